@@ -7,14 +7,18 @@
 
 namespace tovanel::core {
 
-// Base of every exception the program raises on purpose.
+// Base of every exception the program raises on purpose. Message() is the whole
+// message, even past a NUL character, where what() stops.
 // Example: Exception("x").Message() == "x".
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string &message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string &message) : std::runtime_error(message), message_(message) {}
+    const std::string &Message() const { return message_; }
     // The class name shown in the start-up failure report.
     virtual const char *ClassName() const { return "Exception"; }
+
+private:
+    std::string message_;
 };
 
 // A date text that cannot be read, or a date that cannot be encoded.

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TabIsNotABlank", kDefault, "\t1/2/3", std::nullopt},
         ReadCase{"NoSign", kDefault, "-1/2/3", std::nullopt},
         ReadCase{"PlusSign", kDefault, "1/+2/3", std::nullopt},
+        // The message holds the whole text, past a NUL character too.
+        ReadCase{"NulCharacterInText", kDefault, std::string("01/15\0/2005", 11), std::nullopt},
         ReadCase{"Feb29In1900", kDefault, "02/29/1900", std::nullopt},
         ReadCase{"Feb30", kDefault, "02/30/2005", std::nullopt},
         ReadCase{"Month13", kDefault, "13/01/2005", std::nullopt},
