@@ -611,6 +611,7 @@ void TestControls::imageIconIsDrawnAtItsOwnSizeTopLeft()
     Image->setIcon(QIcon(":/app/MAINICON.png"));
     const QImage Icon = QImage(":/app/MAINICON.png").convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(Icon.size(), QSize(32, 32));
+    QCOMPARE(Icon.pixelColor(0, 0).alpha(), 0); // the icon's mask: its corners show the panel
     const QColor Face = Panel.palette().color(QPalette::Button);
 
     const QImage Drawn = Panel.grab().toImage();
