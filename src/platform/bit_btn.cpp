@@ -30,9 +30,10 @@ bool IsEnter(const QKeyEvent *Event)
 
 } // namespace
 
-TBitBtn::TBitBtn(QWidget *parent) : QAbstractButton(parent)
+TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
 {
     InitGlyphResources();
+    setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::Click);
 }
 
@@ -103,7 +104,7 @@ bool TBitBtn::event(QEvent *Event)
         Event->accept();
         return true;
     }
-    return QAbstractButton::event(Event);
+    return QPushButton::event(Event);
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent *Event)
@@ -112,7 +113,7 @@ void TBitBtn::keyPressEvent(QKeyEvent *Event)
         click();
         return;
     }
-    QAbstractButton::keyPressEvent(Event);
+    QPushButton::keyPressEvent(Event);
 }
 
 void TBitBtn::paintEvent(QPaintEvent *)

@@ -4,20 +4,22 @@
 //            (no Shift, Ctrl or Alt) presses it. Escape does nothing.
 //   bkClose  "&Close" (Alt+C), the door; pressing it closes its window.
 // Pressed by a left click, by Space or Enter while focused, or by its access
-// key. OnClick comes first, then the kind's own part.
+// key. OnClick comes first, then the kind's own part. A push button for the
+// look and for Designer, it keeps out of a dialog's default-button handling
+// (autoDefault off): which button Enter presses is the Kind's to say.
 // Margin: pixels from the left edge to the glyph; -1 centres glyph and caption
 // as a group. Spacing: pixels from glyph to caption; -1 centres the caption in
 // the width right of the glyph.
 #pragma once
 
-#include <QAbstractButton>
 #include <QPixmap>
+#include <QPushButton>
 
 class QShortcut;
 
 namespace tovanel::platform {
 
-class TBitBtn : public QAbstractButton {
+class TBitBtn : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE setKind)
     Q_PROPERTY(int Margin READ Margin WRITE setMargin)

@@ -11,6 +11,7 @@
 #include "ui_controls_form.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -94,6 +95,7 @@ private slots:
     void bitBtnEnterPressesTheDefaultButton_data();
     void bitBtnEnterPressesTheDefaultButton();
     void bitBtnEnterOnAFocusedButtonPressesThatButton();
+    void bitBtnIsNoDialogDefault();
     void bitBtnCloseClosesItsWindow_data();
     void bitBtnCloseClosesItsWindow();
     void bitBtnDisabledShowsTheGreyGlyphAndIgnoresPresses();
@@ -393,6 +395,26 @@ void TestControls::bitBtnEnterOnAFocusedButtonPressesThatButton()
     QCOMPARE(OKSpy.size(), 0);
     QCOMPARE(CloseSpy.size(), 1);
     QVERIFY(!Window.isVisible());
+}
+
+// A dialog presses a push button on Enter once it has had the focus; a
+// Close button must not be pressed that way.
+void TestControls::bitBtnIsNoDialogDefault()
+{
+    QDialog Window;
+    auto *Close = new TBitBtn(&Window);
+    Close->setKind(TBitBtn::bkClose);
+    auto *Other = new QLineEdit(&Window);
+    Other->move(0, 40);
+    QVERIFY(ShowActive(Window));
+    Close->setFocus();
+    Other->setFocus();
+    QSignalSpy Spy(Close, &TBitBtn::OnClick);
+
+    QTest::keyClick(Other, Qt::Key_Return);
+
+    QCOMPARE(Spy.size(), 0);
+    QVERIFY(Window.isVisible());
 }
 
 void TestControls::bitBtnCloseClosesItsWindow_data()
