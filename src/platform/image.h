@@ -1,0 +1,45 @@
+// TImage: a picture that takes no focus. A bitmap (Picture) is drawn at the
+// top left, or scaled to fill the control when Stretch is on; an icon (Icon)
+// is always drawn at its own 32 x 32 at the top left, whatever Stretch says.
+// Outside the picture the parent shows through.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+
+namespace tovanel::platform {
+
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(QIcon Icon READ Icon WRITE setIcon)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
+
+public:
+    static constexpr int IconSize = 32;
+
+    explicit TImage(QWidget *parent = nullptr);
+
+    // The image holds a bitmap or an icon, never both: setting one clears the other.
+    QPixmap Picture() const { return FPicture; }
+    void setPicture(const QPixmap &Value);
+    QIcon Icon() const { return FIcon; }
+    void setIcon(const QIcon &Value);
+    bool Stretch() const { return FStretch; }
+    void setStretch(bool Value);
+
+signals:
+    void OnDblClick(QObject *Sender); // left button only
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+
+private:
+    QPixmap FPicture;
+    QIcon FIcon;
+    bool FStretch = false;
+};
+
+} // namespace tovanel::platform
