@@ -1,0 +1,292 @@
+#include "mask_edit.h"
+
+#include "platform/run_time.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QWindow>
+
+namespace tovanel::platform {
+
+namespace {
+
+constexpr int kMargin = 2; // between the frame and the text
+
+// The model speaks single-byte characters; anything beyond ASCII is refused there anyway.
+char ModelChar(QChar c) { return c.unicode() < 0x7f ? static_cast<char>(c.unicode()) : '\x7f'; }
+
+std::string ModelText(const QString &text) {
+    std::string result;
+    result.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text)
+        result += ModelChar(c);
+    return result;
+}
+
+// The characters a key types: Ctrl with a letter gives its control character
+// (Ctrl+C is 3), Alt and Meta combinations type nothing.
+std::string TypedCharacters(const QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    if (modifiers & Qt::ControlModifier) {
+        const int key = event->key();
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return std::string(1, static_cast<char>(key - Qt::Key_A + 1));
+        return {};
+    }
+    return ModelText(event->text());
+}
+
+// The control that a press at pos of the window top gives the focus to, by the
+// toolkit's own rule: the first enabled widget, from the one under the mouse up
+// to the window, that takes the focus by click; none when a widget that has the
+// focus comes first.
+QWidget *FocusTakerAt(QWidget *top, QPoint pos) {
+    QWidget *under = top->childAt(pos);
+    for (QWidget *w = under ? under : top; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return w;
+        if (w->isWindow() || w->hasFocus())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// What screen readers get: an editable text with the field's name and its text as value.
+class TMaskEditAccessible : public QAccessibleWidget {
+public:
+    explicit TMaskEditAccessible(TMaskEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return static_cast<const TMaskEdit *>(widget())->Text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *AccessibleFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String(TMaskEdit::staticMetaObject.className()) && object && object->isWidgetType())
+        return new TMaskEditAccessible(static_cast<TMaskEdit *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TMaskEdit::TMaskEdit(QWidget *parent)
+    : QWidget(parent), model_(RunTime().DateSettings.Separator, [this] { Changed(); }) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(AccessibleFactory), true);
+    (void)accessibleInstalled;
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    setBackgroundRole(QPalette::Base);
+}
+
+QString TMaskEdit::Text() const { return QString::fromLatin1(model_.Text()); }
+
+void TMaskEdit::SetText(const QString &value) { model_.SetText(ModelText(value)); }
+
+void TMaskEdit::Changed() {
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, Text());
+        QAccessible::updateAccessibility(&event);
+    }
+    emit OnChange(this);
+}
+
+void TMaskEdit::Beep() { QApplication::beep(); }
+
+QSize TMaskEdit::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return {metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * (frame + kMargin) + 1,
+            metrics.height() + 2 * (frame + kMargin)};
+}
+
+QRect TMaskEdit::TextArea() const {
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return rect().adjusted(frame + kMargin, frame, -(frame + kMargin), -frame);
+}
+
+int TMaskEdit::Advance(int index) const {
+    return fontMetrics().horizontalAdvance(QString::fromLatin1(model_.Shown()).left(index));
+}
+
+// A text wider than the field (a five-digit year in a narrow field) is drawn
+// squeezed to fit, so that no digit is hidden.
+qreal TMaskEdit::Squeeze() const {
+    const int width = Advance(model_.Length());
+    const int room = TextArea().width();
+    return width > room && room > 0 ? static_cast<qreal>(room) / width : 1.0;
+}
+
+int TMaskEdit::XAt(int index) const { return TextArea().left() + qRound(Advance(index) * Squeeze()); }
+
+int TMaskEdit::IndexAt(int x) const {
+    for (int i = 0; i < model_.Length(); ++i)
+        if (x < XAt(i + 1))
+            return i;
+    return model_.Length();
+}
+
+int TMaskEdit::BoundaryAt(int x) const {
+    int nearest = 0;
+    for (int i = 1; i <= model_.Length(); ++i)
+        if (std::abs(x - XAt(i)) < std::abs(x - XAt(nearest)))
+            nearest = i;
+    return nearest;
+}
+
+void TMaskEdit::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+
+    const QRect area = TextArea();
+    const QFontMetrics metrics = fontMetrics();
+    const qreal squeeze = Squeeze();
+    painter.translate(area.left(), 0);
+    painter.scale(squeeze, 1);
+    const int top = area.top() + (area.height() - metrics.height()) / 2;
+    const QString shown = QString::fromLatin1(model_.Shown());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QRectF(0, top, Advance(model_.Length()) + 1, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     shown);
+    if (!hasFocus())
+        return;
+    const int start = model_.HighlightStart();
+    const int length = model_.HighlightLength();
+    if (length == 0) {
+        // Behind the text nothing is overwritten: a thin caret.
+        painter.fillRect(QRectF(Advance(start), top, 1 / squeeze, metrics.height()), palette().color(QPalette::Text));
+        return;
+    }
+    const QRectF band(Advance(start), top, Advance(start + length) - Advance(start), metrics.height());
+    painter.fillRect(band, palette().color(QPalette::Highlight));
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, shown.mid(start, length));
+}
+
+void TMaskEdit::keyPressEvent(QKeyEvent *event) {
+    using M = TMaskEditModel::TMove;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Left: model_.Move(M::Left, shift); break;
+    case Qt::Key_Right: model_.Move(M::Right, shift); break;
+    case Qt::Key_Home: model_.Move(M::Home, shift); break;
+    case Qt::Key_End: model_.Move(M::End, shift); break;
+    case Qt::Key_Delete: model_.Delete(); break;
+    case Qt::Key_Backspace: model_.Backspace(); break;
+    case Qt::Key_Insert:
+        if (shift) {
+            model_.Paste(ModelText(QGuiApplication::clipboard()->text()));
+        } else if (event->modifiers() & Qt::ControlModifier) {
+            const std::string copied = model_.Copy();
+            if (!copied.empty())
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(copied));
+        } else {
+            event->ignore();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (model_.Escape() == TMaskEditModel::TAnswer::Unused) {
+            event->ignore();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Checked where the window first saw it; it goes on to the window.
+        event->ignore();
+        return;
+    default: {
+        const std::string typed = TypedCharacters(event);
+        if (typed.empty()) {
+            event->ignore();
+            return;
+        }
+        for (char c : typed)
+            if (model_.Type(c) == TMaskEditModel::TAnswer::Beep)
+                Beep();
+        break;
+    }
+    }
+    update();
+}
+
+void TMaskEdit::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    pressIndex_ = IndexAt(event->position().toPoint().x());
+    model_.Click(pressIndex_);
+    update();
+}
+
+void TMaskEdit::mouseMoveEvent(QMouseEvent *event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    model_.Drag(pressIndex_, BoundaryAt(event->position().toPoint().x()));
+    update();
+}
+
+void TMaskEdit::focusInEvent(QFocusEvent *event) {
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason: // the window comes back: no entering
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        break;
+    default:
+        model_.Enter();
+        if (event->reason() != Qt::MouseFocusReason)
+            model_.SelectAll();
+        break;
+    }
+    if (QWindow *handle = window()->windowHandle())
+        handle->installEventFilter(this);
+    QWidget::focusInEvent(event);
+}
+
+// Enter, and the keys and presses by which the toolkit would move the focus away.
+bool TMaskEdit::IsCheckedInput(const QEvent *event) const {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        default: return false;
+        }
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const QWidget *taker = FocusTakerAt(window(), static_cast<const QMouseEvent *>(event)->position().toPoint());
+        return taker && taker != this;
+    }
+    default: return false;
+    }
+}
+
+bool TMaskEdit::eventFilter(QObject *watched, QEvent *event) {
+    if (hasFocus() && watched == window()->windowHandle() && IsCheckedInput(event) && !model_.Check()) {
+        update();
+        Beep();
+        throw EDBEditError();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tovanel::platform

@@ -1,0 +1,308 @@
+// The date field's wiring: keys and presses arrive the way the window system
+// delivers them (through the window), change events fire synchronously, and a
+// failed check on leaving ends the input that would have left, reported where
+// the application's notify() reports every error.
+#include "platform/mask_edit.h"
+
+#include "ui_mask_edit_form.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace tovanel::platform {
+namespace {
+
+// Records what notify() catches, as the application's error reporting does; with
+// a report box it also takes the activation away for a moment, as a message box
+// does, and gives it back as a window manager would.
+class TReportingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const core::Exception &e) {
+            reports.append(QString::fromLatin1(e.ClassName()) + ": " + QString::fromStdString(e.Message()));
+            if (showReportBox) {
+                QWidget *active = QApplication::activeWindow();
+                QDialog box;
+                QTimer::singleShot(50, &box, [&] {
+                    boxTookActivation = QApplication::activeWindow() == &box;
+                    box.accept();
+                });
+                box.exec();
+                if (active)
+                    active->activateWindow();
+            }
+            return false;
+        }
+    }
+
+    QStringList reports;
+    bool showReportBox = false;
+    bool boxTookActivation = false;
+};
+
+TReportingApplication *App() { return static_cast<TReportingApplication *>(qApp); }
+
+class TCountingEdit : public TMaskEdit {
+public:
+    using TMaskEdit::TMaskEdit;
+    int beeps = 0;
+
+protected:
+    void Beep() override { ++beeps; }
+};
+
+// A window like the main window's corner: a control before the field, the field, a Close button.
+struct TWindow {
+    TWindow() {
+        top.resize(300, 60);
+        first->setGeometry(10, 10, 80, 24);
+        edit->setGeometry(100, 10, 81, 24);
+        close->setGeometry(200, 10, 80, 24);
+        QObject::connect(close, &QPushButton::clicked, &top, &QWidget::close);
+        top.show();
+        top.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    QWindow *Handle() { return top.windowHandle(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Handle(), key, modifiers); }
+    void Type(const char *keys) {
+        for (; *keys; ++keys)
+            QTest::keyClick(Handle(), *keys);
+    }
+    void Click(QWidget *w, QPoint at) {
+        const QPoint pos = w->mapTo(&top, at);
+        QTest::mousePress(Handle(), Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(Handle(), Qt::LeftButton, {}, pos);
+    }
+    void Click(QWidget *w) { Click(w, w->rect().center()); }
+    // The left edge of the field's character at index, for clicks on it.
+    QPoint CharAt(int index) const {
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QString shown = QString::fromLatin1(edit->Model().Shown());
+        return {frame + 2 + edit->fontMetrics().horizontalAdvance(shown.left(index)) + 1, edit->height() / 2};
+    }
+
+    QWidget top;
+    QPushButton *first = new QPushButton("First", &top);
+    TCountingEdit *edit = new TCountingEdit(&top);
+    QPushButton *close = new QPushButton("Close", &top);
+};
+
+const QString kEditError = "EDBEditError: Invalid input value.  Use escape key to abandon changes";
+
+} // namespace
+
+class MaskEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        App()->reports.clear();
+        App()->showReportBox = false;
+        App()->boxTookActivation = false;
+    }
+
+    void keysReachTheFieldAndEachChangeFiresAtOnce() {
+        TWindow w;
+        QStringList seen;
+        QObject::connect(w.edit, &TMaskEdit::OnChange, w.edit, [&](QObject *sender) {
+            QCOMPARE(sender, w.edit);
+            seen << w.edit->Text();
+        });
+        w.edit->SetText("03/05/2024");
+        w.Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.edit);
+        QCOMPARE(w.edit->Model().SelLength(), 10);
+        w.Type("0115");
+        QCOMPARE(seen, QStringList({"03/05/2024", "  /  /    ", "0 /  /    ", "01/  /    ", "01/1 /    ", "01/15/    "}));
+        w.Key(Qt::Key_Left, Qt::ShiftModifier);
+        w.Key(Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(w.edit->Text(), "01/1 /    ");
+        QCOMPARE(w.edit->beeps, 0);
+    }
+
+    void writeFromCodeFiresOnceBeforeItReturns() {
+        TMaskEdit edit;
+        int changes = 0;
+        QObject::connect(&edit, &TMaskEdit::OnChange, &edit, [&] { ++changes; });
+        edit.SetText("03/05/2024");
+        QCOMPARE(changes, 1);
+        edit.setProperty("text", "03/05/2024");
+        QCOMPARE(changes, 1);
+        edit.setProperty("text", "04/29/2025");
+        QCOMPARE(changes, 2);
+        QCOMPARE(edit.property("text").toString(), "04/29/2025");
+    }
+
+    void refusedKeysBeep() {
+        TWindow w;
+        w.edit->SetText("03/05/2024");
+        w.Key(Qt::Key_Tab);
+        w.Key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(w.edit->Text(), "  /  /    ");
+        QCOMPARE(w.edit->beeps, 1);
+        w.Type("a ");
+        w.Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.edit->beeps, 4);
+        w.Type("/1/");
+        QCOMPARE(w.edit->Text(), "  /1 /    ");
+        QCOMPARE(w.edit->beeps, 4);
+    }
+
+    void clipboardKeys() {
+        TWindow w;
+        w.edit->SetText("03/05/2024");
+        w.Key(Qt::Key_Tab);
+        w.Key(Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "03/05/2024");
+        QGuiApplication::clipboard()->setText("01152005");
+        QSignalSpy changes(w.edit, &TMaskEdit::OnChange);
+        w.Key(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(w.edit->Text(), "01/15/2005");
+        QCOMPARE(changes.count(), 1);
+    }
+
+    void enteringWithTheMouseKeepsTheCaretWhereClicked() {
+        TWindow w;
+        w.edit->SetText("03/05/2024");
+        w.Click(w.edit, w.CharAt(7));
+        QCOMPARE(QApplication::focusWidget(), w.edit);
+        QCOMPARE(w.edit->Model().Caret(), 7);
+        QCOMPARE(w.edit->Model().SelLength(), 0);
+    }
+
+    // A text wider than the field is squeezed: a click at its right end hits the last digit.
+    void squeezedTextKeepsEveryDigitClickable() {
+        TWindow w;
+        w.edit->setGeometry(100, 10, 40, 24);
+        w.edit->SetText("10/11/10001");
+        const int frame = w.edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w.edit);
+        w.Click(w.edit, {w.edit->width() - frame - 3, w.edit->height() / 2});
+        QCOMPARE(w.edit->Model().Caret(), 10);
+    }
+
+    void failedCheckEndsTheInputThatWouldLeave_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Shift+Tab") << "Backtab";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("press on Close button") << "Close";
+        QTest::newRow("press on the control before") << "First";
+        QTest::newRow("with a report box taking the activation") << "TabWithBox";
+    }
+
+    void failedCheckEndsTheInputThatWouldLeave() {
+        QFETCH(QString, action);
+        TWindow w;
+        QSignalSpy closeClicks(w.close, &QPushButton::clicked);
+        QSignalSpy firstClicks(w.first, &QPushButton::clicked);
+        w.edit->SetText("03/05/2024");
+        w.Key(Qt::Key_Tab);
+        w.Type("011520");
+        QSignalSpy changes(w.edit, &TMaskEdit::OnChange);
+        App()->showReportBox = action == "TabWithBox";
+
+        if (action == "Tab" || action == "TabWithBox")
+            w.Key(Qt::Key_Tab);
+        else if (action == "Backtab")
+            w.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (action == "Enter")
+            w.Key(Qt::Key_Return);
+        else
+            w.Click(action == "Close" ? w.close : w.first);
+
+        QCOMPARE(App()->reports, QStringList{kEditError});
+        QCOMPARE(App()->boxTookActivation, App()->showReportBox);
+        QCOMPARE(w.edit->beeps, 1);
+        QVERIFY(w.top.isVisible());
+        QCOMPARE(closeClicks.count(), 0);
+        QCOMPARE(firstClicks.count(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), w.edit);
+        QCOMPARE(w.edit->Text(), "01/15/20  ");
+        QCOMPARE(w.edit->Model().Caret(), 8);
+        QCOMPARE(w.edit->Model().SelLength(), 0);
+        QCOMPARE(changes.count(), 0);
+
+        // Escape brings back the text from before the edit, and then the field may be left.
+        w.Key(Qt::Key_Escape);
+        QCOMPARE(w.edit->Text(), "03/05/2024");
+        w.Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.close);
+        QCOMPARE(App()->reports.count(), 1);
+    }
+
+    void passedCheckLetsThePressThrough() {
+        TWindow w;
+        w.Key(Qt::Key_Tab);
+        w.Type("//2005");
+        QCOMPARE(w.edit->Text(), "  /  /2005");
+        w.Click(w.close);
+        QVERIFY(App()->reports.isEmpty());
+        QVERIFY(!w.top.isVisible());
+    }
+
+    void unmodifiedFieldIsNeverChecked() {
+        TWindow w;
+        w.edit->SetText("01/15/20");
+        w.Key(Qt::Key_Tab);
+        w.Key(Qt::Key_Tab);
+        QVERIFY(App()->reports.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), w.close);
+    }
+
+    // A handler's exception leaves the key's handling at notify(), after the text changed.
+    void handlerExceptionReachesNotify() {
+        TWindow w;
+        int calls = 0;
+        QObject::connect(w.edit, &TMaskEdit::OnChange, w.edit, [&] {
+            if (++calls == 2)
+                throw core::Exception("handler failed");
+        });
+        w.Key(Qt::Key_Tab);
+        w.Type("1");
+        QCOMPARE(App()->reports, QStringList{"Exception: handler failed"});
+        QCOMPARE(w.edit->Text(), "1 /  /    ");
+        w.Type("2");
+        QCOMPARE(w.edit->Text(), "12/  /    ");
+        QCOMPARE(App()->reports.count(), 1);
+    }
+
+    void uiFileSetsTextAndNameBeforeConnecting() {
+        QWidget form;
+        Ui::MaskEditForm ui;
+        ui.setupUi(&form);
+        QCOMPARE(ui.BreedingDate->Text(), "03/05/2024");
+        QVERIFY(!ui.ChangeSeen->isHidden());
+        ui.BreedingDate->SetText("04/29/2025");
+        QVERIFY(ui.ChangeSeen->isHidden());
+
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(ui.BreedingDate);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Name), "Breeding date");
+        QCOMPARE(accessible->text(QAccessible::Value), "04/29/2025");
+    }
+};
+
+} // namespace tovanel::platform
+
+int main(int argc, char **argv) {
+    tovanel::platform::TReportingApplication app(argc, argv);
+    tovanel::platform::MaskEditTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mask_edit_test.moc"
