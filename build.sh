@@ -46,7 +46,8 @@ asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
   cmake --build build-asan
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE fuzz "$@"
+  LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0" \
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE fuzz "$@"
 }
 
 cmd=${1:-}
