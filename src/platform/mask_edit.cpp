@@ -178,9 +178,27 @@ void TMaskEdit::paintEvent(QPaintEvent *) {
     painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, shown.mid(start, length));
 }
 
+void TMaskEdit::CopySelection() {
+    const std::string copied = model_.Copy();
+    if (!copied.empty())
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(copied));
+}
+
+void TMaskEdit::Paste() { model_.Paste(ModelText(QGuiApplication::clipboard()->text())); }
+
 void TMaskEdit::keyPressEvent(QKeyEvent *event) {
     using M = TMaskEditModel::TMove;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut as users expect; typed as
+    // characters they would blank a selected date instead.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_C: CopySelection(); update(); return;
+        case Qt::Key_V: Paste(); update(); return;
+        case Qt::Key_X: CopySelection(); model_.Delete(); update(); return;
+        default: break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Left: model_.Move(M::Left, shift); break;
     case Qt::Key_Right: model_.Move(M::Right, shift); break;
@@ -190,11 +208,9 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event) {
     case Qt::Key_Backspace: model_.Backspace(); break;
     case Qt::Key_Insert:
         if (shift) {
-            model_.Paste(ModelText(QGuiApplication::clipboard()->text()));
+            Paste();
         } else if (event->modifiers() & Qt::ControlModifier) {
-            const std::string copied = model_.Copy();
-            if (!copied.empty())
-                QGuiApplication::clipboard()->setText(QString::fromLatin1(copied));
+            CopySelection();
         } else {
             event->ignore();
             return;

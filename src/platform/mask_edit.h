@@ -61,6 +61,8 @@ protected:
 
 private:
     void Changed();
+    void CopySelection();
+    void Paste();
     bool IsCheckedInput(const QEvent *event) const;
     QRect TextArea() const;
     int Advance(int index) const;

@@ -151,11 +151,11 @@ private slots:
         TWindow w;
         w.edit->SetText("03/05/2024");
         w.Key(Qt::Key_Tab);
-        w.Key(Qt::Key_C, Qt::ControlModifier);
+        w.Key(Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(w.edit->Text(), "  /  /    ");
         QCOMPARE(w.edit->beeps, 1);
         w.Type("a ");
-        w.Key(Qt::Key_V, Qt::ControlModifier);
+        w.Key(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(w.edit->beeps, 4);
         w.Type("/1/");
         QCOMPARE(w.edit->Text(), "  /1 /    ");
@@ -173,6 +173,28 @@ private slots:
         w.Key(Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(w.edit->Text(), "01/15/2005");
         QCOMPARE(changes.count(), 1);
+    }
+
+    // Typed as control characters they would blank the selected date.
+    void ctrlCopyPasteCutAreClipboardKeys() {
+        TWindow w;
+        w.edit->SetText("03/05/2024");
+        w.Key(Qt::Key_Tab);
+        QSignalSpy changes(w.edit, &TMaskEdit::OnChange);
+        w.Key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "03/05/2024");
+        QCOMPARE(w.edit->Text(), "03/05/2024");
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(w.edit->beeps, 0);
+        w.Key(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(w.edit->Text(), "  /  /    ");
+        QCOMPARE(changes.count(), 1);
+        QGuiApplication::clipboard()->setText("01152005");
+        w.Key(Qt::Key_Home);
+        w.Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.edit->Text(), "01/15/2005");
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(w.edit->beeps, 0);
     }
 
     void enteringWithTheMouseKeepsTheCaretWhereClicked() {
