@@ -170,8 +170,10 @@ void TApplication::MainFormRestored() {
         Form->show();
         Form->setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
-    if (LastActive && LastActive->isVisible())
+    if (LastActive && LastActive->isVisible()) {
+        TForm::FRestoringTo = LastActive;
         LastActive->activateWindow();
+    }
 }
 
 bool TApplication::notify(QObject *Receiver, QEvent *Event) {

@@ -62,6 +62,8 @@ TForm::~TForm() {
     std::erase(FFormsByActivation, this);
     if (FLastActive == this)
         FLastActive = nullptr;
+    if (FRestoringTo == this)
+        FRestoringTo = nullptr;
 }
 
 QString TForm::ClassName() const {
@@ -151,26 +153,33 @@ void TForm::showEvent(QShowEvent *Event) {
 
 bool TForm::event(QEvent *Event) {
     const bool Result = QWidget::event(Event);
-    switch (Event->type()) {
-    case QEvent::WindowActivate:
-        Activated();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (FFramePending && !FrameMargins(this).isNull()) {
-            FFramePending = false;
-            PlaceAtFirstShowing();
-        }
-        break;
-    default:
-        break;
+    // Known once the window manager has framed the window, by its first
+    // painting at the latest.
+    if (FFramePending && !FrameMargins(this).isNull()) {
+        FFramePending = false;
+        PlaceAtFirstShowing();
     }
+    if (Event->type() == QEvent::WindowActivate)
+        Activated();
     return Result;
+}
+
+void TForm::Show() {
+    if (isMinimized())
+        showNormal();  // some window managers minimise even fixed dialogs
+    else
+        show();
+    raise();
+    activateWindow();
 }
 
 void TForm::Activated() {
     std::erase(FFormsByActivation, this);
     FFormsByActivation.insert(FFormsByActivation.begin(), this);
+    // On restoring, the window manager may first activate another form of
+    // the program than the one that had the focus; that does not count.
+    if (TForm *Target = std::exchange(FRestoringTo, nullptr); Target && Target != this)
+        return;
     if (FLastActive == this)
         return;
     FLastActive = this;

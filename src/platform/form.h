@@ -51,6 +51,10 @@ public:
     // the form is created all the same.
     void Create();
 
+    // Makes the form visible, brings it in front of the program's other
+    // windows and makes it the active window.
+    void Show();
+
     void setVisible(bool Visible) override;
 
 signals:
@@ -85,6 +89,8 @@ private:
     static inline std::vector<TForm *> FFormsByActivation;
     // The program's most recently focused form.
     static inline TForm *FLastActive = nullptr;
+    // The form to get the focus back when the program is restored.
+    static inline TForm *FRestoringTo = nullptr;
 };
 
 } // namespace tovanel::platform

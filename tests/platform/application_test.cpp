@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(Run.ExitCode, 0);
         // No check runs as the program ends, so no box either.
         QCOMPARE(Run.Output, QString("shown Test form\n"
-                                     "running\n"
+                                     "activated Test form\n"
                                      "hidden Test form\n"
                                      "destroyed Test dialog\n"
                                      "destroyed Test form\n"));

@@ -106,8 +106,7 @@ private slots:
         const int DialogStart = Dialog->Activations;
         QVERIFY(Start >= 1);
 
-        Dialog->show();
-        Dialog->activateWindow();
+        Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
         QCOMPARE(Dialog->Activations, DialogStart + 1);
         QCOMPARE(MainForm->Activations, Start);
@@ -117,8 +116,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(MainForm->isActiveWindow(), 2000);
         QCOMPARE(MainForm->Activations, Start + 1);  // the dialog hiding returns the focus
 
-        Dialog->show();
-        Dialog->activateWindow();
+        Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
         MainForm->activateWindow();  // as a click into the main form does
         QTRY_VERIFY(MainForm->isActiveWindow());
@@ -151,15 +149,28 @@ private slots:
         QVERIFY(MainForm->isVisible());
     }
 
+    // The other forms go and come back with the main form, and restoring
+    // runs no OnActivate. (With the other form active when minimised, the
+    // offscreen platform never activates it again; that case is tried under
+    // a real window manager.)
     void MinimizingTheMainFormTakesTheOthersAlong() {
-        Dialog->show();
+        Dialog->Show();
+        QTRY_VERIFY(Dialog->isActiveWindow());
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
+        const int Activations = MainForm->Activations, DialogActivations = Dialog->Activations;
+
+        // Each step lets the window system answer, as a person would wait.
         MainForm->showMinimized();
-        QTRY_VERIFY(Dialog->isHidden());
+        QTest::qWait(20);
+        QVERIFY(Dialog->isHidden());
         MainForm->showNormal();
-        QTRY_VERIFY(Dialog->isVisible());
+        QTest::qWait(20);
+        QVERIFY(Dialog->isVisible());
         QVERIFY(!MainForm->isMinimized());
+        QTRY_VERIFY(MainForm->isActiveWindow());
+        QCOMPARE(MainForm->Activations, Activations);
+        QCOMPARE(Dialog->Activations, DialogActivations);
     }
 };
 

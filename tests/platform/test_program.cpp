@@ -3,7 +3,7 @@
 // message box at once and writes what happened to standard output:
 //   box <caption>|<text>         a message box was shown (and answered)
 //   shown <form>, hidden <form>, destroyed <form>
-//   running                      the main form had its first activation
+//   activated <form>             its OnActivate ran
 // The first argument picks what it does:
 //   run              start, show the second form too, then wait for a close
 //                    request (a signal, say)
@@ -79,9 +79,13 @@ int main(int argc, char *argv[]) {
             Application.CreateForm(Form3);
         Application.CreateForm(Form2);
 
-        QObject::connect(Form1, &platform::TForm::OnActivate, [] { Say("running"); });
+        const auto SayActivated = [](platform::TForm *Form) {
+            QObject::connect(Form, &platform::TForm::OnActivate, [Form] { Say("activated " + Form->windowTitle()); });
+        };
+        SayActivated(Form1);
+        SayActivated(Form2);
         if (Mode == "run")
-            QTimer::singleShot(0, Form2, &QWidget::show);
+            QTimer::singleShot(0, Form2, &platform::TForm::Show);
         if (Mode == "close") {
             auto *Edit = new TCheckedEdit(Form1);
             Edit->setObjectName("Edit1");
