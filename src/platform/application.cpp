@@ -111,11 +111,7 @@ void TApplication::Run() {
     FMainForm->activateWindow();
     // The first showing counts as the focus entering the main form, whatever
     // the window manager does with the new window.
-    try {
-        FMainForm->Activated();
-    } catch (const std::exception &E) {
-        ShowException(E);
-    }
+    FMainForm->Activated();
     if (!FTerminated)
         exec();
     HideForms();

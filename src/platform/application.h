@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace tovanel::platform {
@@ -55,8 +56,8 @@ public:
     // exit code 1.
     void ShowStartupFailure(const std::exception &E);
 
-    // The protected region: an exception leaving the handling of one event
-    // ends that handling and is shown by ShowException.
+    // The last resort of the protected region: an exception that leaves the
+    // handling of one event ends that handling and is shown by ShowException.
     bool notify(QObject *Receiver, QEvent *Event) override;
 
 private:
@@ -85,6 +86,26 @@ private:
 
 // The one application object, or nullptr before it exists.
 TApplication *Application();
+
+// Raises one event: runs the program's handler as the handling of one
+// message, so that an exception it throws is shown by the default error
+// reporting and goes no further. Forms and controls raise every event and
+// run every check of their own through this, right where Qt calls them:
+// Qt's widget code is built without exception support, and an exception
+// unwinding through it would skip its clean-ups. Without an application
+// object the exception goes on.
+// Example: Protected([&] { emit OnClick(this); });
+template <class F>
+void Protected(F &&Handler) {
+    try {
+        Handler();
+    } catch (const std::exception &E) {
+        TApplication *App = Application();
+        if (!App)
+            throw;
+        App->ShowException(E);
+    }
+}
 
 template <class T>
 void TApplication::CreateForm(T *&Reference) {

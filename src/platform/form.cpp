@@ -107,13 +107,7 @@ void TForm::Create() {
         setFixedSize(size());
     }
 
-    try {
-        emit OnCreate(this);
-    } catch (const std::exception &E) {
-        if (!Application())
-            throw;
-        Application()->ShowException(E);
-    }
+    Protected([this] { emit OnCreate(this); });
 }
 
 void TForm::SetClientSize(const QSize &Size) {
@@ -183,7 +177,7 @@ void TForm::Activated() {
     if (FLastActive == this)
         return;
     FLastActive = this;
-    emit OnActivate(this);
+    Protected([this] { emit OnActivate(this); });
 }
 
 // A form that hides while it is active hands the activation on to the

@@ -45,12 +45,6 @@ public:
     // Example: "TAboutBox".
     QString ClassName() const;
 
-    // Loads the layout, sets the fonts, scales the layout to the measured text
-    // height, then runs OnCreate. An exception from LoadLayout goes on to the
-    // caller; one from OnCreate is shown by the default error reporting and
-    // the form is created all the same.
-    void Create();
-
     // Makes the form visible, brings it in front of the program's other
     // windows and makes it the active window.
     void Show();
@@ -76,6 +70,11 @@ protected:
 
 private:
     friend class TApplication;
+    // Loads the layout, sets the fonts, scales the layout to the measured text
+    // height, then runs OnCreate. An exception from LoadLayout goes on to the
+    // caller; one from OnCreate is shown by the default error reporting and
+    // the form is created all the same.
+    void Create();
     void SetClientSize(const QSize &Size);
     void PlaceAtFirstShowing();
     void Activated();

@@ -127,9 +127,9 @@ private slots:
         QVERIFY(Box.Modal);
     }
 
-    // An exception thrown by a handler inside a click ends that click's
-    // handling, is reported with the program's windows blocked, and the
-    // program goes on where it was.
+    // An exception thrown by a handler of a click ends the handler, is
+    // reported with the program's windows blocked, and the program goes on
+    // where it was.
     void ErrorReportFromHandler() {
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
@@ -166,6 +166,21 @@ private slots:
         MainForm->WhenClicked = nullptr;
         QTest::mouseClick(Button, Qt::LeftButton);
         QCOMPARE(MainForm->ClickSteps, (std::vector<int>{1, 1, 2}));
+    }
+
+    // What leaves the handling of an event otherwise is caught by the event
+    // loop all the same.
+    void ExceptionLeavingAnEventIsReported() {
+        struct TFailingReceiver : QObject {
+            bool event(QEvent *Event) override {
+                if (Event->type() == QEvent::User)
+                    throw core::Exception("Event failed");
+                return QObject::event(Event);
+            }
+        } Receiver;
+        QCoreApplication::postEvent(&Receiver, new QEvent(QEvent::User));
+        QTRY_COMPARE(Answerer.Shown.size(), 1u);
+        QCOMPARE(Answerer.Shown.front().Text, QString("Event failed."));
     }
 
     void ExceptionInCreationHandlerIsReportedAndTheFormCreated() {

@@ -3,7 +3,13 @@
 #include "ui_test_dialog.h"
 #include "ui_test_form.h"
 
+#include "platform/application.h"
+
 namespace tovanel::test {
+
+TTestButton::TTestButton(QWidget *Parent) : QPushButton(Parent) {
+    connect(this, &QPushButton::clicked, this, [this] { platform::Protected([this] { emit OnClick(this); }); });
+}
 
 TTestForm::TTestForm() = default;
 TTestForm::~TTestForm() = default;
@@ -22,7 +28,7 @@ void TTestForm::FormCreate(QObject *) {
 
 void TTestForm::FormActivate(QObject *) { ++Activations; }
 
-void TTestForm::Button1Click() {
+void TTestForm::Button1Click(QObject *) {
     ClickSteps.push_back(1);
     if (WhenClicked)
         WhenClicked();

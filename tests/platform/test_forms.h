@@ -1,9 +1,11 @@
 // Forms for the tests: TTestForm stands in for a main window, TTestDialog for
 // a dialog-style secondary window, TMissingForm has no layout at all, and
-// TBigForm is larger than any screen.
+// TBigForm is larger than any screen. TTestButton stands in for a control.
 #pragma once
 
 #include "platform/form.h"
+
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,16 @@ class TTestDialog;
 QT_END_NAMESPACE
 
 namespace tovanel::test {
+
+// A button that raises OnClick as the platform's controls raise their events.
+class TTestButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TTestButton(QWidget *Parent = nullptr);
+
+signals:
+    void OnClick(QObject *Sender);
+};
 
 class TTestForm : public platform::TForm {
     Q_OBJECT
@@ -37,7 +49,7 @@ public:
 public slots:
     void FormCreate(QObject *Sender);
     void FormActivate(QObject *Sender);
-    void Button1Click();
+    void Button1Click(QObject *Sender);
 
 protected:
     void LoadLayout() override;
