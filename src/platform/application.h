@@ -1,0 +1,125 @@
+// The application object: one per running copy of the program. It names the
+// program, owns every form created through it (the first is the main form),
+// runs the one message loop, reports exceptions that leave event handling, and
+// ends the program when the main form is closed.
+#pragma once
+
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace tovanel::platform {
+
+// The program's title from its file name: the name without its directory, cut
+// at the first ".", every character after the first in lower case.
+// Example: ProgramTitle("C:/APPS/PELORIN.EXE") == "Pelorin"; ProgramTitle("tovanel") == "tovanel".
+QString ProgramTitle(const QString &FileName);
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    // Reads the title from argv[0], takes ":/MAINICON.png" as every window's
+    // icon, and turns SIGTERM, SIGINT and SIGHUP into a close request on the
+    // main form.
+    TApplication(int &argc, char **argv);
+    ~TApplication() override;
+
+    const QString &Title() const { return FTitle; }
+    TForm *MainForm() const { return FMainForm; }
+
+    // Allocates a T, stores it in Reference, then loads its layout and runs its
+    // OnCreate, so both already see Reference set. The first form created
+    // becomes the main form. If the construction fails, Reference is set back
+    // to nullptr, the object is destroyed, and the exception goes on.
+    template <class T>
+    void CreateForm(T *&Reference);
+
+    // Shows the main form, runs the message loop until the main form is
+    // closed, then hides every form. The forms are destroyed with the
+    // application object, the last created first.
+    void Run();
+
+    // The default error reporting: the message and "." in a box captioned
+    // with the title (at most 63 characters), a stop icon and OK, the
+    // program's other windows blocked until it is answered.
+    void ShowException(const std::exception &E);
+
+    // The start-up failure report, for an exception that left the start-up
+    // statements: a box captioned "Application Error". main() then ends with
+    // exit code 1.
+    void ShowStartupFailure(const std::exception &E);
+
+    // The last resort of the protected region: an exception that leaves the
+    // handling of one event ends that handling and is shown by ShowException.
+    bool notify(QObject *Receiver, QEvent *Event) override;
+
+private:
+    friend class TForm;
+    void AddForm(TForm *Form);
+    void HideForms();
+    void DestroyForms();
+    // Called by the main form.
+    void Terminate();
+    void MainFormMinimized();
+    void MainFormRestored();
+    // Called by every form: whether hiding it should hand the activation on.
+    bool HidingForMinimize() const { return FHidingForMinimize; }
+    bool Terminated() const { return FTerminated; }
+
+    void SignalReceived();
+
+    QString FTitle;
+    std::vector<QPointer<TForm>> FForms;  // in the order of creation
+    QPointer<TForm> FMainForm;
+    std::vector<QPointer<TForm>> FHiddenWithMainForm;
+    bool FHidingForMinimize = false;
+    bool FTerminated = false;
+    std::unique_ptr<QSocketNotifier> FSignalNotifier;
+};
+
+// The one application object, or nullptr before it exists.
+TApplication *Application();
+
+// Raises one event: runs the program's handler as the handling of one
+// message, so that an exception it throws is shown by the default error
+// reporting and goes no further. Forms and controls raise every event and
+// run every check of their own through this, right where Qt calls them:
+// Qt's widget code is built without exception support, and an exception
+// unwinding through it would skip its clean-ups. Without an application
+// object the exception goes on.
+// Example: Protected([&] { emit OnClick(this); });
+template <class F>
+void Protected(F &&Handler) {
+    try {
+        Handler();
+    } catch (const std::exception &E) {
+        TApplication *App = Application();
+        if (!App)
+            throw;
+        App->ShowException(E);
+    }
+}
+
+template <class T>
+void TApplication::CreateForm(T *&Reference) {
+    static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");
+    Reference = nullptr;
+    std::unique_ptr<T> Form(new T);
+    Reference = Form.get();
+    try {
+        Form->Create();
+    } catch (...) {
+        Reference = nullptr;
+        throw;
+    }
+    AddForm(Form.release());
+}
+
+} // namespace tovanel::platform

@@ -1,0 +1,95 @@
+// The form base: a top-level window whose layout is a Qt Designer .ui file.
+//
+// A form class derives from TForm, names itself as the .ui's top-level class,
+// and loads its layout in LoadLayout() with the uic-generated setupUi, which
+// also binds the events to the handlers (the .ui's <connections>). The
+// application object creates forms (TApplication::CreateForm); creation loads
+// the layout, fits the fonts and sizes to this screen, then runs OnCreate.
+//
+// Layout settings beyond Qt's own, read at creation as dynamic properties
+// (stdset="0" in the .ui):
+//   on the form:          Width, Height   the outer size, frame and caption bar included
+//                                         (without them the .ui's geometry is the inner size)
+//                         BorderStyle     "bsDialog": caption bar with a close button only,
+//                                         fixed size, no minimise or maximise
+//   on the form or any control:
+//                         FontHeight      negative: the character height in pixels at 96 dpi
+#pragma once
+
+#include "core/exception.h"
+
+#include <QWidget>
+
+#include <vector>
+
+namespace tovanel::platform {
+
+// A form whose layout is missing. Example: EResNotFound("TAboutBox").Message()
+// == "Resource TAboutBox not found".
+class EResNotFound : public core::Exception {
+public:
+    explicit EResNotFound(const std::string &Name)
+        : core::Exception("Resource " + Name + " not found") {}
+    const char *ClassName() const override { return "EResNotFound"; }
+};
+
+class TApplication;
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    TForm();
+    ~TForm() override;
+
+    // The class name without its namespace, which also names the layout.
+    // Example: "TAboutBox".
+    QString ClassName() const;
+
+    // Makes the form visible, brings it in front of the program's other
+    // windows and makes it the active window.
+    void Show();
+
+    void setVisible(bool Visible) override;
+
+signals:
+    // Once, at creation, after the layout has been loaded.
+    void OnCreate(QObject *Sender);
+    // Whenever the keyboard focus enters this form while the program's most
+    // recently focused form is another one or none.
+    void OnActivate(QObject *Sender);
+
+protected:
+    // Builds the controls from the form's layout. The base has none and
+    // raises EResNotFound with the class name.
+    virtual void LoadLayout();
+
+    bool event(QEvent *Event) override;
+    void showEvent(QShowEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
+
+private:
+    friend class TApplication;
+    // Loads the layout, sets the fonts, scales the layout to the measured text
+    // height, then runs OnCreate. An exception from LoadLayout goes on to the
+    // caller; one from OnCreate is shown by the default error reporting and
+    // the form is created all the same.
+    void Create();
+    void SetClientSize(const QSize &Size);
+    void PlaceAtFirstShowing();
+    void Activated();
+
+    bool FShown = false;
+    bool FFramePending = false;  // frame size not yet known at the first showing
+    bool FDialog = false;        // BorderStyle bsDialog
+    QSize FOuterSize;            // from Width and Height; empty when not given
+
+    // Every form, in the order they were last active, most recent first.
+    static inline std::vector<TForm *> FFormsByActivation;
+    // The program's most recently focused form.
+    static inline TForm *FLastActive = nullptr;
+    // The form to get the focus back when the program is restored.
+    static inline TForm *FRestoringTo = nullptr;
+};
+
+} // namespace tovanel::platform
