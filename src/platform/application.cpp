@@ -65,7 +65,7 @@ TApplication *Application() { return qobject_cast<TApplication *>(QCoreApplicati
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), FTitle(ProgramTitle(arguments().value(0))) {
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/app/MAINICON.png")));
     // The fonts the layouts name, by fonts Debian has.
     QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));

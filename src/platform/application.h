@@ -25,7 +25,7 @@ QString ProgramTitle(const QString &FileName);
 class TApplication : public QApplication {
     Q_OBJECT
 public:
-    // Reads the title from argv[0], takes ":/MAINICON.png" as every window's
+    // Reads the title from argv[0], takes ":/app/MAINICON.png" as every window's
     // icon, and turns SIGTERM, SIGINT and SIGHUP into a close request on the
     // main form.
     TApplication(int &argc, char **argv);

@@ -1,5 +1,7 @@
 #include "platform/bit_btn.h"
 
+#include "platform/application.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -86,7 +88,7 @@ QPixmap TBitBtn::Glyph() const
 
 void TBitBtn::Click()
 {
-    emit OnClick(this);
+    Protected([this] { emit OnClick(this); });
     if (FKind == bkClose)
         window()->close();
 }

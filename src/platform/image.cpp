@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include "platform/application.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,7 +46,7 @@ void TImage::paintEvent(QPaintEvent *)
 void TImage::mouseDoubleClickEvent(QMouseEvent *Event)
 {
     if (Event->button() == Qt::LeftButton)
-        emit OnDblClick(this);
+        Protected([this] { emit OnDblClick(this); });
 }
 
 } // namespace tovanel::platform

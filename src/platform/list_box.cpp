@@ -1,5 +1,7 @@
 #include "platform/list_box.h"
 
+#include "platform/application.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -100,7 +102,7 @@ void TListBox::keyPressEvent(QKeyEvent *Event)
     const int Before = ItemIndex();
     QListWidget::keyPressEvent(Event);
     if (ItemIndex() != Before && ItemIndex() >= 0)
-        emit OnClick(this);
+        Protected([this] { emit OnClick(this); });
 }
 
 // Only the left button selects, as in a classic list box. A click on the
@@ -111,7 +113,7 @@ void TListBox::mousePressEvent(QMouseEvent *Event)
         return;
     QListWidget::mousePressEvent(Event);
     if (indexAt(Event->position().toPoint()).isValid() && ItemIndex() >= 0)
-        emit OnClick(this);
+        Protected([this] { emit OnClick(this); });
 }
 
 // Dragging with the left button held moves the selection, also while the
@@ -121,7 +123,7 @@ void TListBox::mouseMoveEvent(QMouseEvent *Event)
     const int Before = ItemIndex();
     QListWidget::mouseMoveEvent(Event);
     if (ItemIndex() != Before && ItemIndex() >= 0)
-        emit OnClick(this);
+        Protected([this] { emit OnClick(this); });
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent *Event)

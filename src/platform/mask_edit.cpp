@@ -1,5 +1,7 @@
 #include "mask_edit.h"
 
+#include "platform/application.h"
+
 #include "platform/run_time.h"
 
 #include <QAccessible>
@@ -98,7 +100,7 @@ void TMaskEdit::Changed() {
         QAccessibleValueChangeEvent event(this, Text());
         QAccessible::updateAccessibility(&event);
     }
-    emit OnChange(this);
+    Protected([this] { emit OnChange(this); });
 }
 
 void TMaskEdit::Beep() { QApplication::beep(); }
@@ -300,7 +302,9 @@ bool TMaskEdit::eventFilter(QObject *watched, QEvent *event) {
     if (hasFocus() && watched == window()->windowHandle() && IsCheckedInput(event) && !model_.Check()) {
         update();
         Beep();
-        throw EDBEditError();
+        // Eating the input keeps the focus here: nothing that follows from it happens.
+        Protected([] { throw EDBEditError(); });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
