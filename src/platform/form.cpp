@@ -95,6 +95,9 @@ void TForm::Create() {
         for (QWidget *Control : Controls) {
             const QRect R = Control->geometry();
             Control->setGeometry(Scale(R.x()), Scale(R.y()), Scale(R.width()), Scale(R.height()));
+            // A list's rows are laid out in pixels too.
+            if (const QVariant ItemHeight = Control->property("ItemHeight"); ItemHeight.isValid())
+                Control->setProperty("ItemHeight", Scale(ItemHeight.toInt()));
         }
         resize(Scale(width()), Scale(height()));
         if (!FOuterSize.isEmpty())

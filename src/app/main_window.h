@@ -1,0 +1,58 @@
+// Tovanel's windows, and how an event becomes two birthing dates.
+//
+// TForm1 (this file) is the main window: the species list, the breeding date
+// and the earliest and latest birthing date. TAboutBox (about_box.h) is the
+// about box, shown beside it on a double-click of the banner. Both are forms of
+// the platform layer (platform/form.h) whose layouts are .ui files; the
+// application object (platform/application.h) creates them, runs the message
+// loop and reports any exception that leaves a handler.
+//
+// A key press in the breeding-date field: TMaskEdit lays the digit into its
+// position and raises OnChange; BreedingDateChange reads the field's text with
+// DateFromText (today when it cannot be read), adds the selected species'
+// shortest and longest gestation (BirthingRange) and writes the earliest, then
+// the latest birthing date. A pick in the species list does the same through
+// AnimalListBoxClick, which also puts today's date into an unreadable
+// breeding-date field. Every time the focus comes back to this window from
+// another of the program's windows, FormActivate resets it to today.
+#pragma once
+
+#include "core/calendar.h"
+#include "platform/form.h"
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class TForm1;
+}
+QT_END_NAMESPACE
+
+namespace tovanel::app {
+
+class TForm1 : public platform::TForm {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    std::unique_ptr<Ui::TForm1> ui; // the controls of the layout
+
+public slots:
+    void FormCreate(QObject *Sender);
+    void FormActivate(QObject *Sender);
+    void AnimalListBoxClick(QObject *Sender);
+    void BreedingDateChange(QObject *Sender);
+    void Image1DblClick(QObject *Sender);
+
+protected:
+    void LoadLayout() override;
+
+private:
+    // The earliest, then the latest birthing date of the selected species.
+    void WriteBirthingDates(core::TDateTime Base);
+};
+
+extern TForm1 *Form1;
+
+} // namespace tovanel::app

@@ -1,0 +1,204 @@
+// The main window end to end, under a fixed "today" of 5 March 2024: the reset
+// on activation, picks in the species list, typing a breeding date, the date
+// field's check on leaving, and the about box resetting the window.
+#include "message_box_answerer.h"
+
+#include "about_box.h"
+#include "main_window.h"
+#include "ui_main_window.h"
+
+#include "core/gestation_table.h"
+#include "platform/application.h"
+#include "platform/run_time.h"
+
+#include <QtTest>
+
+using namespace tovanel;
+using app::AboutBox;
+using app::Form1;
+
+class TMainWindowTest : public QObject {
+    Q_OBJECT
+
+    Ui::TForm1 &ui() { return *Form1->ui; }
+    QWindow *Window() { return Form1->windowHandle(); }
+    void Key(Qt::Key K, Qt::KeyboardModifiers M = {}) { QTest::keyClick(Window(), K, M); }
+    void Type(const char *Keys) {
+        for (; *Keys; ++Keys)
+            QTest::keyClick(Window(), *Keys);
+    }
+    void ClickItem(int Row) {
+        platform::TListBox *List = ui().AnimalListBox;
+        List->scrollToItem(List->item(Row));
+        const QPoint At = List->viewport()->mapTo(Form1, List->visualItemRect(List->item(Row)).center());
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, At);
+        QCOMPARE(List->ItemIndex(), Row);
+    }
+    QStringList Dates() {
+        return {ui().BreedingDate->Text(), ui().BirthingDate1->Text(), ui().BirthingDate2->Text()};
+    }
+    // From the list over the Close button into the breeding date, whose whole text Tab selects.
+    void TabIntoBreedingDate() {
+        QCOMPARE(QApplication::focusWidget(), ui().AnimalListBox);
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui().BreedingDate);
+    }
+
+private slots:
+    void initTestCase() {
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+    void init() {
+        Form1->FormActivate(nullptr);
+        ui().AnimalListBox->setFocus();
+    }
+
+    void StartUpState() {
+        QCOMPARE(ui().AnimalListBox->Count(), 55);
+        for (int i = 0; i < 55; ++i)
+            QCOMPARE(ui().AnimalListBox->item(i)->text(), QString::fromLatin1(core::Animals[i].Name.data()));
+        QCOMPARE(ui().AnimalListBox->currentItem()->text(), "African Rhinoceros");
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "04/29/2025", "09/26/2025"}));
+    }
+
+    void TabOrder() {
+        const QList<QWidget *> Expected{ui().BitBtn1,       ui().BreedingDate,  ui().Memo1,
+                                        ui().BirthingDate2, ui().BirthingDate1, ui().AnimalListBox};
+        for (QWidget *Next : Expected) {
+            Key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), Next);
+        }
+    }
+
+    void ClickAndArrowKeysRecompute() {
+        ClickItem(9); // "Cat", 59 and 68 days
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "05/03/2024", "05/12/2024"}));
+        Key(Qt::Key_Down); // "Camel", 370 and 440 days
+        QCOMPARE(ui().AnimalListBox->ItemIndex(), 10);
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "03/10/2025", "05/19/2025"}));
+        Key(Qt::Key_Home);
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "04/29/2025", "09/26/2025"}));
+    }
+
+    void TypingABreedingDateRecomputesAtEveryDigit() {
+        ClickItem(9);
+        TabIntoBreedingDate();
+        QSignalSpy Earliest(ui().BirthingDate1, &platform::TMaskEdit::OnChange);
+        Type("0115200");
+        QCOMPARE(ui().BreedingDate->Text(), "01/15/200 ");
+        QCOMPARE(ui().BirthingDate1->Text(), "03/15/0200"); // a partly typed year reads as the year 200
+        Type("5");
+        QCOMPARE(Dates(), QStringList({"01/15/2005", "03/15/2005", "03/24/2005"}));
+        QVERIFY(Earliest.count() >= 3);
+    }
+
+    void UnreadableDateThenASpeciesPick() {
+        ClickItem(9);
+        TabIntoBreedingDate();
+        Type("02302005");
+        QCOMPARE(Dates(), QStringList({"02/30/2005", "05/03/2024", "05/12/2024"})); // today's range for Cat
+        ClickItem(14); // "Dog", 56 and 68 days: the breeding date becomes today's
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "04/30/2024", "05/12/2024"}));
+    }
+
+    void LeavingWithAnIncompleteYear() {
+        ClickItem(9);
+        TabIntoBreedingDate();
+        Type("011520");
+        const QStringList Typed{"01/15/20  ", "03/14/1920", "03/23/1920"}; // read as 15 January 1920
+        QCOMPARE(Dates(), Typed);
+        TMessageBoxAnswerer Answerer;
+        Key(Qt::Key_Tab);
+        QCOMPARE(Answerer.Shown.size(), std::size_t(1));
+        QCOMPARE(Answerer.Shown[0].Text, "Invalid input value.  Use escape key to abandon changes.");
+        QCOMPARE(Answerer.Shown[0].Caption, platform::Application()->Title());
+        QCOMPARE(QApplication::focusWidget(), ui().BreedingDate);
+        QCOMPARE(ui().BreedingDate->Model().Caret(), 8); // the first empty year position
+        QCOMPARE(Dates(), Typed);                         // and no reset after the box
+        QCOMPARE(ui().AnimalListBox->ItemIndex(), 9);
+        Key(Qt::Key_Escape);
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "05/03/2024", "05/12/2024"}));
+        Key(Qt::Key_Tab);
+        QCOMPARE(Answerer.Shown.size(), std::size_t(1));
+        QCOMPARE(QApplication::focusWidget(), ui().Memo1);
+    }
+
+    void LeavingWithOnlyTheYearTyped() {
+        TabIntoBreedingDate();
+        TMessageBoxAnswerer Answerer;
+        Key(Qt::Key_Delete);
+        Type("//2005");
+        QCOMPARE(Dates(), QStringList({"  /  /2005", "04/29/2025", "09/26/2025"}));
+        Key(Qt::Key_Tab);
+        QVERIFY(Answerer.Shown.empty());
+        QCOMPARE(QApplication::focusWidget(), ui().Memo1);
+    }
+
+    void TypedBirthingDatesAreOverwrittenByTheNextRecomputation() {
+        ui().BirthingDate1->setFocus(Qt::TabFocusReason);
+        Type("12");
+        QCOMPARE(ui().BirthingDate1->Text(), "12/  /    ");
+        QCOMPARE(ui().BreedingDate->Text(), "03/05/2024");
+        ClickItem(9);
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "05/03/2024", "05/12/2024"}));
+    }
+
+    // A write of a new breeding date runs the change handler once, nested: the
+    // handler's own writes of the birthing dates come before anything that
+    // hears of the breeding date's change after it. The same date runs nothing.
+    void ActivationWritesTheBreedingDateFirst() {
+        ui().BreedingDate->SetText("01/15/2005");
+        ui().BirthingDate1->SetText("01/01/2000");
+        QStringList Writes;
+        QObject Listening; // ends the connections however the test ends
+        for (platform::TMaskEdit *Field : {ui().BreedingDate, ui().BirthingDate1, ui().BirthingDate2})
+            connect(Field, &platform::TMaskEdit::OnChange, &Listening,
+                    [&Writes](QObject *Sender) { Writes << Sender->objectName(); });
+        Form1->FormActivate(nullptr);
+        QCOMPARE(Writes, QStringList({"BirthingDate1", "BirthingDate2", "BreedingDate"}));
+        ui().BirthingDate1->SetText("01/01/2000");
+        Writes.clear();
+        Form1->FormActivate(nullptr);
+        QCOMPARE(Writes, QStringList({"BirthingDate1"}));
+    }
+
+    void AboutBoxOpenedAndClosedResetsTheWindow() {
+        ClickItem(9);
+        TabIntoBreedingDate();
+        Type("01152005");
+        const QPoint Banner = ui().Image1->geometry().center();
+        QTest::mouseDClick(Window(), Qt::LeftButton, {}, Banner);
+        QTRY_VERIFY(AboutBox->isActiveWindow());
+        QCOMPARE(Dates(), QStringList({"01/15/2005", "03/15/2005", "03/24/2005"})); // nothing changes yet
+        AboutBox->close();
+        QVERIFY(AboutBox->isHidden());
+        QTRY_VERIFY(Form1->isActiveWindow());
+        QCOMPARE(ui().AnimalListBox->ItemIndex(), 0);
+        QCOMPARE(Dates(), QStringList({"03/05/2024", "04/29/2025", "09/26/2025"}));
+    }
+
+    // Day-first settings write and read the program's dates day-first.
+    void DayFirstSettings() {
+        platform::RunTime().DateSettings.Order = core::TDateOrder::DayMonthYear;
+        init();
+        QCOMPARE(Dates(), QStringList({"05/03/2024", "29/04/2025", "26/09/2025"}));
+        ClickItem(9);
+        TabIntoBreedingDate();
+        Type("15012005");
+        QCOMPARE(Dates(), QStringList({"15/01/2005", "15/03/2005", "24/03/2005"}));
+        platform::RunTime().DateSettings = {};
+    }
+};
+
+int main(int argc, char *argv[]) {
+    platform::RunTime().Today = [] { return core::TCivilDate{2024, 3, 5}; };
+    platform::TApplication Application(argc, argv);
+    Application.CreateForm(Form1);
+    Application.CreateForm(AboutBox);
+    TMainWindowTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "main_window_test.moc"
