@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
+#include "platform/label.h"
 #include "platform/task_bar.h"
 
 #include <QCloseEvent>
@@ -75,6 +76,7 @@ QString TForm::ClassName() const {
 void TForm::LoadLayout() { throw EResNotFound(ClassName().toStdString()); }
 
 void TForm::Create() {
+    FLoading = true;
     LoadLayout();
 
     const QVariant Width = property("Width"), Height = property("Height");
@@ -103,6 +105,11 @@ void TForm::Create() {
         if (!FOuterSize.isEmpty())
             FOuterSize = QSize(Scale(FOuterSize.width()), Scale(FOuterSize.height()));
     }
+
+    FLoading = false;
+    for (QWidget *Control : Controls)
+        if (auto *Label = qobject_cast<TLabel *>(Control))
+            Label->Loaded();
 
     if (FDialog) {
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

@@ -51,6 +51,10 @@ public:
 
     void setVisible(bool Visible) override;
 
+    // While the layout is loaded, its fonts set and its sizes scaled; the
+    // controls that fit themselves to their text wait until that is done.
+    bool Loading() const { return FLoading; }
+
 signals:
     // Once, at creation, after the layout has been loaded.
     void OnCreate(QObject *Sender);
@@ -79,6 +83,7 @@ private:
     void PlaceAtFirstShowing();
     void Activated();
 
+    bool FLoading = false;
     bool FShown = false;
     bool FFramePending = false;  // frame size not yet known at the first showing
     bool FDialog = false;        // BorderStyle bsDialog

@@ -1,5 +1,7 @@
 #include "platform/label.h"
 
+#include "platform/form.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -59,7 +61,8 @@ QStringList TLabel::Lines() const
 // wrapping needs the width it set.
 void TLabel::AdjustBounds()
 {
-    if (!FAutoSize || FCaption.isEmpty())
+    const auto *Form = qobject_cast<const TForm *>(window());
+    if (!FAutoSize || FCaption.isEmpty() || (Form && Form->Loading()))
         return;
     const QFontMetrics Metrics = fontMetrics();
     const QStringList Shown = Lines();

@@ -2,7 +2,10 @@
 // default) it sizes itself to its text, keeping its left and top edges; with
 // WordWrap the text is broken at spaces into lines no wider than the label
 // (a single word wider than that stays whole), and the label takes the width
-// of its longest line and the height of all its lines.
+// of its longest line and the height of all its lines. In a form that is
+// still loading its layout it keeps the bounds the layout gives it, and fits
+// itself once its font and the form's scaling are final, so that wrapped
+// text breaks within the layout's width, not within one fitted to an earlier font.
 #pragma once
 
 #include <QStringList>
@@ -36,6 +39,9 @@ protected:
     void changeEvent(QEvent *Event) override;
 
 private:
+    friend class TForm;
+    // Called by its form when the layout has been loaded.
+    void Loaded() { AdjustBounds(); }
     void AdjustBounds();
 
     QString FCaption;
