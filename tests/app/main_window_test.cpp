@@ -138,8 +138,8 @@ private slots:
 
     void TypedBirthingDatesAreOverwrittenByTheNextRecomputation() {
         ui().BirthingDate1->setFocus(Qt::TabFocusReason);
-        Type("12");
-        QCOMPARE(ui().BirthingDate1->Text(), "12/  /    ");
+        Type("12252030");
+        QCOMPARE(ui().BirthingDate1->Text(), "12/25/2030");
         QCOMPARE(ui().BreedingDate->Text(), "03/05/2024");
         ClickItem(9);
         QCOMPARE(Dates(), QStringList({"03/05/2024", "05/03/2024", "05/12/2024"}));
@@ -168,8 +168,7 @@ private slots:
         ClickItem(9);
         TabIntoBreedingDate();
         Type("01152005");
-        const QPoint Banner = ui().Image1->geometry().center();
-        QTest::mouseDClick(Window(), Qt::LeftButton, {}, Banner);
+        QTest::mouseDClick(ui().Image1, Qt::LeftButton);
         QTRY_VERIFY(AboutBox->isActiveWindow());
         QCOMPARE(Dates(), QStringList({"01/15/2005", "03/15/2005", "03/24/2005"})); // nothing changes yet
         AboutBox->close();
