@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The installed program in a real window, under Xvfb with openbox: type a
+# breeding date, switch to another window and back (the window must not reset),
+# then end it with Alt+F4 and with SIGTERM: exit code 0 both times.
+# Usage: real_window_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+pids=()
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+program=$work/prefix/bin/tovanel
+[ -x "$program" ] || fail "not installed: $program"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LC_ALL=C
+
+start() { # start NAME: runs a copy, its exit code lands in $work/NAME.rc
+  ( set +e; "$program" >/dev/null 2>&1; echo $? > "$work/$1.rc" ) &
+  pids+=($!)
+}
+window_of() { # the newest visible main window
+  xdotool search --sync --onlyvisible --name '^Tovanel - 1\.0$' | tail -1
+}
+shot() { import -window "$1" "$work/$2.png"; }
+differing_pixels() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+wait_rc() {
+  for _ in $(seq 50); do [ -s "$work/$1.rc" ] && { cat "$work/$1.rc"; return; }; sleep 0.1; done
+  echo "none"
+}
+
+start first
+first=$(window_of)
+xdotool windowactivate --sync "$first"
+sleep 0.5
+shot "$first" reset
+# From the species list over the Close button into the breeding date.
+xdotool key --window "$first" Tab Tab
+xdotool type --window "$first" --delay 30 01152005
+sleep 0.5
+shot "$first" typed
+[ "$(differing_pixels reset typed)" != 0 ] || fail "typing changed nothing on the screen"
+
+start second
+for _ in $(seq 50); do second=$(window_of); [ "$second" != "$first" ] && break; sleep 0.1; done
+[ "$second" != "$first" ] || fail "second copy has no window"
+xdotool windowactivate --sync "$second"
+sleep 0.5
+xdotool windowactivate --sync "$first"
+sleep 0.5
+shot "$first" back
+[ "$(differing_pixels typed back)" = 0 ] || fail "coming back from another window changed the main window"
+
+xdotool windowactivate --sync "$first" key alt+F4
+[ "$(wait_rc first)" = 0 ] || fail "Alt+F4: exit code $(cat "$work/first.rc" 2>/dev/null)"
+pkill -TERM -f "^$program\$" || true
+[ "$(wait_rc second)" = 0 ] || fail "SIGTERM: exit code $(cat "$work/second.rc" 2>/dev/null)"
+echo "PASS"
