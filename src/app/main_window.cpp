@@ -42,9 +42,7 @@ void TForm1::FormActivate(QObject *) {
         ui->AnimalListBox->Add(QString::fromLatin1(Animal.Name.data(), qsizetype(Animal.Name.size())));
     ui->AnimalListBox->setItemIndex(0);
     ui->BreedingDate->SetText(DateToText(CurrentDate())); // may run BreedingDateChange
-    const core::TBirthingRange Range = core::BirthingRange(CurrentDate(), 0, platform::RunTime().DateSettings);
-    ui->BirthingDate1->SetText(QString::fromStdString(Range.Earliest));
-    ui->BirthingDate2->SetText(QString::fromStdString(Range.Latest));
+    WriteBirthingDates(CurrentDate(), 0);
 }
 
 void TForm1::AnimalListBoxClick(QObject *) {
@@ -55,7 +53,7 @@ void TForm1::AnimalListBoxClick(QObject *) {
         Base = CurrentDate();
         ui->BreedingDate->SetText(DateToText(Base)); // may run BreedingDateChange
     }
-    WriteBirthingDates(Base);
+    WriteSelectedBirthingDates(Base);
 }
 
 void TForm1::BreedingDateChange(QObject *) {
@@ -65,17 +63,19 @@ void TForm1::BreedingDateChange(QObject *) {
     } catch (const core::EConvertError &) {
         Base = CurrentDate();
     }
-    WriteBirthingDates(Base);
+    WriteSelectedBirthingDates(Base);
 }
 
 void TForm1::Image1DblClick(QObject *) { AboutBox->Show(); }
 
-void TForm1::WriteBirthingDates(core::TDateTime Base) {
+void TForm1::WriteSelectedBirthingDates(core::TDateTime Base) {
     // The list always has a selection once the window has been activated;
     // before that there is no species to compute for.
-    const int Position = ui->AnimalListBox->ItemIndex();
-    if (Position < 0)
-        return;
+    if (const int Position = ui->AnimalListBox->ItemIndex(); Position >= 0)
+        WriteBirthingDates(Base, Position);
+}
+
+void TForm1::WriteBirthingDates(core::TDateTime Base, int Position) {
     const core::TBirthingRange Range = core::BirthingRange(Base, Position, platform::RunTime().DateSettings);
     ui->BirthingDate1->SetText(QString::fromStdString(Range.Earliest));
     ui->BirthingDate2->SetText(QString::fromStdString(Range.Latest));

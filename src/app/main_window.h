@@ -49,8 +49,10 @@ protected:
     void LoadLayout() override;
 
 private:
-    // The earliest, then the latest birthing date of the selected species.
-    void WriteBirthingDates(core::TDateTime Base);
+    // The earliest, then the latest birthing date of a table position.
+    void WriteBirthingDates(core::TDateTime Base, int Position);
+    // The same for the selected species.
+    void WriteSelectedBirthingDates(core::TDateTime Base);
 };
 
 extern TForm1 *Form1;
