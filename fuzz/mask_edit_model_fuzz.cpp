@@ -167,6 +167,8 @@ private:
         const bool digit = IsDigit(c);
         const bool entered = digit && at < static_cast<int>(before_.shown.size());
         Judge(TKind::Key, (selected ? 1 : 0) + (entered ? 1 : 0), digit ? c : '_');
+        if (entered)
+            Expect(model_.Shown()[static_cast<std::size_t>(at)] == c, "digit not where the caret was");
         if (digit)
             Expect(answer == TAnswer::Done, "digit refused");
         else if (c == separator_ && at < 5)
@@ -196,6 +198,8 @@ private:
     void Paste(const std::string &clip) {
         model_.Paste(clip);
         Judge(TKind::Paste, model_.Shown() != before_.shown ? 1 : 0);
+        const std::size_t from = static_cast<std::size_t>(before_.selLength > 0 ? before_.selStart : before_.caret);
+        Expect(model_.Shown().compare(0, from, before_.shown, 0, from) == 0, "paste changed the text before the caret");
     }
 
     void Escape() {
