@@ -26,7 +26,7 @@ std::string FitPart(std::string_view part, std::size_t width) {
 } // namespace
 
 TMaskEditModel::TMaskEditModel(char separator, TChangeEvent onChange)
-    : separator_(separator), onChange_(std::move(onChange)), shown_(Fit({})), restore_(shown_) {}
+    : separator_(separator), onChange_(std::move(onChange)), shown_(Fit({}, false)), restore_(shown_) {}
 
 std::string TMaskEditModel::Text() const {
     std::string text = shown_;
@@ -79,7 +79,9 @@ int TMaskEditModel::StepLeft(int boundary) const {
     return std::max(boundary - (IsDigitPosition(boundary - 1) ? 1 : 2), 0);
 }
 
-std::string TMaskEditModel::Fit(std::string_view value) const {
+// fiveShown: the field shows five year positions, which any year part of five
+// characters keeps, so that the field's own text written back stays as it is.
+std::string TMaskEditModel::Fit(std::string_view value, bool fiveShown) const {
     std::string_view parts[3];
     for (int i = 0; i < 2; ++i) {
         const std::size_t at = value.find(separator_);
@@ -87,9 +89,9 @@ std::string TMaskEditModel::Fit(std::string_view value) const {
         value = at == std::string_view::npos ? std::string_view() : value.substr(at + 1);
     }
     parts[2] = value;
-    const bool fiveDigitYear = parts[2].size() == 5 && std::all_of(parts[2].begin(), parts[2].end(), IsDigit);
-    return FitPart(parts[0], 2) + separator_ + FitPart(parts[1], 2) + separator_ +
-           FitPart(parts[2], fiveDigitYear ? 5 : 4);
+    const bool fiveYear =
+        parts[2].size() == 5 && (fiveShown || std::all_of(parts[2].begin(), parts[2].end(), IsDigit));
+    return FitPart(parts[0], 2) + separator_ + FitPart(parts[1], 2) + separator_ + FitPart(parts[2], fiveYear ? 5 : 4);
 }
 
 void TMaskEditModel::Collapse(int pos) {
@@ -134,7 +136,7 @@ void TMaskEditModel::Changed() {
 }
 
 void TMaskEditModel::SetText(std::string_view value) {
-    const std::string next = Fit(value);
+    const std::string next = Fit(value, Length() == 11);
     if (next != shown_)
         Replace(next, false);
 }

@@ -35,7 +35,8 @@ public:
     const std::string &Shown() const { return shown_; }
     // The field's text: Shown() with every "_" read as a space. Example: "12/  /2024".
     std::string Text() const;
-    // 10 positions; 11 while a whole-text write has put a five-digit year in.
+    // 10 positions; 11 from a code write of a five-digit year on, until a code
+    // write whose year part is not five characters long.
     int Length() const { return static_cast<int>(shown_.size()); }
 
     // The caret: a digit position, or Length() (behind the text) when nothing is
@@ -52,7 +53,8 @@ public:
 
     // A write from code: the value fitted to the mask (cut at its separators, each
     // part padded with "_" or cut on the left to 2, 2 and 4, anything but a digit
-    // becoming "_"; a year part of exactly five digits keeps all five). When the
+    // becoming "_"; a year part of exactly five digits keeps all five, and so does
+    // any five-character year part while five year positions are shown). When the
     // result differs from Shown(), it replaces the text, becomes the restore text,
     // clears Modified and fires one change event; otherwise nothing happens.
     // Example: SetText("3/5/24") shows "_3/_5/__24".
@@ -97,7 +99,7 @@ private:
     int DigitBefore(int pos) const;
     int StepRight(int boundary) const;
     int StepLeft(int boundary) const;
-    std::string Fit(std::string_view value) const;
+    std::string Fit(std::string_view value, bool fiveShown) const;
     void Collapse(int pos);
     void Select(int anchor, int caret);
     bool BlankSelection();

@@ -215,6 +215,10 @@ const TKeysRow kKeysRows[] = {
     {"FiveDigitYearChecked", "10/11/10001|", "{BS}{Check}", "10/11/1000|_", 1, 1},
     {"FiveDigitYearTyped", "10/11/1|0001", "2345", "10/11/12345|", 4, 0},
     {"FiveDigitYearWrittenBackToFour", "10/11/10001|", "{Set:03/05/2024}", "03/05/2024|", 1, 0},
+    // Its own text written back keeps all five year positions, blanks and all.
+    {"FiveYearPositionsKeepOwnShownText", "10/11/10001|", "{BS}{Set:10/11/1000_}", "10/11/1000|_", 1, 0},
+    {"FiveYearPositionsKeepOwnTextWithSpace", "10/11/|10001", "{Del}{Set:10/11/ 0001}", "10/11/|_0001", 1, 0},
+    {"FiveYearPositionsTakeFiveCharacters", "10/11/10001|", "{Set:1/2/ 1234}", "_1/_2/_1234|", 1, 0},
 };
 
 class KeysTest : public ::testing::TestWithParam<TKeysRow> {};
