@@ -1,0 +1,68 @@
+# shellcheck shell=bash
+# A private X session for the scripts beside this file (sourced, not run):
+# Xvfb with openbox, and the moment a window is mapped.
+#
+# start_x_session [DISPLAY]   starts Xvfb on DISPLAY (":60"), or on a free
+#                             display Xvfb picks, then openbox; exports DISPLAY.
+#                             Both end when the calling script exits.
+# watch_for, wait_mapped      below.
+
+X_SESSION_DIR=$(mktemp -d)
+X_SESSION_PIDS=()
+end_x_session() {
+  local pid
+  for pid in "${X_SESSION_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$X_SESSION_DIR"
+}
+trap end_x_session EXIT
+
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is missing (Debian: xvfb openbox xdotool x11-utils)" >&2; exit 1; }
+done
+
+start_x_session() {
+  local args=()
+  [ -z "${1:-}" ] || args=("$1")
+  # Xvfb writes the display number to fd 5 once it accepts clients.
+  Xvfb "${args[@]}" -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$X_SESSION_DIR/display" 2>"$X_SESSION_DIR/xvfb.log" &
+  X_SESSION_PIDS+=($!)
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ -s "$X_SESSION_DIR/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$X_SESSION_DIR/display" ] || { echo "$0: Xvfb did not start:" >&2; cat "$X_SESSION_DIR/xvfb.log" >&2; exit 1; }
+  DISPLAY=":$(head -1 "$X_SESSION_DIR/display")"
+  export DISPLAY
+  openbox >"$X_SESSION_DIR/openbox.log" 2>&1 &
+  X_SESSION_PIDS+=($!)
+  for ((i = 0; i < 200; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  # Qt warns on every start without it.
+  export XDG_RUNTIME_DIR="$X_SESSION_DIR/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# watch_for TITLE    starts bench/wait_mapped (built into $BUILD_DIR) and returns
+#                    once it watches; launch the program after this.
+# wait_mapped        waits for its answer: sets WINDOW_ID and MAPPED_AT (the time
+#                    of day in microseconds, as ${EPOCHREALTIME/./}).
+watch_for() {
+  local fifo="$X_SESSION_DIR/watch" line
+  rm -f "$fifo" && mkfifo "$fifo"
+  "$BUILD_DIR/bench/wait_mapped" "$1" >"$fifo" &
+  WATCH_PID=$!
+  exec {WATCH_FD}<"$fifo"
+  if ! read -r line <&"$WATCH_FD" || [ "$line" != ready ]; then
+    echo "$0: wait_mapped did not start" >&2
+    exit 1
+  fi
+}
+wait_mapped() {
+  # shellcheck disable=SC2034 # for the scripts that source this
+  read -r WINDOW_ID MAPPED_AT <&"$WATCH_FD" || { echo "$0: no window appeared" >&2; exit 1; }
+  exec {WATCH_FD}<&-
+  wait "$WATCH_PID"
+}
