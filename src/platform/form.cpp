@@ -42,12 +42,16 @@ void CollectControls(QWidget *Parent, std::vector<QWidget *> &Controls) {
     }
 }
 
+// Sets the pixel size a layout gives, and names the font the application
+// substitutes for the one the layout names: asked for by the missing name, the
+// font system would look up a fallback list for it at every first use.
 void ApplyFontHeight(QWidget *Widget, int PixelsPerInch) {
     const QVariant Height = Widget->property("FontHeight");
     if (!Height.isValid())
         return;
     QFont Font = Widget->font();
     Font.setPixelSize(MulDiv(-Height.toInt(), PixelsPerInch, DesignPixelsPerInch));
+    Font.setFamily(QFont::substitute(Font.family()));
     Widget->setFont(Font);
 }
 

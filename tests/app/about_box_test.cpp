@@ -96,15 +96,15 @@ private slots:
         QTest::addColumn<QString>("Family");
         QTest::addColumn<int>("PixelSize");
         QTest::addColumn<bool>("Bold");
-        QTest::newRow("ProductName") << "ProductName" << "Tovanel" << QPoint(88, 16) << "MS Sans Serif" << 13 << true;
-        QTest::newRow("Version") << "Version" << "Version 1.0" << QPoint(152, 36) << "MS Sans Serif" << 11 << true;
+        QTest::newRow("ProductName") << "ProductName" << "Tovanel" << QPoint(88, 16) << "Liberation Sans" << 13 << true;
+        QTest::newRow("Version") << "Version" << "Version 1.0" << QPoint(152, 36) << "Liberation Sans" << 11 << true;
         QTest::newRow("Copyright") << "Copyright" << "Copyright © Sollemar, Inc." << QPoint(96, 52)
-                                   << "MS Sans Serif" << 11 << true;
-        QTest::newRow("Comments") << "Comments" << "Please Note:" << QPoint(20, 80) << "MS Sans Serif" << 11 << true;
+                                   << "Liberation Sans" << 11 << true;
+        QTest::newRow("Comments") << "Comments" << "Please Note:" << QPoint(20, 80) << "Liberation Sans" << 11 << true;
         QTest::newRow("Label1") << "Label1"
                                 << "Please note that this software is provided as an educational aide and all "
                                    "calculations should be double checked for accuracy."
-                                << QPoint(120, 76) << "Times New Roman" << 11 << false;
+                                << QPoint(120, 76) << "Liberation Serif" << 11 << false;
     }
 
     // Each label is sized to its text from its stored top left, and stays
@@ -119,7 +119,7 @@ private slots:
         const auto *Label = AboutBox->ui->Panel1->findChild<TLabel *>(Name);
         QVERIFY(Label);
         QCOMPARE(Label->Caption(), Caption);
-        QCOMPARE(Label->font().family(), Family);
+        QCOMPARE(QFontInfo(Label->font()).family(), Family); // the font the layout's name stands for
         QCOMPARE(Label->font().pixelSize(), PixelSize);
         QCOMPARE(Label->font().bold(), Bold);
         QCOMPARE(Label->pos(), QPoint(Scaled(TopLeft.x()), Scaled(TopLeft.y())));
