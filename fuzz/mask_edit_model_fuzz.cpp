@@ -10,8 +10,8 @@
 //   0b i   click at i               14     focus in by Tab (selects all)
 //   0c i j drag from i to j         15     the check on leaving or Enter
 //   16     code write of Shown()    17     code write of Text()
-//   18 + 8 bytes, 19 + 9 bytes: code write of mm dd yyyy or mm dd yyyyy, a digit
-//          a byte ('0' gives 0), the separator between
+//   18 + 8 bytes, 19 + 9 bytes: code write of a date, mm dd yyyy or mm dd yyyyy,
+//          a digit from each byte ('0' gives 0), the separator between the parts
 // After each operation the positions keep their shape, caret and selection stay
 // in bounds, and the change events, Modified(), Escape's restore text and the
 // check agree with the field's rules. Any disagreement aborts, naming the
@@ -308,8 +308,9 @@ private:
         if (holds)
             return;
         char where[160];
-        std::snprintf(where, sizeof where, "operation %d (byte %02x) from %s caret %d sel %d+%d%s to %s caret %d sel %d+%d",
-                      steps_, op_, before_.shown.c_str(), before_.caret, before_.selStart, before_.selLength,
+        std::snprintf(where, sizeof where,
+                      "operation %d (byte %02x) from %s caret %d sel %d+%d%s to %s caret %d sel %d+%d", steps_, op_,
+                      before_.shown.c_str(), before_.caret, before_.selStart, before_.selLength,
                       before_.modified ? " modified" : "", model_.Shown().c_str(), model_.Caret(), model_.SelStart(),
                       model_.SelLength());
         Require(false, what, where);
