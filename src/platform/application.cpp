@@ -43,6 +43,14 @@ QString ExceptionClassName(const std::exception &E) {
     return Name;
 }
 
+// The exception's whole message: the program's own exceptions keep it past a
+// NUL character, where what() stops.
+QString ExceptionMessage(const std::exception &E) {
+    if (const auto *Own = dynamic_cast<const core::Exception *>(&E))
+        return QString::fromStdString(Own->Message());
+    return QString::fromUtf8(E.what());
+}
+
 // A code address as its offset in the loaded program, so that it reads the
 // same in every run.
 QString CodeLocation(const void *Address) {
@@ -200,7 +208,7 @@ void TApplication::ShowException(const std::exception &E) {
     if (QWidget *Grabber = QWidget::mouseGrabber())
         Grabber->releaseMouse();
     const QPointer<QWidget> Active = activeWindow();
-    QMessageBox Box(QMessageBox::Critical, FTitle.left(63), QString::fromUtf8(E.what()) + QLatin1Char('.'),
+    QMessageBox Box(QMessageBox::Critical, FTitle.left(63), ExceptionMessage(E) + QLatin1Char('.'),
                     QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
@@ -210,7 +218,7 @@ void TApplication::ShowException(const std::exception &E) {
 }
 
 [[gnu::noinline]] void TApplication::ShowStartupFailure(const std::exception &E) {
-    const QString Message = QString::fromUtf8(E.what());
+    const QString Message = ExceptionMessage(E);
     const bool NeedsPeriod = !Message.isEmpty() && !Message.endsWith(QLatin1Char('.'));
     const QString Text = QStringLiteral("Exception %1 in\nmodule %2 at %3.\n%4%5\n")
                              .arg(ExceptionClassName(E).left(31), FileNameOnly(arguments().value(0)),
