@@ -4,11 +4,12 @@
 
 #include "platform/application.h"
 #include "platform/run_time.h"
+#include "settings/system_date_settings.h"
 
 using namespace tovanel;
 
 int main(int argc, char *argv[]) {
-    platform::RunTime().DateSettings = platform::ReadSystemDateSettings();
+    platform::RunTime().DateSettings = settings::ReadSystemDateSettings();
     platform::TApplication Application(argc, argv);
     try {
         Application.CreateForm(app::Form1);

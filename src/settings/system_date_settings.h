@@ -1,0 +1,29 @@
+// Where the date settings come from on this machine: the locale's LC_TIME date
+// format and the [intl] section of the user's settings file. Both programs read
+// them once at start-up; the core only ever takes the result as a value.
+#pragma once
+
+#include "core/date_settings.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tovanel::settings {
+
+// The override file: $XDG_CONFIG_HOME/tovanel/tovanel.ini, or ~/.config/tovanel/tovanel.ini
+// when XDG_CONFIG_HOME is unset or not absolute; nothing without either.
+// Example: with XDG_CONFIG_HOME=/x, "/x/tovanel/tovanel.ini".
+std::optional<std::filesystem::path> IntlFilePath();
+
+// The first 64 KiB of a settings file, or nothing when it is not a regular file
+// that can be opened (missing, a directory, a FIFO, a device, a link to one).
+// Never blocks on a FIFO. Example: ReadSettingsFile("/dev/zero") == std::nullopt.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path &path);
+
+// The date settings of this machine: the locale's LC_TIME date format, then each
+// key of the override file's [intl] section. A missing or unreadable file, or a
+// missing key, leaves what came before. Example: with LC_TIME=C and no file, {'/', MonthDayYear}.
+core::TDateSettings ReadSystemDateSettings();
+
+} // namespace tovanel::settings
