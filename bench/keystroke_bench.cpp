@@ -128,9 +128,9 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::RunTime().Today = [] { return core::TCivilDate{2024, 3, 5}; };
-    platform::TApplication Application(argc, argv);
-    Application.CreateForm(Form1);
-    Application.CreateForm(AboutBox);
+    platform::TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    application.CreateForm(AboutBox);
     Form1->Show();
     if (!QTest::qWaitForWindowActive(Form1)) {
         std::fprintf(stderr, "the main window did not become active\n");

@@ -27,7 +27,7 @@ public:
     std::unique_ptr<Ui::TAboutBox> ui;
 
 public slots:
-    void OKButtonClick(QObject *Sender);
+    void OKButtonClick(QObject *sender);
 
 protected:
     void LoadLayout() override;

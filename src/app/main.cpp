@@ -10,13 +10,13 @@ using namespace tovanel;
 
 int main(int argc, char *argv[]) {
     platform::RunTime().DateSettings = settings::ReadSystemDateSettings();
-    platform::TApplication Application(argc, argv);
+    platform::TApplication application(argc, argv);
     try {
-        Application.CreateForm(app::Form1);
-        Application.CreateForm(app::AboutBox);
-        Application.Run();
-    } catch (const std::exception &E) {
-        Application.ShowStartupFailure(E);
+        application.CreateForm(app::Form1);
+        application.CreateForm(app::AboutBox);
+        application.Run();
+    } catch (const std::exception &e) {
+        application.ShowStartupFailure(e);
         return 1;
     }
     return 0;

@@ -15,13 +15,13 @@ namespace {
 // The date rules under this machine's settings and clock.
 core::TDateTime CurrentDate() { return core::CurrentDate(platform::RunTime().Today); }
 
-core::TDateTime DateFromText(const QString &Text) {
-    const platform::TRunTime &RunTime = platform::RunTime();
-    return core::DateFromText(Text.toStdString(), RunTime.DateSettings, RunTime.Today);
+core::TDateTime DateFromText(const QString &text) {
+    const platform::TRunTime &runTime = platform::RunTime();
+    return core::DateFromText(text.toStdString(), runTime.DateSettings, runTime.Today);
 }
 
-QString DateToText(core::TDateTime Date) {
-    return QString::fromStdString(core::DateToText(Date, platform::RunTime().DateSettings));
+QString DateToText(core::TDateTime date) {
+    return QString::fromStdString(core::DateToText(date, platform::RunTime().DateSettings));
 }
 
 } // namespace
@@ -38,47 +38,47 @@ void TForm1::FormCreate(QObject *) { core::InitAnimals(); }
 
 void TForm1::FormActivate(QObject *) {
     ui->AnimalListBox->Clear();
-    for (const core::TAnimal &Animal : core::Animals)
-        ui->AnimalListBox->Add(QString::fromLatin1(Animal.Name.data(), qsizetype(Animal.Name.size())));
+    for (const core::TAnimal &animal : core::Animals)
+        ui->AnimalListBox->Add(QString::fromLatin1(animal.Name.data(), qsizetype(animal.Name.size())));
     ui->AnimalListBox->setItemIndex(0);
     ui->BreedingDate->SetText(DateToText(CurrentDate())); // may run BreedingDateChange
     WriteBirthingDates(CurrentDate(), 0);
 }
 
 void TForm1::AnimalListBoxClick(QObject *) {
-    core::TDateTime Base;
+    core::TDateTime base;
     try {
-        Base = DateFromText(ui->BreedingDate->Text());
+        base = DateFromText(ui->BreedingDate->Text());
     } catch (const core::EConvertError &) {
-        Base = CurrentDate();
-        ui->BreedingDate->SetText(DateToText(Base)); // may run BreedingDateChange
+        base = CurrentDate();
+        ui->BreedingDate->SetText(DateToText(base)); // may run BreedingDateChange
     }
-    WriteSelectedBirthingDates(Base);
+    WriteSelectedBirthingDates(base);
 }
 
 void TForm1::BreedingDateChange(QObject *) {
-    core::TDateTime Base;
+    core::TDateTime base;
     try {
-        Base = DateFromText(ui->BreedingDate->Text());
+        base = DateFromText(ui->BreedingDate->Text());
     } catch (const core::EConvertError &) {
-        Base = CurrentDate();
+        base = CurrentDate();
     }
-    WriteSelectedBirthingDates(Base);
+    WriteSelectedBirthingDates(base);
 }
 
 void TForm1::Image1DblClick(QObject *) { AboutBox->Show(); }
 
-void TForm1::WriteSelectedBirthingDates(core::TDateTime Base) {
+void TForm1::WriteSelectedBirthingDates(core::TDateTime base) {
     // The list always has a selection once the window has been activated;
     // before that there is no species to compute for.
-    if (const int Position = ui->AnimalListBox->ItemIndex(); Position >= 0)
-        WriteBirthingDates(Base, Position);
+    if (const int position = ui->AnimalListBox->ItemIndex(); position >= 0)
+        WriteBirthingDates(base, position);
 }
 
-void TForm1::WriteBirthingDates(core::TDateTime Base, int Position) {
-    const core::TBirthingRange Range = core::BirthingRange(Base, Position, platform::RunTime().DateSettings);
-    ui->BirthingDate1->SetText(QString::fromStdString(Range.Earliest));
-    ui->BirthingDate2->SetText(QString::fromStdString(Range.Latest));
+void TForm1::WriteBirthingDates(core::TDateTime base, int position) {
+    const core::TBirthingRange range = core::BirthingRange(base, position, platform::RunTime().DateSettings);
+    ui->BirthingDate1->SetText(QString::fromStdString(range.Earliest));
+    ui->BirthingDate2->SetText(QString::fromStdString(range.Latest));
 }
 
 } // namespace tovanel::app

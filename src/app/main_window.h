@@ -39,20 +39,20 @@ public:
     std::unique_ptr<Ui::TForm1> ui; // the controls of the layout
 
 public slots:
-    void FormCreate(QObject *Sender);
-    void FormActivate(QObject *Sender);
-    void AnimalListBoxClick(QObject *Sender);
-    void BreedingDateChange(QObject *Sender);
-    void Image1DblClick(QObject *Sender);
+    void FormCreate(QObject *sender);
+    void FormActivate(QObject *sender);
+    void AnimalListBoxClick(QObject *sender);
+    void BreedingDateChange(QObject *sender);
+    void Image1DblClick(QObject *sender);
 
 protected:
     void LoadLayout() override;
 
 private:
     // The earliest, then the latest birthing date of a table position.
-    void WriteBirthingDates(core::TDateTime Base, int Position);
+    void WriteBirthingDates(core::TDateTime base, int position);
     // The same for the selected species.
-    void WriteSelectedBirthingDates(core::TDateTime Base);
+    void WriteSelectedBirthingDates(core::TDateTime base);
 };
 
 extern TForm1 *Form1;

@@ -24,54 +24,54 @@ constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int SignalPipe[2] = {-1, -1};
 
 void OnEndSignal(int) {
-    const int SavedErrno = errno;
-    const char Byte = 0;
-    [[maybe_unused]] const auto Written = write(SignalPipe[1], &Byte, 1);
-    errno = SavedErrno;
+    const int savedErrno = errno;
+    const char byte = 0;
+    [[maybe_unused]] const auto written = write(SignalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
-QString FileNameOnly(const QString &Path) { return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FileNameOnly(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 // What the start-up failure report calls the exception's class.
-QString ExceptionClassName(const std::exception &E) {
-    if (const auto *Own = dynamic_cast<const core::Exception *>(&E))
-        return QString::fromLatin1(Own->ClassName());
-    int Status = 0;
-    char *Demangled = abi::__cxa_demangle(typeid(E).name(), nullptr, nullptr, &Status);
-    const QString Name = QString::fromLatin1(Status == 0 ? Demangled : typeid(E).name());
-    std::free(Demangled);
-    return Name;
+QString ExceptionClassName(const std::exception &e) {
+    if (const auto *own = dynamic_cast<const core::Exception *>(&e))
+        return QString::fromLatin1(own->ClassName());
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 ? demangled : typeid(e).name());
+    std::free(demangled);
+    return name;
 }
 
 // The exception's whole message: the program's own exceptions keep it past a
 // NUL character, where what() stops.
-QString ExceptionMessage(const std::exception &E) {
-    if (const auto *Own = dynamic_cast<const core::Exception *>(&E))
-        return QString::fromStdString(Own->Message());
-    return QString::fromUtf8(E.what());
+QString ExceptionMessage(const std::exception &e) {
+    if (const auto *own = dynamic_cast<const core::Exception *>(&e))
+        return QString::fromStdString(own->Message());
+    return QString::fromUtf8(e.what());
 }
 
 // A code address as its offset in the loaded program, so that it reads the
 // same in every run.
-QString CodeLocation(const void *Address) {
-    Dl_info Info{};
-    const auto Base = dladdr(Address, &Info) ? reinterpret_cast<quintptr>(Info.dli_fbase) : 0;
-    return QString::number(reinterpret_cast<quintptr>(Address) - Base, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+QString CodeLocation(const void *address) {
+    Dl_info info{};
+    const auto base = dladdr(address, &info) ? reinterpret_cast<quintptr>(info.dli_fbase) : 0;
+    return QString::number(reinterpret_cast<quintptr>(address) - base, 16).toUpper().rightJustified(8, QLatin1Char('0'));
 }
 
 } // namespace
 
-QString ProgramTitle(const QString &FileName) {
-    QString Name = FileNameOnly(FileName);
-    if (const qsizetype Dot = Name.indexOf(QLatin1Char('.')); Dot >= 0)
-        Name.truncate(Dot);
-    return Name.left(1) + Name.mid(1).toLower();
+QString ProgramTitle(const QString &fileName) {
+    QString name = FileNameOnly(fileName);
+    if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0)
+        name.truncate(dot);
+    return name.left(1) + name.mid(1).toLower();
 }
 
 TApplication *Application() { return qobject_cast<TApplication *>(QCoreApplication::instance()); }
 
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv), FTitle(ProgramTitle(arguments().value(0))) {
+    : QApplication(argc, argv), title_(ProgramTitle(arguments().value(0))) {
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(QStringLiteral(":/app/MAINICON.png")));
     // The fonts the layouts name, by fonts Debian has.
@@ -82,109 +82,109 @@ TApplication::TApplication(int &argc, char **argv)
     // Without the pipe the signals keep their default action, which also ends the program.
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, SignalPipe) != 0)
         return;
-    FSignalNotifier = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
-    connect(FSignalNotifier.get(), &QSocketNotifier::activated, this, &TApplication::SignalReceived);
-    struct sigaction Action {};
-    Action.sa_handler = OnEndSignal;
-    sigemptyset(&Action.sa_mask);
-    Action.sa_flags = SA_RESTART;
-    for (const int Signal : EndSignals)
-        sigaction(Signal, &Action, nullptr);
+    signalNotifier_ = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
+    connect(signalNotifier_.get(), &QSocketNotifier::activated, this, &TApplication::SignalReceived);
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : EndSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 TApplication::~TApplication() {
     DestroyForms();
-    if (FSignalNotifier) {
-        for (const int Signal : EndSignals)
-            std::signal(Signal, SIG_DFL);
-        FSignalNotifier.reset();
+    if (signalNotifier_) {
+        for (const int signal : EndSignals)
+            std::signal(signal, SIG_DFL);
+        signalNotifier_.reset();
         close(SignalPipe[0]);
         close(SignalPipe[1]);
         SignalPipe[0] = SignalPipe[1] = -1;
     }
 }
 
-void TApplication::AddForm(TForm *Form) {
-    FForms.emplace_back(Form);
-    if (!FMainForm) {
-        FMainForm = Form;
-        Form->setWindowIconText(FTitle);
+void TApplication::AddForm(TForm *form) {
+    forms_.emplace_back(form);
+    if (!mainForm_) {
+        mainForm_ = form;
+        form->setWindowIconText(title_);
     }
 }
 
 void TApplication::Run() {
-    if (!FMainForm)
+    if (!mainForm_)
         return;
-    FMainForm->show();
-    FMainForm->activateWindow();
+    mainForm_->show();
+    mainForm_->activateWindow();
     // The first showing counts as the focus entering the main form, whatever
     // the window manager does with the new window.
-    FMainForm->Activated();
-    if (!FTerminated)
+    mainForm_->Activated();
+    if (!terminated_)
         exec();
     HideForms();
 }
 
 void TApplication::Terminate() {
-    FTerminated = true;
+    terminated_ = true;
     exit(0);
 }
 
 // All at once, whatever their state, so that they vanish together.
 void TApplication::HideForms() {
-    FTerminated = true;
-    for (const QPointer<TForm> &Form : FForms)
-        if (Form)
-            Form->hide();
+    terminated_ = true;
+    for (const QPointer<TForm> &form : forms_)
+        if (form)
+            form->hide();
 }
 
 void TApplication::DestroyForms() {
     HideForms();
-    while (!FForms.empty()) {
-        delete FForms.back().data();
-        FForms.pop_back();
+    while (!forms_.empty()) {
+        delete forms_.back().data();
+        forms_.pop_back();
     }
 }
 
 void TApplication::SignalReceived() {
-    char Bytes[16];
-    while (read(SignalPipe[0], Bytes, sizeof Bytes) > 0) {
+    char bytes[16];
+    while (read(SignalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (FMainForm)
-        FMainForm->close();
+    if (mainForm_)
+        mainForm_->close();
 }
 
 void TApplication::MainFormMinimized() {
-    FHidingForMinimize = true;
-    for (const QPointer<TForm> &Form : FForms) {
-        if (Form && Form != FMainForm && Form->isVisible()) {
-            FHiddenWithMainForm.push_back(Form);
-            Form->hide();
+    hidingForMinimize_ = true;
+    for (const QPointer<TForm> &form : forms_) {
+        if (form && form != mainForm_ && form->isVisible()) {
+            hiddenWithMainForm_.push_back(form);
+            form->hide();
         }
     }
-    FHidingForMinimize = false;
+    hidingForMinimize_ = false;
 }
 
 void TApplication::MainFormRestored() {
-    TForm *const LastActive = TForm::FLastActive;
-    for (const QPointer<TForm> &Form : std::exchange(FHiddenWithMainForm, {})) {
-        if (!Form)
+    TForm *const lastActive = TForm::lastActive_;
+    for (const QPointer<TForm> &form : std::exchange(hiddenWithMainForm_, {})) {
+        if (!form)
             continue;
-        Form->setAttribute(Qt::WA_ShowWithoutActivating);
-        Form->show();
-        Form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        form->setAttribute(Qt::WA_ShowWithoutActivating);
+        form->show();
+        form->setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
-    if (LastActive && LastActive->isVisible()) {
-        TForm::FRestoringTo = LastActive;
-        LastActive->activateWindow();
+    if (lastActive && lastActive->isVisible()) {
+        TForm::restoringTo_ = lastActive;
+        lastActive->activateWindow();
     }
 }
 
-bool TApplication::notify(QObject *Receiver, QEvent *Event) {
+bool TApplication::notify(QObject *receiver, QEvent *event) {
     // Once the loop has ended no handler runs: hiding and destroying the
     // forms must not run a control's check on losing the focus.
-    if (FTerminated) {
-        switch (Event->type()) {
+    if (terminated_) {
+        switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
         case QEvent::FocusAboutToChange:
@@ -197,37 +197,37 @@ bool TApplication::notify(QObject *Receiver, QEvent *Event) {
         }
     }
     try {
-        return QApplication::notify(Receiver, Event);
-    } catch (const std::exception &E) {
-        ShowException(E);
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ShowException(e);
         return true;
     }
 }
 
-void TApplication::ShowException(const std::exception &E) {
-    if (QWidget *Grabber = QWidget::mouseGrabber())
-        Grabber->releaseMouse();
-    const QPointer<QWidget> Active = activeWindow();
-    QMessageBox Box(QMessageBox::Critical, FTitle.left(63), ExceptionMessage(E) + QLatin1Char('.'),
+void TApplication::ShowException(const std::exception &e) {
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const QPointer<QWidget> active = activeWindow();
+    QMessageBox box(QMessageBox::Critical, title_.left(63), ExceptionMessage(e) + QLatin1Char('.'),
                     QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
-    if (Active)
-        Active->activateWindow();
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active)
+        active->activateWindow();
 }
 
-[[gnu::noinline]] void TApplication::ShowStartupFailure(const std::exception &E) {
-    const QString Message = ExceptionMessage(E);
-    const bool NeedsPeriod = !Message.isEmpty() && !Message.endsWith(QLatin1Char('.'));
-    const QString Text = QStringLiteral("Exception %1 in\nmodule %2 at %3.\n%4%5\n")
-                             .arg(ExceptionClassName(E).left(31), FileNameOnly(arguments().value(0)),
-                                  CodeLocation(__builtin_return_address(0)), Message,
-                                  NeedsPeriod ? QStringLiteral(".") : QString());
-    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Application Error"), Text, QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
+[[gnu::noinline]] void TApplication::ShowStartupFailure(const std::exception &e) {
+    const QString message = ExceptionMessage(e);
+    const bool needsPeriod = !message.isEmpty() && !message.endsWith(QLatin1Char('.'));
+    const QString text = QStringLiteral("Exception %1 in\nmodule %2 at %3.\n%4%5\n")
+                             .arg(ExceptionClassName(e).left(31), FileNameOnly(arguments().value(0)),
+                                  CodeLocation(__builtin_return_address(0)), message,
+                                  needsPeriod ? QStringLiteral(".") : QString());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
 }
 
 } // namespace tovanel::platform

@@ -20,7 +20,7 @@ namespace tovanel::platform {
 // The program's title from its file name: the name without its directory, cut
 // at the first ".", every character after the first in lower case.
 // Example: ProgramTitle("C:/APPS/PELORIN.EXE") == "Pelorin"; ProgramTitle("tovanel") == "tovanel".
-QString ProgramTitle(const QString &FileName);
+QString ProgramTitle(const QString &fileName);
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -31,15 +31,15 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
-    const QString &Title() const { return FTitle; }
-    TForm *MainForm() const { return FMainForm; }
+    const QString &Title() const { return title_; }
+    TForm *MainForm() const { return mainForm_; }
 
-    // Allocates a T, stores it in Reference, then loads its layout and runs its
-    // OnCreate, so both already see Reference set. The first form created
-    // becomes the main form. If the construction fails, Reference is set back
+    // Allocates a T, stores it in reference, then loads its layout and runs its
+    // OnCreate, so both already see reference set. The first form created
+    // becomes the main form. If the construction fails, reference is set back
     // to nullptr, the object is destroyed, and the exception goes on.
     template <class T>
-    void CreateForm(T *&Reference);
+    void CreateForm(T *&reference);
 
     // Shows the main form, runs the message loop until the main form is
     // closed, then hides every form. The forms are destroyed with the
@@ -49,20 +49,20 @@ public:
     // The default error reporting: the message and "." in a box captioned
     // with the title (at most 63 characters), a stop icon and OK, the
     // program's other windows blocked until it is answered.
-    void ShowException(const std::exception &E);
+    void ShowException(const std::exception &e);
 
     // The start-up failure report, for an exception that left the start-up
     // statements: a box captioned "Application Error". main() then ends with
     // exit code 1.
-    void ShowStartupFailure(const std::exception &E);
+    void ShowStartupFailure(const std::exception &e);
 
     // The last resort of the protected region: an exception that leaves the
     // handling of one event ends that handling and is shown by ShowException.
-    bool notify(QObject *Receiver, QEvent *Event) override;
+    bool notify(QObject *receiver, QEvent *event) override;
 
 private:
     friend class TForm;
-    void AddForm(TForm *Form);
+    void AddForm(TForm *form);
     void HideForms();
     void DestroyForms();
     // Called by the main form.
@@ -70,18 +70,18 @@ private:
     void MainFormMinimized();
     void MainFormRestored();
     // Called by every form: whether hiding it should hand the activation on.
-    bool HidingForMinimize() const { return FHidingForMinimize; }
-    bool Terminated() const { return FTerminated; }
+    bool HidingForMinimize() const { return hidingForMinimize_; }
+    bool Terminated() const { return terminated_; }
 
     void SignalReceived();
 
-    QString FTitle;
-    std::vector<QPointer<TForm>> FForms;  // in the order of creation
-    QPointer<TForm> FMainForm;
-    std::vector<QPointer<TForm>> FHiddenWithMainForm;
-    bool FHidingForMinimize = false;
-    bool FTerminated = false;
-    std::unique_ptr<QSocketNotifier> FSignalNotifier;
+    QString title_;
+    std::vector<QPointer<TForm>> forms_;  // in the order of creation
+    QPointer<TForm> mainForm_;
+    std::vector<QPointer<TForm>> hiddenWithMainForm_;
+    bool hidingForMinimize_ = false;
+    bool terminated_ = false;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 
 // The one application object, or nullptr before it exists.
@@ -96,30 +96,30 @@ TApplication *Application();
 // object the exception goes on.
 // Example: Protected([&] { emit OnClick(this); });
 template <class F>
-void Protected(F &&Handler) {
+void Protected(F &&handler) {
     try {
-        Handler();
-    } catch (const std::exception &E) {
-        TApplication *App = Application();
-        if (!App)
+        handler();
+    } catch (const std::exception &e) {
+        TApplication *app = Application();
+        if (!app)
             throw;
-        App->ShowException(E);
+        app->ShowException(e);
     }
 }
 
 template <class T>
-void TApplication::CreateForm(T *&Reference) {
+void TApplication::CreateForm(T *&reference) {
     static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");
-    Reference = nullptr;
-    std::unique_ptr<T> Form(new T);
-    Reference = Form.get();
+    reference = nullptr;
+    std::unique_ptr<T> form(new T);
+    reference = form.get();
     try {
-        Form->Create();
+        form->Create();
     } catch (...) {
-        Reference = nullptr;
+        reference = nullptr;
         throw;
     }
-    AddForm(Form.release());
+    AddForm(form.release());
 }
 
 } // namespace tovanel::platform

@@ -12,22 +12,22 @@
 // the linker from dropping it. It must be called outside any namespace.
 static void InitGlyphResources()
 {
-    static const bool Done = [] {
+    static const bool done = [] {
         Q_INIT_RESOURCE(platform);
         return true;
     }();
-    (void)Done;
+    (void)done;
 }
 
 namespace tovanel::platform {
 
 namespace {
 
-bool IsEnter(const QKeyEvent *Event)
+bool IsEnter(const QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
-    return (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
-           Mods == Qt::NoModifier;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           mods == Qt::NoModifier;
 }
 
 } // namespace
@@ -39,131 +39,131 @@ TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::Click);
 }
 
-void TBitBtn::setKind(TBitBtnKind Value)
+void TBitBtn::setKind(TBitBtnKind value)
 {
-    FKind = Value;
-    switch (FKind) {
+    kind_ = value;
+    switch (kind_) {
     case bkCustom:
-        FGlyph = FDisabledGlyph = QPixmap();
+        glyph_ = disabledGlyph_ = QPixmap();
         break;
     case bkOK:
         setText(QStringLiteral("OK"));
-        FGlyph.load(QStringLiteral(":/platform/BBOK.png"));
-        FDisabledGlyph.load(QStringLiteral(":/platform/BBOK-disabled.png"));
+        glyph_.load(QStringLiteral(":/platform/BBOK.png"));
+        disabledGlyph_.load(QStringLiteral(":/platform/BBOK-disabled.png"));
         break;
     case bkClose:
         setText(QStringLiteral("&Close"));
-        FGlyph.load(QStringLiteral(":/platform/BBCLOSE.png"));
-        FDisabledGlyph.load(QStringLiteral(":/platform/BBCLOSE-disabled.png"));
+        glyph_.load(QStringLiteral(":/platform/BBCLOSE.png"));
+        disabledGlyph_.load(QStringLiteral(":/platform/BBCLOSE-disabled.png"));
         break;
     }
-    if (Default() && !FDefaultKeys) {
-        FDefaultKeys = new QShortcut(this);
-        FDefaultKeys->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-        FDefaultKeys->setContext(Qt::WindowShortcut);
-        connect(FDefaultKeys, &QShortcut::activated, this, &QAbstractButton::click);
-    } else if (!Default() && FDefaultKeys) {
-        delete FDefaultKeys;
-        FDefaultKeys = nullptr;
+    if (Default() && !defaultKeys_) {
+        defaultKeys_ = new QShortcut(this);
+        defaultKeys_->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        defaultKeys_->setContext(Qt::WindowShortcut);
+        connect(defaultKeys_, &QShortcut::activated, this, &QAbstractButton::click);
+    } else if (!Default() && defaultKeys_) {
+        delete defaultKeys_;
+        defaultKeys_ = nullptr;
     }
     update();
 }
 
-void TBitBtn::setMargin(int Value)
+void TBitBtn::setMargin(int value)
 {
-    FMargin = Value;
+    margin_ = value;
     update();
 }
 
-void TBitBtn::setSpacing(int Value)
+void TBitBtn::setSpacing(int value)
 {
-    FSpacing = Value;
+    spacing_ = value;
     update();
 }
 
 QPixmap TBitBtn::Glyph() const
 {
-    return isEnabled() ? FGlyph : FDisabledGlyph;
+    return isEnabled() ? glyph_ : disabledGlyph_;
 }
 
 void TBitBtn::Click()
 {
     Protected([this] { emit OnClick(this); });
-    if (FKind == bkClose)
+    if (kind_ == bkClose)
         window()->close();
 }
 
-bool TBitBtn::event(QEvent *Event)
+bool TBitBtn::event(QEvent *event)
 {
     // The access key presses at once, without moving the focus.
-    if (Event->type() == QEvent::Shortcut) {
-        if (!static_cast<QShortcutEvent *>(Event)->isAmbiguous())
+    if (event->type() == QEvent::Shortcut) {
+        if (!static_cast<QShortcutEvent *>(event)->isAmbiguous())
             click();
         return true;
     }
     // Enter on a focused button is that button's, not the default button's.
-    if (Event->type() == QEvent::ShortcutOverride && IsEnter(static_cast<QKeyEvent *>(Event))) {
-        Event->accept();
+    if (event->type() == QEvent::ShortcutOverride && IsEnter(static_cast<QKeyEvent *>(event))) {
+        event->accept();
         return true;
     }
-    return QPushButton::event(Event);
+    return QPushButton::event(event);
 }
 
-void TBitBtn::keyPressEvent(QKeyEvent *Event)
+void TBitBtn::keyPressEvent(QKeyEvent *event)
 {
-    if (IsEnter(Event)) {
+    if (IsEnter(event)) {
         click();
         return;
     }
-    QPushButton::keyPressEvent(Event);
+    QPushButton::keyPressEvent(event);
 }
 
 void TBitBtn::paintEvent(QPaintEvent *)
 {
-    QPainter Painter(this);
-    QStyleOptionButton Option;
-    Option.initFrom(this);
-    Option.features = Default() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
-    Option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
-    style()->drawControl(QStyle::CE_PushButtonBevel, &Option, &Painter, this);
+    QPainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.features = Default() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     if (hasFocus()) { // under the glyph, which a small margin puts across it
-        QStyleOptionFocusRect Focus;
-        Focus.initFrom(this);
-        Focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &Option, this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &Focus, &Painter, this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 
-    const QPixmap Shown = Glyph();
-    const QSize GlyphSize = Shown.isNull() ? QSize(0, 0) : Shown.deviceIndependentSize().toSize();
-    const int TextWidth = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
-    const int TextHeight = fontMetrics().height();
-    const int Gap = GlyphSize.isEmpty() || text().isEmpty() ? 0 : FSpacing;
+    const QPixmap shown = Glyph();
+    const QSize glyphSize = shown.isNull() ? QSize(0, 0) : shown.deviceIndependentSize().toSize();
+    const int textWidth = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+    const int textHeight = fontMetrics().height();
+    const int gap = glyphSize.isEmpty() || text().isEmpty() ? 0 : spacing_;
 
-    int GlyphLeft;
-    int Between;
-    if (FMargin < 0 && FSpacing < 0) { // glyph, caption and the gaps around them spread evenly
-        GlyphLeft = Between = (width() - GlyphSize.width() - TextWidth) / 3;
-    } else if (FMargin < 0) {
-        Between = Gap;
-        GlyphLeft = (width() - GlyphSize.width() - Between - TextWidth) / 2;
-    } else if (FSpacing < 0) {
-        GlyphLeft = FMargin;
-        Between = (width() - FMargin - GlyphSize.width() - TextWidth) / 2;
+    int glyphLeft;
+    int between;
+    if (margin_ < 0 && spacing_ < 0) { // glyph, caption and the gaps around them spread evenly
+        glyphLeft = between = (width() - glyphSize.width() - textWidth) / 3;
+    } else if (margin_ < 0) {
+        between = gap;
+        glyphLeft = (width() - glyphSize.width() - between - textWidth) / 2;
+    } else if (spacing_ < 0) {
+        glyphLeft = margin_;
+        between = (width() - margin_ - glyphSize.width() - textWidth) / 2;
     } else {
-        GlyphLeft = FMargin;
-        Between = Gap;
+        glyphLeft = margin_;
+        between = gap;
     }
-    int ShiftX = 0;
-    int ShiftY = 0;
+    int shiftX = 0;
+    int shiftY = 0;
     if (isDown()) {
-        ShiftX = style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &Option, this);
-        ShiftY = style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &Option, this);
+        shiftX = style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this);
+        shiftY = style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this);
     }
-    if (!Shown.isNull())
-        Painter.drawPixmap(GlyphLeft + ShiftX, (height() - GlyphSize.height()) / 2 + ShiftY, Shown);
-    const QRect TextRect(GlyphLeft + GlyphSize.width() + Between + ShiftX,
-                         (height() - TextHeight) / 2 + ShiftY, TextWidth, TextHeight);
-    style()->drawItemText(&Painter, TextRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+    if (!shown.isNull())
+        painter.drawPixmap(glyphLeft + shiftX, (height() - glyphSize.height()) / 2 + shiftY, shown);
+    const QRect textRect(glyphLeft + glyphSize.width() + between + shiftX,
+                         (height() - textHeight) / 2 + shiftY, textWidth, textHeight);
+    style()->drawItemText(&painter, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
                           isEnabled(), text(), QPalette::ButtonText);
 }
 

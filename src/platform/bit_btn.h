@@ -31,35 +31,35 @@ public:
 
     explicit TBitBtn(QWidget *parent = nullptr);
 
-    TBitBtnKind Kind() const { return FKind; }
-    void setKind(TBitBtnKind Value);
-    int Margin() const { return FMargin; }
-    void setMargin(int Value);
-    int Spacing() const { return FSpacing; }
-    void setSpacing(int Value);
+    TBitBtnKind Kind() const { return kind_; }
+    void setKind(TBitBtnKind value);
+    int Margin() const { return margin_; }
+    void setMargin(int value);
+    int Spacing() const { return spacing_; }
+    void setSpacing(int value);
 
-    bool Default() const { return FKind == bkOK; }
+    bool Default() const { return kind_ == bkOK; }
 
     // The glyph for the state the button is in (null for bkCustom).
     QPixmap Glyph() const;
 
 signals:
-    void OnClick(QObject *Sender);
+    void OnClick(QObject *sender);
 
 protected:
-    bool event(QEvent *Event) override;
-    void keyPressEvent(QKeyEvent *Event) override;
-    void paintEvent(QPaintEvent *Event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void Click();
 
-    TBitBtnKind FKind = bkCustom;
-    int FMargin = -1;
-    int FSpacing = 4;
-    QPixmap FGlyph;
-    QPixmap FDisabledGlyph;
-    QShortcut *FDefaultKeys = nullptr; // Enter in the window, while the default button
+    TBitBtnKind kind_ = bkCustom;
+    int margin_ = -1;
+    int spacing_ = 4;
+    QPixmap glyph_;
+    QPixmap disabledGlyph_;
+    QShortcut *defaultKeys_ = nullptr; // Enter in the window, while the default button
 };
 
 } // namespace tovanel::platform

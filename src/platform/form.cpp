@@ -24,98 +24,98 @@ namespace {
 constexpr int DesignPixelsPerInch = 96;
 constexpr int DesignTextHeight = 16;
 
-int MulDiv(int Value, int Numerator, int Denominator) {
-    return int(std::lround(double(Value) * Numerator / Denominator));
+int MulDiv(int value, int numerator, int denominator) {
+    return int(std::lround(double(value) * numerator / denominator));
 }
 
 // The controls the layout made, parents before children. uic names every
 // control; the widgets Qt builds inside its own controls are unnamed or
 // named qt_*, and their owners lay them out.
-void CollectControls(QWidget *Parent, std::vector<QWidget *> &Controls) {
-    for (QObject *Child : Parent->children()) {
-        auto *Control = qobject_cast<QWidget *>(Child);
-        if (!Control || Control->isWindow() || Control->objectName().isEmpty()
-            || Control->objectName().startsWith(QLatin1String("qt_")))
+void CollectControls(QWidget *parent, std::vector<QWidget *> &controls) {
+    for (QObject *child : parent->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (!control || control->isWindow() || control->objectName().isEmpty()
+            || control->objectName().startsWith(QLatin1String("qt_")))
             continue;
-        Controls.push_back(Control);
-        CollectControls(Control, Controls);
+        controls.push_back(control);
+        CollectControls(control, controls);
     }
 }
 
 // Sets the pixel size a layout gives, and names the font the application
 // substitutes for the one the layout names: asked for by the missing name, the
 // font system would look up a fallback list for it at every first use.
-void ApplyFontHeight(QWidget *Widget, int PixelsPerInch) {
-    const QVariant Height = Widget->property("FontHeight");
-    if (!Height.isValid())
+void ApplyFontHeight(QWidget *widget, int pixelsPerInch) {
+    const QVariant height = widget->property("FontHeight");
+    if (!height.isValid())
         return;
-    QFont Font = Widget->font();
-    Font.setPixelSize(MulDiv(-Height.toInt(), PixelsPerInch, DesignPixelsPerInch));
-    Font.setFamily(QFont::substitute(Font.family()));
-    Widget->setFont(Font);
+    QFont font = widget->font();
+    font.setPixelSize(MulDiv(-height.toInt(), pixelsPerInch, DesignPixelsPerInch));
+    font.setFamily(QFont::substitute(font.family()));
+    widget->setFont(font);
 }
 
-QMargins FrameMargins(const QWidget *Window) {
-    return Window->windowHandle() ? Window->windowHandle()->frameMargins() : QMargins();
+QMargins FrameMargins(const QWidget *window) {
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
 }
 
 } // namespace
 
-TForm::TForm() { FFormsByActivation.push_back(this); }
+TForm::TForm() { formsByActivation_.push_back(this); }
 
 TForm::~TForm() {
-    std::erase(FFormsByActivation, this);
-    if (FLastActive == this)
-        FLastActive = nullptr;
-    if (FRestoringTo == this)
-        FRestoringTo = nullptr;
+    std::erase(formsByActivation_, this);
+    if (lastActive_ == this)
+        lastActive_ = nullptr;
+    if (restoringTo_ == this)
+        restoringTo_ = nullptr;
 }
 
 QString TForm::ClassName() const {
-    const QString Qualified = QString::fromLatin1(metaObject()->className());
-    const qsizetype Colons = Qualified.lastIndexOf(QLatin1String("::"));
-    return Colons < 0 ? Qualified : Qualified.mid(Colons + 2);
+    const QString qualified = QString::fromLatin1(metaObject()->className());
+    const qsizetype colons = qualified.lastIndexOf(QLatin1String("::"));
+    return colons < 0 ? qualified : qualified.mid(colons + 2);
 }
 
 void TForm::LoadLayout() { throw EResNotFound(ClassName().toStdString()); }
 
 void TForm::Create() {
-    FLoading = true;
+    loading_ = true;
     LoadLayout();
 
-    const QVariant Width = property("Width"), Height = property("Height");
-    if (Width.isValid() && Height.isValid())
-        FOuterSize = QSize(Width.toInt(), Height.toInt());
-    FDialog = property("BorderStyle").toString() == QLatin1String("bsDialog");
+    const QVariant outerWidth = property("Width"), outerHeight = property("Height");
+    if (outerWidth.isValid() && outerHeight.isValid())
+        outerSize_ = QSize(outerWidth.toInt(), outerHeight.toInt());
+    dialog_ = property("BorderStyle").toString() == QLatin1String("bsDialog");
 
-    std::vector<QWidget *> Controls;
-    CollectControls(this, Controls);
-    const int PixelsPerInch = logicalDpiY();
-    ApplyFontHeight(this, PixelsPerInch);
-    for (QWidget *Control : Controls)
-        ApplyFontHeight(Control, PixelsPerInch);
+    std::vector<QWidget *> controls;
+    CollectControls(this, controls);
+    const int pixelsPerInch = logicalDpiY();
+    ApplyFontHeight(this, pixelsPerInch);
+    for (QWidget *control : controls)
+        ApplyFontHeight(control, pixelsPerInch);
 
-    const int TextHeight = QFontMetrics(font()).height();
-    if (TextHeight != DesignTextHeight) {
-        const auto Scale = [&](int Value) { return MulDiv(Value, TextHeight, DesignTextHeight); };
-        for (QWidget *Control : Controls) {
-            const QRect R = Control->geometry();
-            Control->setGeometry(Scale(R.x()), Scale(R.y()), Scale(R.width()), Scale(R.height()));
+    const int textHeight = QFontMetrics(font()).height();
+    if (textHeight != DesignTextHeight) {
+        const auto scale = [&](int value) { return MulDiv(value, textHeight, DesignTextHeight); };
+        for (QWidget *control : controls) {
+            const QRect r = control->geometry();
+            control->setGeometry(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
             // A list's rows are laid out in pixels too.
-            if (const QVariant ItemHeight = Control->property("ItemHeight"); ItemHeight.isValid())
-                Control->setProperty("ItemHeight", Scale(ItemHeight.toInt()));
+            if (const QVariant itemHeight = control->property("ItemHeight"); itemHeight.isValid())
+                control->setProperty("ItemHeight", scale(itemHeight.toInt()));
         }
-        resize(Scale(width()), Scale(height()));
-        if (!FOuterSize.isEmpty())
-            FOuterSize = QSize(Scale(FOuterSize.width()), Scale(FOuterSize.height()));
+        resize(scale(width()), scale(height()));
+        if (!outerSize_.isEmpty())
+            outerSize_ = QSize(scale(outerSize_.width()), scale(outerSize_.height()));
     }
 
-    FLoading = false;
-    for (QWidget *Control : Controls)
-        if (auto *Label = qobject_cast<TLabel *>(Control))
-            Label->Loaded();
+    loading_ = false;
+    for (QWidget *control : controls)
+        if (auto *label = qobject_cast<TLabel *>(control))
+            label->Loaded();
 
-    if (FDialog) {
+    if (dialog_) {
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         setFixedSize(size());
@@ -124,52 +124,52 @@ void TForm::Create() {
     Protected([this] { emit OnCreate(this); });
 }
 
-void TForm::SetClientSize(const QSize &Size) {
-    if (FDialog)
-        setFixedSize(Size);
+void TForm::SetClientSize(const QSize &size) {
+    if (dialog_)
+        setFixedSize(size);
     else
-        resize(Size);
+        resize(size);
 }
 
 // Centred on the screen by the outer size, rounded down, never off the top
 // or left edge. With a Width and Height from the layout, the inner size is
 // what the frame leaves of them.
 void TForm::PlaceAtFirstShowing() {
-    const QMargins Frame = FrameMargins(this);
-    if (!FOuterSize.isEmpty())
-        SetClientSize(FOuterSize.shrunkBy(Frame));
-    const QSize Outer = size().grownBy(Frame);
-    const QRect Screen = QGuiApplication::primaryScreen()->geometry();
-    move(Screen.x() + std::max(0, (Screen.width() - Outer.width()) / 2),
-         Screen.y() + std::max(0, (Screen.height() - Outer.height()) / 2));
+    const QMargins frame = FrameMargins(this);
+    if (!outerSize_.isEmpty())
+        SetClientSize(outerSize_.shrunkBy(frame));
+    const QSize outer = size().grownBy(frame);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+         screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
 }
 
-void TForm::showEvent(QShowEvent *Event) {
-    QWidget::showEvent(Event);
-    if (Event->spontaneous())
+void TForm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
         return;
-    const TApplication *App = Application();
-    if (App && App->MainForm() && App->MainForm() != this)
+    const TApplication *app = Application();
+    if (app && app->MainForm() && app->MainForm() != this)
         KeepOffTaskBar(*this);
-    if (!FShown) {
-        FShown = true;
+    if (!shown_) {
+        shown_ = true;
         PlaceAtFirstShowing();
         // Most window managers frame a window only once it is mapped.
-        FFramePending = FrameMargins(this).isNull();
+        framePending_ = FrameMargins(this).isNull();
     }
 }
 
-bool TForm::event(QEvent *Event) {
-    const bool Result = QWidget::event(Event);
+bool TForm::event(QEvent *event) {
+    const bool result = QWidget::event(event);
     // Known once the window manager has framed the window, by its first
     // painting at the latest.
-    if (FFramePending && !FrameMargins(this).isNull()) {
-        FFramePending = false;
+    if (framePending_ && !FrameMargins(this).isNull()) {
+        framePending_ = false;
         PlaceAtFirstShowing();
     }
-    if (Event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate)
         Activated();
-    return Result;
+    return result;
 }
 
 void TForm::Show() {
@@ -182,56 +182,56 @@ void TForm::Show() {
 }
 
 void TForm::Activated() {
-    std::erase(FFormsByActivation, this);
-    FFormsByActivation.insert(FFormsByActivation.begin(), this);
+    std::erase(formsByActivation_, this);
+    formsByActivation_.insert(formsByActivation_.begin(), this);
     // On restoring, the window manager may first activate another form of
     // the program than the one that had the focus; that does not count.
-    if (TForm *Target = std::exchange(FRestoringTo, nullptr); Target && Target != this)
+    if (TForm *target = std::exchange(restoringTo_, nullptr); target && target != this)
         return;
-    if (FLastActive == this)
+    if (lastActive_ == this)
         return;
-    FLastActive = this;
+    lastActive_ = this;
     Protected([this] { emit OnActivate(this); });
 }
 
 // A form that hides while it is active hands the activation on to the
 // program's most recently active other visible form.
-void TForm::setVisible(bool Visible) {
-    const bool HandOn = !Visible && isVisible() && isActiveWindow();
-    QWidget::setVisible(Visible);
-    if (!HandOn)
+void TForm::setVisible(bool visible) {
+    const bool handOn = !visible && isVisible() && isActiveWindow();
+    QWidget::setVisible(visible);
+    if (!handOn)
         return;
-    if (const TApplication *App = Application(); App && (App->Terminated() || App->HidingForMinimize()))
+    if (const TApplication *app = Application(); app && (app->Terminated() || app->HidingForMinimize()))
         return;
-    for (TForm *Form : FFormsByActivation) {
-        if (Form != this && Form->isVisible() && !Form->isMinimized()) {
-            Form->activateWindow();
+    for (TForm *form : formsByActivation_) {
+        if (form != this && form->isVisible() && !form->isMinimized()) {
+            form->activateWindow();
             return;
         }
     }
 }
 
 // Closing the main form ends the program; closing any other form hides it.
-void TForm::closeEvent(QCloseEvent *Event) {
-    TApplication *App = Application();
-    if (App && App->MainForm() == this) {
-        Event->ignore();
-        App->Terminate();
+void TForm::closeEvent(QCloseEvent *event) {
+    TApplication *app = Application();
+    if (app && app->MainForm() == this) {
+        event->ignore();
+        app->Terminate();
     } else {
-        Event->accept();
+        event->accept();
     }
 }
 
-void TForm::changeEvent(QEvent *Event) {
-    QWidget::changeEvent(Event);
-    TApplication *App = Application();
-    if (Event->type() != QEvent::WindowStateChange || !App || App->MainForm() != this)
+void TForm::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    TApplication *app = Application();
+    if (event->type() != QEvent::WindowStateChange || !app || app->MainForm() != this)
         return;
-    const bool WasMinimized = static_cast<QWindowStateChangeEvent *>(Event)->oldState() & Qt::WindowMinimized;
-    if (isMinimized() && !WasMinimized)
-        App->MainFormMinimized();
-    else if (!isMinimized() && WasMinimized)
-        App->MainFormRestored();
+    const bool wasMinimized = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized)
+        app->MainFormMinimized();
+    else if (!isMinimized() && wasMinimized)
+        app->MainFormRestored();
 }
 
 } // namespace tovanel::platform

@@ -28,8 +28,8 @@ namespace tovanel::platform {
 // == "Resource TAboutBox not found".
 class EResNotFound : public core::Exception {
 public:
-    explicit EResNotFound(const std::string &Name)
-        : core::Exception("Resource " + Name + " not found") {}
+    explicit EResNotFound(const std::string &name)
+        : core::Exception("Resource " + name + " not found") {}
     const char *ClassName() const override { return "EResNotFound"; }
 };
 
@@ -49,28 +49,28 @@ public:
     // windows and makes it the active window.
     void Show();
 
-    void setVisible(bool Visible) override;
+    void setVisible(bool visible) override;
 
     // While the layout is loaded, its fonts set and its sizes scaled; the
     // controls that fit themselves to their text wait until that is done.
-    bool Loading() const { return FLoading; }
+    bool Loading() const { return loading_; }
 
 signals:
     // Once, at creation, after the layout has been loaded.
-    void OnCreate(QObject *Sender);
+    void OnCreate(QObject *sender);
     // Whenever the keyboard focus enters this form while the program's most
     // recently focused form is another one or none.
-    void OnActivate(QObject *Sender);
+    void OnActivate(QObject *sender);
 
 protected:
     // Builds the controls from the form's layout. The base has none and
     // raises EResNotFound with the class name.
     virtual void LoadLayout();
 
-    bool event(QEvent *Event) override;
-    void showEvent(QShowEvent *Event) override;
-    void closeEvent(QCloseEvent *Event) override;
-    void changeEvent(QEvent *Event) override;
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class TApplication;
@@ -79,22 +79,22 @@ private:
     // caller; one from OnCreate is shown by the default error reporting and
     // the form is created all the same.
     void Create();
-    void SetClientSize(const QSize &Size);
+    void SetClientSize(const QSize &size);
     void PlaceAtFirstShowing();
     void Activated();
 
-    bool FLoading = false;
-    bool FShown = false;
-    bool FFramePending = false;  // frame size not yet known at the first showing
-    bool FDialog = false;        // BorderStyle bsDialog
-    QSize FOuterSize;            // from Width and Height; empty when not given
+    bool loading_ = false;
+    bool shown_ = false;
+    bool framePending_ = false;  // frame size not yet known at the first showing
+    bool dialog_ = false;        // BorderStyle bsDialog
+    QSize outerSize_;            // from Width and Height; empty when not given
 
     // Every form, in the order they were last active, most recent first.
-    static inline std::vector<TForm *> FFormsByActivation;
+    static inline std::vector<TForm *> formsByActivation_;
     // The program's most recently focused form.
-    static inline TForm *FLastActive = nullptr;
+    static inline TForm *lastActive_ = nullptr;
     // The form to get the focus back when the program is restored.
-    static inline TForm *FRestoringTo = nullptr;
+    static inline TForm *restoringTo_ = nullptr;
 };
 
 } // namespace tovanel::platform

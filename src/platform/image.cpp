@@ -9,43 +9,43 @@ namespace tovanel::platform {
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
-void TImage::setPicture(const QPixmap &Value)
+void TImage::setPicture(const QPixmap &value)
 {
-    FPicture = Value;
-    FIcon = QIcon();
+    picture_ = value;
+    icon_ = QIcon();
     update();
 }
 
-void TImage::setIcon(const QIcon &Value)
+void TImage::setIcon(const QIcon &value)
 {
-    FIcon = Value;
-    FPicture = QPixmap();
+    icon_ = value;
+    picture_ = QPixmap();
     update();
 }
 
-void TImage::setStretch(bool Value)
+void TImage::setStretch(bool value)
 {
-    FStretch = Value;
+    stretch_ = value;
     update();
 }
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    QPainter Painter(this);
-    if (!FIcon.isNull()) {
-        FIcon.paint(&Painter, QRect(0, 0, IconSize, IconSize));
-    } else if (FStretch) {
+    QPainter painter(this);
+    if (!icon_.isNull()) {
+        icon_.paint(&painter, QRect(0, 0, IconSize, IconSize));
+    } else if (stretch_) {
         // Smooth scaling keeps a shrunken logo's lettering readable.
-        Painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        Painter.drawPixmap(rect(), FPicture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_);
     } else {
-        Painter.drawPixmap(0, 0, FPicture);
+        painter.drawPixmap(0, 0, picture_);
     }
 }
 
-void TImage::mouseDoubleClickEvent(QMouseEvent *Event)
+void TImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (Event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton)
         Protected([this] { emit OnDblClick(this); });
 }
 

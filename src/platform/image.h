@@ -22,24 +22,24 @@ public:
     explicit TImage(QWidget *parent = nullptr);
 
     // The image holds a bitmap or an icon, never both: setting one clears the other.
-    QPixmap Picture() const { return FPicture; }
-    void setPicture(const QPixmap &Value);
-    QIcon Icon() const { return FIcon; }
-    void setIcon(const QIcon &Value);
-    bool Stretch() const { return FStretch; }
-    void setStretch(bool Value);
+    QPixmap Picture() const { return picture_; }
+    void setPicture(const QPixmap &value);
+    QIcon Icon() const { return icon_; }
+    void setIcon(const QIcon &value);
+    bool Stretch() const { return stretch_; }
+    void setStretch(bool value);
 
 signals:
-    void OnDblClick(QObject *Sender); // left button only
+    void OnDblClick(QObject *sender); // left button only
 
 protected:
-    void paintEvent(QPaintEvent *Event) override;
-    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QPixmap FPicture;
-    QIcon FIcon;
-    bool FStretch = false;
+    QPixmap picture_;
+    QIcon icon_;
+    bool stretch_ = false;
 };
 
 } // namespace tovanel::platform

@@ -11,48 +11,48 @@ namespace tovanel::platform {
 
 TLabel::TLabel(QWidget *parent) : QWidget(parent) {}
 
-void TLabel::setCaption(const QString &Value)
+void TLabel::setCaption(const QString &value)
 {
-    FCaption = Value;
+    caption_ = value;
     AdjustBounds();
     update();
 }
 
-void TLabel::setAutoSize(bool Value)
+void TLabel::setAutoSize(bool value)
 {
-    FAutoSize = Value;
+    autoSize_ = value;
     AdjustBounds();
 }
 
-void TLabel::setWordWrap(bool Value)
+void TLabel::setWordWrap(bool value)
 {
-    FWordWrap = Value;
+    wordWrap_ = value;
     AdjustBounds();
     update();
 }
 
 QStringList TLabel::Lines() const
 {
-    if (!FWordWrap)
-        return {FCaption};
-    const QFontMetrics Metrics = fontMetrics();
-    QStringList Result;
-    QString Line;
-    for (const QString &Word : FCaption.split(u' ')) {
-        if (Line.isEmpty()) {
-            Line = Word;
+    if (!wordWrap_)
+        return {caption_};
+    const QFontMetrics metrics = fontMetrics();
+    QStringList result;
+    QString line;
+    for (const QString &word : caption_.split(u' ')) {
+        if (line.isEmpty()) {
+            line = word;
             continue;
         }
-        const QString Longer = Line + u' ' + Word;
-        if (Metrics.horizontalAdvance(Longer) <= width()) {
-            Line = Longer;
+        const QString longer = line + u' ' + word;
+        if (metrics.horizontalAdvance(longer) <= width()) {
+            line = longer;
         } else {
-            Result.append(Line);
-            Line = Word;
+            result.append(line);
+            line = word;
         }
     }
-    Result.append(Line);
-    return Result;
+    result.append(line);
+    return result;
 }
 
 // Wrapping in the width of the longest wrapped line gives the same lines
@@ -61,26 +61,26 @@ QStringList TLabel::Lines() const
 // wrapping needs the width it set.
 void TLabel::AdjustBounds()
 {
-    const auto *Form = qobject_cast<const TForm *>(window());
-    if (!FAutoSize || FCaption.isEmpty() || (Form && Form->Loading()))
+    const auto *form = qobject_cast<const TForm *>(window());
+    if (!autoSize_ || caption_.isEmpty() || (form && form->Loading()))
         return;
-    const QFontMetrics Metrics = fontMetrics();
-    const QStringList Shown = Lines();
-    int Width = 0;
-    for (const QString &Line : Shown)
-        Width = std::max(Width, Metrics.horizontalAdvance(Line));
-    resize(Width, Metrics.height() * int(Shown.size()));
+    const QFontMetrics metrics = fontMetrics();
+    const QStringList shown = Lines();
+    int width = 0;
+    for (const QString &line : shown)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    resize(width, metrics.height() * int(shown.size()));
 }
 
 void TLabel::paintEvent(QPaintEvent *)
 {
-    QPainter Painter(this);
-    Painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics Metrics = fontMetrics();
-    int Top = 0;
-    for (const QString &Line : Lines()) {
-        Painter.drawText(0, Top + Metrics.ascent(), Line);
-        Top += Metrics.height();
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics = fontMetrics();
+    int top = 0;
+    for (const QString &line : Lines()) {
+        painter.drawText(0, top + metrics.ascent(), line);
+        top += metrics.height();
     }
 }
 
@@ -89,11 +89,11 @@ void TLabel::resizeEvent(QResizeEvent *)
     AdjustBounds();
 }
 
-void TLabel::changeEvent(QEvent *Event)
+void TLabel::changeEvent(QEvent *event)
 {
-    if (Event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange)
         AdjustBounds();
-    QWidget::changeEvent(Event);
+    QWidget::changeEvent(event);
 }
 
 } // namespace tovanel::platform

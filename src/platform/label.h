@@ -22,21 +22,21 @@ class TLabel : public QWidget {
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
-    QString Caption() const { return FCaption; }
-    void setCaption(const QString &Value);
-    bool AutoSize() const { return FAutoSize; }
-    void setAutoSize(bool Value);
-    bool WordWrap() const { return FWordWrap; }
-    void setWordWrap(bool Value);
+    QString Caption() const { return caption_; }
+    void setCaption(const QString &value);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool value);
+    bool WordWrap() const { return wordWrap_; }
+    void setWordWrap(bool value);
 
     // The lines the caption is drawn in at the current width.
     // Example: "one two three" wrapped in the width of "one two" gives {"one two", "three"}.
     QStringList Lines() const;
 
 protected:
-    void paintEvent(QPaintEvent *Event) override;
-    void resizeEvent(QResizeEvent *Event) override;
-    void changeEvent(QEvent *Event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class TForm;
@@ -44,9 +44,9 @@ private:
     void Loaded() { AdjustBounds(); }
     void AdjustBounds();
 
-    QString FCaption;
-    bool FAutoSize = true;
-    bool FWordWrap = false;
+    QString caption_;
+    bool autoSize_ = true;
+    bool wordWrap_ = false;
 };
 
 } // namespace tovanel::platform

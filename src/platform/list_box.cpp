@@ -12,15 +12,15 @@ namespace {
 
 class TItemHeightDelegate : public QStyledItemDelegate {
 public:
-    explicit TItemHeightDelegate(TListBox *Owner) : QStyledItemDelegate(Owner), FOwner(Owner) {}
+    explicit TItemHeightDelegate(TListBox *owner) : QStyledItemDelegate(owner), owner_(owner) {}
 
-    QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {QStyledItemDelegate::sizeHint(Option, Index).width(), FOwner->ItemHeight()};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), owner_->ItemHeight()};
     }
 
 private:
-    TListBox *FOwner;
+    TListBox *owner_;
 };
 
 } // namespace
@@ -39,9 +39,9 @@ void TListBox::Clear()
     clear();
 }
 
-void TListBox::Add(const QString &Item)
+void TListBox::Add(const QString &item)
 {
-    addItem(Item);
+    addItem(item);
 }
 
 int TListBox::Count() const
@@ -51,91 +51,91 @@ int TListBox::Count() const
 
 int TListBox::ItemIndex() const
 {
-    const QList<QListWidgetItem *> Selected = selectedItems();
-    return Selected.isEmpty() ? -1 : row(Selected.first());
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
 }
 
-void TListBox::setItemIndex(int Value)
+void TListBox::setItemIndex(int value)
 {
-    if (Value < 0 || Value >= count()) {
+    if (value < 0 || value >= count()) {
         setCurrentRow(-1, QItemSelectionModel::Clear);
         return;
     }
-    setCurrentRow(Value, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(Value));
+    setCurrentRow(value, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(value));
 }
 
-void TListBox::setItemHeight(int Value)
+void TListBox::setItemHeight(int value)
 {
-    FItemHeight = Value;
+    itemHeight_ = value;
     doItemsLayout();
 }
 
 // Every user action that lands on an item selects just that item; nothing
 // the user does (Ctrl+click, Space, a click below the last item) clears it.
-QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex &Index,
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex &index,
                                                                const QEvent *) const
 {
-    return Index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
 // A typed character selects the next item, after the selected one and
 // wrapping round, whose name starts with it.
-void TListBox::keyboardSearch(const QString &Search)
+void TListBox::keyboardSearch(const QString &search)
 {
-    if (Search.isEmpty() || count() == 0)
+    if (search.isEmpty() || count() == 0)
         return;
-    const QChar Initial = Search.front();
-    const int From = ItemIndex();
-    for (int Step = 1; Step <= count(); ++Step) {
-        const int Row = (From + Step) % count();
-        if (item(Row)->text().startsWith(Initial, Qt::CaseInsensitive)) {
-            setCurrentRow(Row, QItemSelectionModel::ClearAndSelect);
-            scrollToItem(item(Row));
+    const QChar initial = search.front();
+    const int from = ItemIndex();
+    for (int step = 1; step <= count(); ++step) {
+        const int row = (from + step) % count();
+        if (item(row)->text().startsWith(initial, Qt::CaseInsensitive)) {
+            setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            scrollToItem(item(row));
             return;
         }
     }
 }
 
-void TListBox::keyPressEvent(QKeyEvent *Event)
+void TListBox::keyPressEvent(QKeyEvent *event)
 {
-    const int Before = ItemIndex();
-    QListWidget::keyPressEvent(Event);
-    if (ItemIndex() != Before && ItemIndex() >= 0)
+    const int before = ItemIndex();
+    QListWidget::keyPressEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0)
         Protected([this] { emit OnClick(this); });
 }
 
 // Only the left button selects, as in a classic list box. A click on the
 // item already selected is a pick of that item all the same.
-void TListBox::mousePressEvent(QMouseEvent *Event)
+void TListBox::mousePressEvent(QMouseEvent *event)
 {
-    if (Event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
         return;
-    QListWidget::mousePressEvent(Event);
-    if (indexAt(Event->position().toPoint()).isValid() && ItemIndex() >= 0)
+    QListWidget::mousePressEvent(event);
+    if (indexAt(event->position().toPoint()).isValid() && ItemIndex() >= 0)
         Protected([this] { emit OnClick(this); });
 }
 
 // Dragging with the left button held moves the selection, also while the
 // list scrolls by itself past its edge (the view sends itself moves then).
-void TListBox::mouseMoveEvent(QMouseEvent *Event)
+void TListBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const int Before = ItemIndex();
-    QListWidget::mouseMoveEvent(Event);
-    if (ItemIndex() != Before && ItemIndex() >= 0)
+    const int before = ItemIndex();
+    QListWidget::mouseMoveEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0)
         Protected([this] { emit OnClick(this); });
 }
 
-void TListBox::mouseReleaseEvent(QMouseEvent *Event)
+void TListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (Event->button() == Qt::LeftButton)
-        QListWidget::mouseReleaseEvent(Event);
+    if (event->button() == Qt::LeftButton)
+        QListWidget::mouseReleaseEvent(event);
 }
 
-void TListBox::mouseDoubleClickEvent(QMouseEvent *Event)
+void TListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (Event->button() == Qt::LeftButton)
-        QListWidget::mouseDoubleClickEvent(Event);
+    if (event->button() == Qt::LeftButton)
+        QListWidget::mouseDoubleClickEvent(event);
 }
 
 } // namespace tovanel::platform

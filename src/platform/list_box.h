@@ -17,31 +17,31 @@ public:
     explicit TListBox(QWidget *parent = nullptr);
 
     void Clear();
-    void Add(const QString &Item);
+    void Add(const QString &item);
     int Count() const;
     // The selected position, or -1 when nothing is selected (only before the
     // list is first filled). Setting it selects that item and scrolls it into view.
     int ItemIndex() const;
-    void setItemIndex(int Value);
+    void setItemIndex(int value);
 
-    int ItemHeight() const { return FItemHeight; }
-    void setItemHeight(int Value);
+    int ItemHeight() const { return itemHeight_; }
+    void setItemHeight(int value);
 
 signals:
-    void OnClick(QObject *Sender);
+    void OnClick(QObject *sender);
 
 protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &Index,
-                                                         const QEvent *Event) const override;
-    void keyboardSearch(const QString &Search) override;
-    void keyPressEvent(QKeyEvent *Event) override;
-    void mousePressEvent(QMouseEvent *Event) override;
-    void mouseMoveEvent(QMouseEvent *Event) override;
-    void mouseReleaseEvent(QMouseEvent *Event) override;
-    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
+    void keyboardSearch(const QString &search) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    int FItemHeight = 16;
+    int itemHeight_ = 16;
 };
 
 } // namespace tovanel::platform

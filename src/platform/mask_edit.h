@@ -46,7 +46,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void OnChange(QObject *Sender);
+    void OnChange(QObject *sender);
 
 protected:
     // The refusal sound, QApplication::beep(); virtual so that a test can count it.

@@ -17,18 +17,18 @@ QStringList TMemo::Lines() const
     return toPlainText().split(u'\n');
 }
 
-void TMemo::setLines(const QStringList &Value)
+void TMemo::setLines(const QStringList &value)
 {
-    setPlainText(Value.join(u'\n'));
+    setPlainText(value.join(u'\n'));
 }
 
-void TMemo::changeEvent(QEvent *Event)
+void TMemo::changeEvent(QEvent *event)
 {
     // Qt's read-only text is selectable by mouse only; a read-only memo
     // keeps its caret and keyboard selection.
-    if (Event->type() == QEvent::ReadOnlyChange && isReadOnly())
+    if (event->type() == QEvent::ReadOnlyChange && isReadOnly())
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QPlainTextEdit::changeEvent(Event);
+    QPlainTextEdit::changeEvent(event);
 }
 
 } // namespace tovanel::platform

@@ -17,10 +17,10 @@ public:
     explicit TMemo(QWidget *parent = nullptr);
 
     QStringList Lines() const;
-    void setLines(const QStringList &Value);
+    void setLines(const QStringList &value);
 
 protected:
-    void changeEvent(QEvent *Event) override;
+    void changeEvent(QEvent *event) override;
 };
 
 } // namespace tovanel::platform

@@ -11,27 +11,27 @@ TPanel::TPanel(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
-void TPanel::setBevelOuter(TBevelCut Value)
+void TPanel::setBevelOuter(TBevelCut value)
 {
-    FBevelOuter = Value;
+    bevelOuter_ = value;
     update();
 }
 
-void TPanel::setBevelInner(TBevelCut Value)
+void TPanel::setBevelInner(TBevelCut value)
 {
-    FBevelInner = Value;
+    bevelInner_ = value;
     update();
 }
 
 void TPanel::paintEvent(QPaintEvent *)
 {
-    QPainter Painter(this);
-    QRect Edge = rect();
-    for (TBevelCut Bevel : {FBevelOuter, FBevelInner}) {
-        if (Bevel == bvNone)
+    QPainter painter(this);
+    QRect edge = rect();
+    for (TBevelCut bevel : {bevelOuter_, bevelInner_}) {
+        if (bevel == bvNone)
             continue;
-        qDrawShadePanel(&Painter, Edge, palette(), Bevel == bvLowered, 1);
-        Edge.adjust(1, 1, -1, -1);
+        qDrawShadePanel(&painter, edge, palette(), bevel == bvLowered, 1);
+        edge.adjust(1, 1, -1, -1);
     }
 }
 

@@ -16,17 +16,17 @@ public:
 
     explicit TPanel(QWidget *parent = nullptr);
 
-    TBevelCut BevelOuter() const { return FBevelOuter; }
-    void setBevelOuter(TBevelCut Value);
-    TBevelCut BevelInner() const { return FBevelInner; }
-    void setBevelInner(TBevelCut Value);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void setBevelOuter(TBevelCut value);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void setBevelInner(TBevelCut value);
 
 protected:
-    void paintEvent(QPaintEvent *Event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    TBevelCut FBevelOuter = bvRaised;
-    TBevelCut FBevelInner = bvNone;
+    TBevelCut bevelOuter_ = bvRaised;
+    TBevelCut bevelInner_ = bvNone;
 };
 
 } // namespace tovanel::platform

@@ -23,10 +23,10 @@ class TAboutBoxTest : public QObject {
     test::TTestForm *MainForm = nullptr;
 
     // The layout is drawn for a text height of 16 and scaled to the one measured here.
-    int Scaled(int Value) const {
-        return int(std::lround(Value * QFontMetrics(AboutBox->font()).height() / 16.0));
+    int Scaled(int value) const {
+        return int(std::lround(value * QFontMetrics(AboutBox->font()).height() / 16.0));
     }
-    QRect Scaled(const QRect &R) const { return {Scaled(R.x()), Scaled(R.y()), Scaled(R.width()), Scaled(R.height())}; }
+    QRect Scaled(const QRect &r) const { return {Scaled(r.x()), Scaled(r.y()), Scaled(r.width()), Scaled(r.height())}; }
 
     // Shows the box as the main window does and waits until it is active.
     static bool ShowBox() {
@@ -55,14 +55,14 @@ private slots:
         QCOMPARE(AboutBox->windowTitle(), QString("About"));
         QCOMPARE(AboutBox->ClassName(), QString("TAboutBox"));
         QCOMPARE(AboutBox->font().pixelSize(), 13);
-        const QSize Client(Scaled(308), Scaled(201));
-        QCOMPARE(AboutBox->size(), Client);
-        QCOMPARE(AboutBox->minimumSize(), Client);
-        QCOMPARE(AboutBox->maximumSize(), Client);
-        const Qt::WindowFlags Flags = AboutBox->windowFlags();
-        QCOMPARE(Flags & Qt::WindowType_Mask, Qt::Window);  // not kept above the main form
-        QVERIFY(!(Flags & (Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QVERIFY(Flags & Qt::WindowCloseButtonHint);
+        const QSize client(Scaled(308), Scaled(201));
+        QCOMPARE(AboutBox->size(), client);
+        QCOMPARE(AboutBox->minimumSize(), client);
+        QCOMPARE(AboutBox->maximumSize(), client);
+        const Qt::WindowFlags flags = AboutBox->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);  // not kept above the main form
+        QVERIFY(!(flags & (Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
         QCOMPARE(AboutBox->windowModality(), Qt::NonModal);
     }
 
@@ -85,17 +85,17 @@ private slots:
         QVERIFY(ui.OKButton->font().bold());
 
         // The only control that takes the focus.
-        for (QWidget *Control : AboutBox->findChildren<QWidget *>())
-            QCOMPARE(Control->focusPolicy() != Qt::NoFocus, Control == ui.OKButton);
+        for (QWidget *control : AboutBox->findChildren<QWidget *>())
+            QCOMPARE(control->focusPolicy() != Qt::NoFocus, control == ui.OKButton);
     }
 
     void Labels_data() {
-        QTest::addColumn<QString>("Name");
-        QTest::addColumn<QString>("Caption");
-        QTest::addColumn<QPoint>("TopLeft");
-        QTest::addColumn<QString>("Family");
-        QTest::addColumn<int>("PixelSize");
-        QTest::addColumn<bool>("Bold");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
         QTest::newRow("ProductName") << "ProductName" << "Tovanel" << QPoint(88, 16) << "Liberation Sans" << 13 << true;
         QTest::newRow("Version") << "Version" << "Version 1.0" << QPoint(152, 36) << "Liberation Sans" << 11 << true;
         QTest::newRow("Copyright") << "Copyright" << "Copyright © Sollemar, Inc." << QPoint(96, 52)
@@ -110,76 +110,76 @@ private slots:
     // Each label is sized to its text from its stored top left, and stays
     // inside the panel's bevels.
     void Labels() {
-        QFETCH(QString, Name);
-        QFETCH(QString, Caption);
-        QFETCH(QPoint, TopLeft);
-        QFETCH(QString, Family);
-        QFETCH(int, PixelSize);
-        QFETCH(bool, Bold);
-        const auto *Label = AboutBox->ui->Panel1->findChild<TLabel *>(Name);
-        QVERIFY(Label);
-        QCOMPARE(Label->Caption(), Caption);
-        QCOMPARE(QFontInfo(Label->font()).family(), Family); // the font the layout's name stands for
-        QCOMPARE(Label->font().pixelSize(), PixelSize);
-        QCOMPARE(Label->font().bold(), Bold);
-        QCOMPARE(Label->pos(), QPoint(Scaled(TopLeft.x()), Scaled(TopLeft.y())));
-        const QFontMetrics Metrics = Label->fontMetrics();
-        int Longest = 0;
-        for (const QString &Line : Label->Lines())
-            Longest = std::max(Longest, Metrics.horizontalAdvance(Line));
-        QCOMPARE(Label->size(), QSize(Longest, Metrics.height() * int(Label->Lines().size())));
-        QVERIFY2(AboutBox->ui->Panel1->rect().adjusted(2, 2, -2, -2).contains(Label->geometry()),
-                 qPrintable(QString("%1 at %2,%3 %4x%5").arg(Name).arg(Label->x()).arg(Label->y())
-                                .arg(Label->width()).arg(Label->height())));
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QPoint, topLeft);
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        const auto *label = AboutBox->ui->Panel1->findChild<TLabel *>(name);
+        QVERIFY(label);
+        QCOMPARE(label->Caption(), caption);
+        QCOMPARE(QFontInfo(label->font()).family(), family); // the font the layout's name stands for
+        QCOMPARE(label->font().pixelSize(), pixelSize);
+        QCOMPARE(label->font().bold(), bold);
+        QCOMPARE(label->pos(), QPoint(Scaled(topLeft.x()), Scaled(topLeft.y())));
+        const QFontMetrics metrics = label->fontMetrics();
+        int longest = 0;
+        for (const QString &line : label->Lines())
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        QCOMPARE(label->size(), QSize(longest, metrics.height() * int(label->Lines().size())));
+        QVERIFY2(AboutBox->ui->Panel1->rect().adjusted(2, 2, -2, -2).contains(label->geometry()),
+                 qPrintable(QString("%1 at %2,%3 %4x%5").arg(name).arg(label->x()).arg(label->y())
+                                .arg(label->width()).arg(label->height())));
     }
 
     // The note breaks at spaces into lines as long as its stored width allows.
     void NoteWrapsWithinItsWidth() {
-        const TLabel *Note = AboutBox->ui->Label1;
-        QVERIFY(Note->WordWrap());
-        const QStringList Lines = Note->Lines();
-        QVERIFY(Lines.size() > 2);
-        QCOMPARE(Lines.join(' '), Note->Caption());
-        const QFontMetrics Metrics = Note->fontMetrics();
-        const int Width = Scaled(157);
-        for (qsizetype I = 0; I < Lines.size(); ++I) {
-            QVERIFY(Metrics.horizontalAdvance(Lines[I]) <= Width);
-            if (I + 1 < Lines.size())
-                QVERIFY(Metrics.horizontalAdvance(Lines[I] + ' ' + Lines[I + 1].section(' ', 0, 0)) > Width);
+        const TLabel *note = AboutBox->ui->Label1;
+        QVERIFY(note->WordWrap());
+        const QStringList lines = note->Lines();
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.join(' '), note->Caption());
+        const QFontMetrics metrics = note->fontMetrics();
+        const int width = Scaled(157);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY(metrics.horizontalAdvance(lines[i]) <= width);
+            if (i + 1 < lines.size())
+                QVERIFY(metrics.horizontalAdvance(lines[i] + ' ' + lines[i + 1].section(' ', 0, 0)) > width);
         }
     }
 
     // The icon at its own 32 x 32 in the top left of its area; the panel
     // shows in the rest.
     void IconIsDrawnAtItsOwnSize() {
-        const QImage Icon = QImage(":/app/MAINICON.png").convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(Icon.size(), QSize(32, 32));
-        const QWidget *Area = AboutBox->ui->ProgramIcon;
-        const QImage Panel = AboutBox->ui->Panel1->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QRgb Face = AboutBox->ui->Panel1->palette().color(QPalette::Button).rgb();
-        const QPoint At = Area->pos();
-        int Opaque = 0;
-        for (int Y = 0; Y < Area->height(); ++Y) {
-            for (int X = 0; X < Area->width(); ++X) {
-                const QRgb Shown = Panel.pixel(At + QPoint(X, Y));
-                if (X >= 32 || Y >= 32) {
-                    QCOMPARE(Shown, Face);
-                } else if (qAlpha(Icon.pixel(X, Y)) == 255) {
-                    QCOMPARE(Shown, Icon.pixel(X, Y));
-                    ++Opaque;
+        const QImage icon = QImage(":/app/MAINICON.png").convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(32, 32));
+        const QWidget *area = AboutBox->ui->ProgramIcon;
+        const QImage panel = AboutBox->ui->Panel1->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb face = AboutBox->ui->Panel1->palette().color(QPalette::Button).rgb();
+        const QPoint at = area->pos();
+        int opaque = 0;
+        for (int y = 0; y < area->height(); ++y) {
+            for (int x = 0; x < area->width(); ++x) {
+                const QRgb shown = panel.pixel(at + QPoint(x, y));
+                if (x >= 32 || y >= 32) {
+                    QCOMPARE(shown, face);
+                } else if (qAlpha(icon.pixel(x, y)) == 255) {
+                    QCOMPARE(shown, icon.pixel(x, y));
+                    ++opaque;
                 }
             }
         }
-        QVERIFY(Opaque > 32 * 32 / 2);
+        QVERIFY(opaque > 32 * 32 / 2);
     }
 
     // Centred on the screen by its outer size at the first showing, with the
     // focus on OK and the main form still usable.
     void FirstShowingIsCentred() {
         QVERIFY(ShowBox());
-        const QRect Screen = QGuiApplication::primaryScreen()->geometry();
-        const QRect Outer = AboutBox->frameGeometry();
-        QCOMPARE(Outer.topLeft(), QPoint((Screen.width() - Outer.width()) / 2, (Screen.height() - Outer.height()) / 2));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect outer = AboutBox->frameGeometry();
+        QCOMPARE(outer.topLeft(), QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
         QCOMPARE(QApplication::focusWidget(), AboutBox->ui->OKButton);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(MainForm->isVisible() && MainForm->isEnabled());
@@ -187,9 +187,9 @@ private slots:
     }
 
     void Keys_data() {
-        QTest::addColumn<int>("Key");
-        QTest::addColumn<Qt::KeyboardModifiers>("Modifiers");
-        QTest::addColumn<bool>("Hides");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("hides");
         QTest::newRow("Enter hides") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
         QTest::newRow("keypad Enter hides") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
         QTest::newRow("Space hides") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
@@ -202,16 +202,16 @@ private slots:
     }
 
     void Keys() {
-        QFETCH(int, Key);
-        QFETCH(Qt::KeyboardModifiers, Modifiers);
-        QFETCH(bool, Hides);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, hides);
         QVERIFY(ShowBox());
         QCOMPARE(QApplication::focusWidget(), AboutBox->ui->OKButton);
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Key), Modifiers);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
 
-        QCOMPARE(AboutBox->isHidden(), Hides);
-        if (!Hides)
+        QCOMPARE(AboutBox->isHidden(), hides);
+        if (!hides)
             QCOMPARE(QApplication::focusWidget(), AboutBox->ui->OKButton);
         QVERIFY(HideBox());
     }
@@ -219,26 +219,26 @@ private slots:
     // OK and the box's own Close both hide it; the main form becomes active
     // and is reset, and the program goes on.
     void OKAndCloseHideTheBox_data() {
-        QTest::addColumn<bool>("ByClose");
+        QTest::addColumn<bool>("byClose");
         QTest::newRow("OK clicked") << false;
         QTest::newRow("Close requested") << true;
     }
 
     void OKAndCloseHideTheBox() {
-        QFETCH(bool, ByClose);
+        QFETCH(bool, byClose);
         QVERIFY(ShowBox());
-        const int Activations = MainForm->Activations;
-        const QPointer<app::TAboutBox> Box = AboutBox;
+        const int activations = MainForm->Activations;
+        const QPointer<app::TAboutBox> box = AboutBox;
 
-        if (ByClose)
+        if (byClose)
             QVERIFY(AboutBox->close());
         else
             QTest::mouseClick(AboutBox->ui->OKButton, Qt::LeftButton);
 
         QVERIFY(AboutBox->isHidden());
         QTRY_VERIFY(MainForm->isActiveWindow());
-        QCOMPARE(MainForm->Activations, Activations + 1);
-        QCOMPARE(Box.data(), AboutBox);  // hidden, never destroyed
+        QCOMPARE(MainForm->Activations, activations + 1);
+        QCOMPARE(box.data(), AboutBox);  // hidden, never destroyed
         QVERIFY(MainForm->isVisible());
     }
 
@@ -263,9 +263,9 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    platform::TApplication App(argc, argv);
-    TAboutBoxTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    platform::TApplication app(argc, argv);
+    TAboutBoxTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "about_box_test.moc"

@@ -22,17 +22,17 @@ class TMainWindowTest : public QObject {
 
     Ui::TForm1 &ui() { return *Form1->ui; }
     QWindow *Window() { return Form1->windowHandle(); }
-    void Key(Qt::Key K, Qt::KeyboardModifiers M = {}) { QTest::keyClick(Window(), K, M); }
-    void Type(const char *Keys) {
-        for (; *Keys; ++Keys)
-            QTest::keyClick(Window(), *Keys);
+    void Key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(Window(), k, m); }
+    void Type(const char *keys) {
+        for (; *keys; ++keys)
+            QTest::keyClick(Window(), *keys);
     }
-    void ClickItem(int Row) {
-        platform::TListBox *List = ui().AnimalListBox;
-        List->scrollToItem(List->item(Row));
-        const QPoint At = List->viewport()->mapTo(Form1, List->visualItemRect(List->item(Row)).center());
-        QTest::mouseClick(Window(), Qt::LeftButton, {}, At);
-        QCOMPARE(List->ItemIndex(), Row);
+    void ClickItem(int row) {
+        platform::TListBox *list = ui().AnimalListBox;
+        list->scrollToItem(list->item(row));
+        const QPoint at = list->viewport()->mapTo(Form1, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, at);
+        QCOMPARE(list->ItemIndex(), row);
     }
     QStringList Dates() {
         return {ui().BreedingDate->Text(), ui().BirthingDate1->Text(), ui().BirthingDate2->Text()};
@@ -64,11 +64,11 @@ private slots:
     }
 
     void TabOrder() {
-        const QList<QWidget *> Expected{ui().BitBtn1,       ui().BreedingDate,  ui().Memo1,
+        const QList<QWidget *> expected{ui().BitBtn1,       ui().BreedingDate,  ui().Memo1,
                                         ui().BirthingDate2, ui().BirthingDate1, ui().AnimalListBox};
-        for (QWidget *Next : Expected) {
+        for (QWidget *next : expected) {
             Key(Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), Next);
+            QCOMPARE(QApplication::focusWidget(), next);
         }
     }
 
@@ -85,13 +85,13 @@ private slots:
     void TypingABreedingDateRecomputesAtEveryDigit() {
         ClickItem(9);
         TabIntoBreedingDate();
-        QSignalSpy Earliest(ui().BirthingDate1, &platform::TMaskEdit::OnChange);
+        QSignalSpy earliest(ui().BirthingDate1, &platform::TMaskEdit::OnChange);
         Type("0115200");
         QCOMPARE(ui().BreedingDate->Text(), "01/15/200 ");
         QCOMPARE(ui().BirthingDate1->Text(), "03/15/0200"); // a partly typed year reads as the year 200
         Type("5");
         QCOMPARE(Dates(), QStringList({"01/15/2005", "03/15/2005", "03/24/2005"}));
-        QVERIFY(Earliest.count() >= 3);
+        QVERIFY(earliest.count() >= 3);
     }
 
     void UnreadableDateThenASpeciesPick() {
@@ -107,32 +107,32 @@ private slots:
         ClickItem(9);
         TabIntoBreedingDate();
         Type("011520");
-        const QStringList Typed{"01/15/20  ", "03/14/1920", "03/23/1920"}; // read as 15 January 1920
-        QCOMPARE(Dates(), Typed);
-        TMessageBoxAnswerer Answerer;
+        const QStringList typed{"01/15/20  ", "03/14/1920", "03/23/1920"}; // read as 15 January 1920
+        QCOMPARE(Dates(), typed);
+        TMessageBoxAnswerer answerer;
         Key(Qt::Key_Tab);
-        QCOMPARE(Answerer.Shown.size(), std::size_t(1));
-        QCOMPARE(Answerer.Shown[0].Text, "Invalid input value.  Use escape key to abandon changes.");
-        QCOMPARE(Answerer.Shown[0].Caption, platform::Application()->Title());
+        QCOMPARE(answerer.Shown.size(), std::size_t(1));
+        QCOMPARE(answerer.Shown[0].Text, "Invalid input value.  Use escape key to abandon changes.");
+        QCOMPARE(answerer.Shown[0].Caption, platform::Application()->Title());
         QCOMPARE(QApplication::focusWidget(), ui().BreedingDate);
         QCOMPARE(ui().BreedingDate->Model().Caret(), 8); // the first empty year position
-        QCOMPARE(Dates(), Typed);                         // and no reset after the box
+        QCOMPARE(Dates(), typed);                         // and no reset after the box
         QCOMPARE(ui().AnimalListBox->ItemIndex(), 9);
         Key(Qt::Key_Escape);
         QCOMPARE(Dates(), QStringList({"03/05/2024", "05/03/2024", "05/12/2024"}));
         Key(Qt::Key_Tab);
-        QCOMPARE(Answerer.Shown.size(), std::size_t(1));
+        QCOMPARE(answerer.Shown.size(), std::size_t(1));
         QCOMPARE(QApplication::focusWidget(), ui().Memo1);
     }
 
     void LeavingWithOnlyTheYearTyped() {
         TabIntoBreedingDate();
-        TMessageBoxAnswerer Answerer;
+        TMessageBoxAnswerer answerer;
         Key(Qt::Key_Delete);
         Type("//2005");
         QCOMPARE(Dates(), QStringList({"  /  /2005", "04/29/2025", "09/26/2025"}));
         Key(Qt::Key_Tab);
-        QVERIFY(Answerer.Shown.empty());
+        QVERIFY(answerer.Shown.empty());
         QCOMPARE(QApplication::focusWidget(), ui().Memo1);
     }
 
@@ -151,17 +151,17 @@ private slots:
     void ActivationWritesTheBreedingDateFirst() {
         ui().BreedingDate->SetText("01/15/2005");
         ui().BirthingDate1->SetText("01/01/2000");
-        QStringList Writes;
-        QObject Listening; // ends the connections however the test ends
-        for (platform::TMaskEdit *Field : {ui().BreedingDate, ui().BirthingDate1, ui().BirthingDate2})
-            connect(Field, &platform::TMaskEdit::OnChange, &Listening,
-                    [&Writes](QObject *Sender) { Writes << Sender->objectName(); });
+        QStringList writes;
+        QObject listening; // ends the connections however the test ends
+        for (platform::TMaskEdit *field : {ui().BreedingDate, ui().BirthingDate1, ui().BirthingDate2})
+            connect(field, &platform::TMaskEdit::OnChange, &listening,
+                    [&writes](QObject *sender) { writes << sender->objectName(); });
         Form1->FormActivate(nullptr);
-        QCOMPARE(Writes, QStringList({"BirthingDate1", "BirthingDate2", "BreedingDate"}));
+        QCOMPARE(writes, QStringList({"BirthingDate1", "BirthingDate2", "BreedingDate"}));
         ui().BirthingDate1->SetText("01/01/2000");
-        Writes.clear();
+        writes.clear();
         Form1->FormActivate(nullptr);
-        QCOMPARE(Writes, QStringList({"BirthingDate1"}));
+        QCOMPARE(writes, QStringList({"BirthingDate1"}));
     }
 
     void AboutBoxOpenedAndClosedResetsTheWindow() {
@@ -193,11 +193,11 @@ private slots:
 
 int main(int argc, char *argv[]) {
     platform::RunTime().Today = [] { return core::TCivilDate{2024, 3, 5}; };
-    platform::TApplication Application(argc, argv);
-    Application.CreateForm(Form1);
-    Application.CreateForm(AboutBox);
-    TMainWindowTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    platform::TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    application.CreateForm(AboutBox);
+    TMainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "main_window_test.moc"

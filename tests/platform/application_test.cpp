@@ -37,21 +37,21 @@ struct TRun {
     QString Output;
 };
 
-TRun RunTestProgram(const QString &Program, const QString &Mode) {
-    QProcess Process;
-    Process.start(Program, {Mode});
-    TRun Run;
-    if (!Process.waitForFinished(20000))
-        return Run;
-    Run.ExitCode = Process.exitCode();
-    Run.Status = Process.exitStatus();
-    Run.Output = QString::fromUtf8(Process.readAllStandardOutput());
-    return Run;
+TRun RunTestProgram(const QString &program, const QString &mode) {
+    QProcess process;
+    process.start(program, {mode});
+    TRun run;
+    if (!process.waitForFinished(20000))
+        return run;
+    run.ExitCode = process.exitCode();
+    run.Status = process.exitStatus();
+    run.Output = QString::fromUtf8(process.readAllStandardOutput());
+    return run;
 }
 
 // The code location differs between builds; the rest of the text is exact.
-QString WithoutLocation(QString Text) {
-    return Text.replace(QRegularExpression(" at [0-9A-F]{8}\\.\n"), " at LOCATION.\n");
+QString WithoutLocation(QString text) {
+    return text.replace(QRegularExpression(" at [0-9A-F]{8}\\.\n"), " at LOCATION.\n");
 }
 
 } // namespace
@@ -74,8 +74,8 @@ private slots:
     }
 
     void ProgramTitle_data() {
-        QTest::addColumn<QString>("FileName");
-        QTest::addColumn<QString>("Title");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("title");
         QTest::newRow("upper case with extension") << "PELORIN.EXE" << "Pelorin";
         QTest::newRow("in a directory") << "/opt/old apps/PELORIN.EXE" << "Pelorin";
         QTest::newRow("installed program keeps its lower-case first letter") << "/usr/bin/tovanel" << "tovanel";
@@ -86,14 +86,14 @@ private slots:
         QTest::newRow("nothing before the dot") << ".hidden" << "";
     }
     void ProgramTitle() {
-        QFETCH(QString, FileName);
-        QFETCH(QString, Title);
-        QCOMPARE(platform::ProgramTitle(FileName), Title);
+        QFETCH(QString, fileName);
+        QFETCH(QString, title);
+        QCOMPARE(platform::ProgramTitle(fileName), title);
     }
 
     void ErrorReport_data() {
-        QTest::addColumn<std::shared_ptr<const std::exception>>("Error");
-        QTest::addColumn<QString>("Text");
+        QTest::addColumn<std::shared_ptr<const std::exception>>("error");
+        QTest::addColumn<QString>("text");
         QTest::newRow("message gets a period")
             << std::shared_ptr<const std::exception>(new core::Exception("Something failed"))
             << "Something failed.";
@@ -113,18 +113,18 @@ private slots:
             << "Index out of range.";
     }
     void ErrorReport() {
-        QFETCH(std::shared_ptr<const std::exception>, Error);
-        QFETCH(QString, Text);
-        Application()->ShowException(*Error);
+        QFETCH(std::shared_ptr<const std::exception>, error);
+        QFETCH(QString, text);
+        Application()->ShowException(*error);
         QCOMPARE(Answerer.Shown.size(), 1u);
-        const TShownBox &Box = Answerer.Shown.front();
-        QCOMPARE(Box.Text, Text);
-        QCOMPARE(Box.Caption, QString("application_test"));
-        QCOMPARE(Box.Icon, QMessageBox::Critical);
-        QCOMPARE(Box.ButtonCount, 1);
-        QCOMPARE(Box.Buttons, QMessageBox::Ok);
-        QVERIFY(!Box.HasParent);
-        QVERIFY(Box.Modal);
+        const TShownBox &box = Answerer.Shown.front();
+        QCOMPARE(box.Text, text);
+        QCOMPARE(box.Caption, QString("application_test"));
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QCOMPARE(box.ButtonCount, 1);
+        QCOMPARE(box.Buttons, QMessageBox::Ok);
+        QVERIFY(!box.HasParent);
+        QVERIFY(box.Modal);
     }
 
     // An exception thrown by a handler of a click ends the handler, is
@@ -134,20 +134,20 @@ private slots:
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
         QPushButton *Button = MainForm->ui->Button1;
-        const int Activations = MainForm->Activations;
+        const int activations = MainForm->Activations;
         QWidget *GrabberWhileShown = MainForm;
         bool BoxIsModal = false;
-        std::size_t StepsAfterBlockedClick = 0;
+        std::size_t stepsAfterBlockedClick = 0;
         MainForm->WhenClicked = [&] {
             MainForm->ui->ListBox1->grabMouse();
             throw core::Exception("Handler failed");
         };
-        Answerer.WhileShown = [&](QMessageBox &Box) {
+        Answerer.WhileShown = [&](QMessageBox &box) {
             GrabberWhileShown = QWidget::mouseGrabber();
-            BoxIsModal = QApplication::activeModalWidget() == &Box;
+            BoxIsModal = QApplication::activeModalWidget() == &box;
             QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {},
                               Button->geometry().center());
-            StepsAfterBlockedClick = MainForm->ClickSteps.size();
+            stepsAfterBlockedClick = MainForm->ClickSteps.size();
         };
         MainForm->ClickSteps.clear();
 
@@ -158,10 +158,10 @@ private slots:
         QCOMPARE(MainForm->ClickSteps, std::vector<int>{1});
         QCOMPARE(GrabberWhileShown, nullptr);
         QVERIFY(BoxIsModal);
-        QCOMPARE(StepsAfterBlockedClick, 1u);
+        QCOMPARE(stepsAfterBlockedClick, 1u);
         QVERIFY(!Button->isDown());
         QTRY_VERIFY(MainForm->isActiveWindow());
-        QCOMPARE(MainForm->Activations, Activations);
+        QCOMPARE(MainForm->Activations, activations);
 
         MainForm->WhenClicked = nullptr;
         QTest::mouseClick(Button, Qt::LeftButton);
@@ -172,29 +172,29 @@ private slots:
     // loop all the same.
     void ExceptionLeavingAnEventIsReported() {
         struct TFailingReceiver : QObject {
-            bool event(QEvent *Event) override {
-                if (Event->type() == QEvent::User)
+            bool event(QEvent *event) override {
+                if (event->type() == QEvent::User)
                     throw core::Exception("Event failed");
-                return QObject::event(Event);
+                return QObject::event(event);
             }
-        } Receiver;
-        QCoreApplication::postEvent(&Receiver, new QEvent(QEvent::User));
+        } receiver;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
         QTRY_COMPARE(Answerer.Shown.size(), 1u);
         QCOMPARE(Answerer.Shown.front().Text, QString("Event failed."));
     }
 
     void ExceptionInCreationHandlerIsReportedAndTheFormCreated() {
         TTestForm *Form = nullptr;
-        TTestForm *SeenInHandler = nullptr;
+        TTestForm *seenInHandler = nullptr;
         TTestForm::WhenCreated = [&](TTestForm &) {
-            SeenInHandler = Form;
+            seenInHandler = Form;
             throw core::Exception("Create failed");
         };
         Application()->CreateForm(Form);
         TTestForm::WhenCreated = nullptr;
 
         QVERIFY(Form);
-        QCOMPARE(SeenInHandler, Form);
+        QCOMPARE(seenInHandler, Form);
         QVERIFY(Form->LayoutLoadedAtCreate);
         QCOMPARE(Form->Creates, 1);
         QCOMPARE(Answerer.Shown.size(), 1u);
@@ -204,63 +204,63 @@ private slots:
 
     void MissingLayoutRaisesEResNotFound() {
         test::TMissingForm *Form = nullptr;
-        test::TMissingForm *SeenWhileLoading = nullptr;
-        test::TMissingForm::WhenLoading = [&] { SeenWhileLoading = Form; };
-        QString Message, ClassName;
+        test::TMissingForm *seenWhileLoading = nullptr;
+        test::TMissingForm::WhenLoading = [&] { seenWhileLoading = Form; };
+        QString message, className;
         try {
             Application()->CreateForm(Form);
-        } catch (const core::Exception &E) {
-            Message = QString::fromStdString(E.Message());
-            ClassName = E.ClassName();
+        } catch (const core::Exception &e) {
+            message = QString::fromStdString(e.Message());
+            className = e.ClassName();
         }
         test::TMissingForm::WhenLoading = nullptr;
 
-        QCOMPARE(ClassName, QString("EResNotFound"));
-        QCOMPARE(Message, QString("Resource TMissingForm not found"));
-        QVERIFY(SeenWhileLoading);
+        QCOMPARE(className, QString("EResNotFound"));
+        QCOMPARE(message, QString("Resource TMissingForm not found"));
+        QVERIFY(seenWhileLoading);
         QCOMPARE(Form, nullptr);
         QVERIFY(Answerer.Shown.empty());
     }
 
     void StartupFailureReport_data() {
-        QTest::addColumn<std::shared_ptr<const std::exception>>("Error");
-        QTest::addColumn<QString>("Text");
-        const QString Module = "Exception %1 in\nmodule application_test at LOCATION.\n%2\n";
+        QTest::addColumn<std::shared_ptr<const std::exception>>("error");
+        QTest::addColumn<QString>("text");
+        const QString module = "Exception %1 in\nmodule application_test at LOCATION.\n%2\n";
         QTest::newRow("missing layout")
             << std::shared_ptr<const std::exception>(new platform::EResNotFound("TAboutBox"))
-            << Module.arg("EResNotFound", "Resource TAboutBox not found.");
+            << module.arg("EResNotFound", "Resource TAboutBox not found.");
         QTest::newRow("message with its own period")
             << std::shared_ptr<const std::exception>(new core::EConvertError("Out of memory."))
-            << Module.arg("EConvertError", "Out of memory.");
+            << module.arg("EConvertError", "Out of memory.");
         QTest::newRow("empty message")
             << std::shared_ptr<const std::exception>(new core::Exception(""))
-            << Module.arg("Exception", "");
+            << module.arg("Exception", "");
         QTest::newRow("class name cut to 31 characters")
             << std::shared_ptr<const std::exception>(new ELongClassNameOfFortyCharactersOrSo("Long"))
-            << Module.arg("ELongClassNameOfFortyCharacters", "Long.");
+            << module.arg("ELongClassNameOfFortyCharacters", "Long.");
         QTest::newRow("standard library exception named by its type")
             << std::shared_ptr<const std::exception>(new std::runtime_error("Runtime failure"))
-            << Module.arg("std::runtime_error", "Runtime failure.");
+            << module.arg("std::runtime_error", "Runtime failure.");
     }
     void StartupFailureReport() {
-        QFETCH(std::shared_ptr<const std::exception>, Error);
-        QFETCH(QString, Text);
-        Application()->ShowStartupFailure(*Error);
+        QFETCH(std::shared_ptr<const std::exception>, error);
+        QFETCH(QString, text);
+        Application()->ShowStartupFailure(*error);
         QCOMPARE(Answerer.Shown.size(), 1u);
-        const TShownBox &Box = Answerer.Shown.front();
-        QCOMPARE(Box.Caption, QString("Application Error"));
-        QVERIFY2(Box.Text.contains(QRegularExpression(" at [0-9A-F]{8}\\.\n")), qPrintable(Box.Text));
-        QCOMPARE(WithoutLocation(Box.Text), Text);
-        QCOMPARE(Box.Icon, QMessageBox::Critical);
-        QCOMPARE(Box.Buttons, QMessageBox::Ok);
+        const TShownBox &box = Answerer.Shown.front();
+        QCOMPARE(box.Caption, QString("Application Error"));
+        QVERIFY2(box.Text.contains(QRegularExpression(" at [0-9A-F]{8}\\.\n")), qPrintable(box.Text));
+        QCOMPARE(WithoutLocation(box.Text), text);
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QCOMPARE(box.Buttons, QMessageBox::Ok);
     }
 
     // The subprocess answers its boxes itself; see test_program.cpp.
     void StartupFailureShowsTheReportAndEndsWithExitCode1() {
-        const TRun Run = RunTestProgram(TEST_PROGRAM, "missing-layout");
-        QCOMPARE(Run.Status, QProcess::NormalExit);
-        QCOMPARE(Run.ExitCode, 1);
-        QCOMPARE(WithoutLocation(Run.Output),
+        const TRun run = RunTestProgram(TEST_PROGRAM, "missing-layout");
+        QCOMPARE(run.Status, QProcess::NormalExit);
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(WithoutLocation(run.Output),
                  QString("box Application Error|Exception EResNotFound in\n"
                          "module platform_test_program at LOCATION.\n"
                          "Resource TMissingForm not found.\n\n"
@@ -268,11 +268,11 @@ private slots:
     }
 
     void ClosingTheMainFormEndsWithExitCode0() {
-        const TRun Run = RunTestProgram(TEST_PROGRAM, "close");
-        QCOMPARE(Run.Status, QProcess::NormalExit);
-        QCOMPARE(Run.ExitCode, 0);
+        const TRun run = RunTestProgram(TEST_PROGRAM, "close");
+        QCOMPARE(run.Status, QProcess::NormalExit);
+        QCOMPARE(run.ExitCode, 0);
         // No check runs as the program ends, so no box either.
-        QCOMPARE(Run.Output, QString("shown Test form\n"
+        QCOMPARE(run.Output, QString("shown Test form\n"
                                      "activated Test form\n"
                                      "hidden Test form\n"
                                      "destroyed Test dialog\n"
@@ -280,48 +280,48 @@ private slots:
     }
 
     void EndSignalClosesTheMainForm_data() {
-        QTest::addColumn<int>("Signal");
+        QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGHUP") << SIGHUP;
     }
     void EndSignalClosesTheMainForm() {
-        QFETCH(int, Signal);
-        QProcess Process;
-        Process.start(TEST_PROGRAM, {"run"});
-        QString Output;
-        QTRY_VERIFY_WITH_TIMEOUT((Output += QString::fromUtf8(Process.readAllStandardOutput()))
+        QFETCH(int, signal);
+        QProcess process;
+        process.start(TEST_PROGRAM, {"run"});
+        QString output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(process.readAllStandardOutput()))
                                      .contains("shown Test dialog\n"),
                                  20000);
-        QCOMPARE(::kill(pid_t(Process.processId()), Signal), 0);
-        QVERIFY(Process.waitForFinished(20000));
-        Output += QString::fromUtf8(Process.readAllStandardOutput());
-        QCOMPARE(Process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(Process.exitCode(), 0);
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(20000));
+        output += QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
         // Both forms vanish together, then go, the last created first.
-        const QString End = Output.mid(Output.indexOf("hidden"));
-        QVERIFY2(End == "hidden Test form\nhidden Test dialog\ndestroyed Test dialog\ndestroyed Test form\n",
-                 qPrintable(Output));
+        const QString end = output.mid(output.indexOf("hidden"));
+        QVERIFY2(end == "hidden Test form\nhidden Test dialog\ndestroyed Test dialog\ndestroyed Test form\n",
+                 qPrintable(output));
     }
 
     void ErrorReportCaptionIsTheTitleCutTo63Characters() {
-        QTemporaryDir Dir;
-        QVERIFY(Dir.isValid());
-        const QString Name = "PELORIN" + QString(63, 'X') + ".EXE";
-        const QString Link = Dir.filePath(Name);
-        QVERIFY(QFile::link(TEST_PROGRAM, Link));
-        const TRun Run = RunTestProgram(Link, "report");
-        QCOMPARE(Run.ExitCode, 0);
-        const QString Title = "Pelorin" + QString(63, 'x');
-        QCOMPARE(Title.size(), 70);
-        QVERIFY2(Run.Output.contains("box " + Title.left(63) + "|Something failed.\n"), qPrintable(Run.Output));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = "PELORIN" + QString(63, 'X') + ".EXE";
+        const QString link = dir.filePath(name);
+        QVERIFY(QFile::link(TEST_PROGRAM, link));
+        const TRun run = RunTestProgram(link, "report");
+        QCOMPARE(run.ExitCode, 0);
+        const QString title = "Pelorin" + QString(63, 'x');
+        QCOMPARE(title.size(), 70);
+        QVERIFY2(run.Output.contains("box " + title.left(63) + "|Something failed.\n"), qPrintable(run.Output));
     }
 };
 
 int main(int argc, char *argv[]) {
-    platform::TApplication App(argc, argv);
-    TApplicationTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    platform::TApplication app(argc, argv);
+    TApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "application_test.moc"

@@ -27,51 +27,51 @@ const QStringList Names = {
     "Dog", "Donkey", "Elephant", "Ferret", "Goat", "Guinea Pig", "Hamster", "Horse",
     "Llama", "Mink", "Pig", "Rabbit", "Sheep", "Zebra"};
 
-bool ShowActive(QWidget &Window)
+bool ShowActive(QWidget &window)
 {
-    Window.show();
-    return QTest::qWaitForWindowActive(&Window);
+    window.show();
+    return QTest::qWaitForWindowActive(&window);
 }
 
 // A window with one list box the size of the main window's species list.
 struct TListWindow {
-    explicit TListWindow(const QStringList &Items)
+    explicit TListWindow(const QStringList &items)
     {
         Window.resize(200, 170);
         List = new TListBox(&Window);
         List->setGeometry(12, 8, 173, 149);
-        for (const QString &Name : Items)
-            List->Add(Name);
+        for (const QString &name : items)
+            List->Add(name);
         List->setItemIndex(0);
     }
     QWidget Window;
     TListBox *List;
 };
 
-QPoint RowCentre(const TListBox *List, int Row)
+QPoint RowCentre(const TListBox *list, int row)
 {
-    return List->visualItemRect(List->item(Row)).center();
+    return list->visualItemRect(list->item(row)).center();
 }
 
 // The bounding box of the pixels that pass a test.
-template <typename Test> QRect InkBox(const QImage &Image, const QRect &Area, Test Passes)
+template <typename Test> QRect InkBox(const QImage &image, const QRect &area, Test passes)
 {
-    QRect Box;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        for (int X = Area.left(); X <= Area.right(); ++X)
-            if (Passes(Image.pixelColor(X, Y)))
-                Box |= QRect(X, Y, 1, 1);
-    return Box;
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (passes(image.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
-bool IsGlyphGreen(const QColor &C)
+bool IsGlyphGreen(const QColor &c)
 {
-    return C.green() > 150 && C.red() < 100 && C.blue() < 100;
+    return c.green() > 150 && c.red() < 100 && c.blue() < 100;
 }
 
-bool IsText(const QColor &C)
+bool IsText(const QColor &c)
 {
-    return C.red() < 90 && C.green() < 90 && C.blue() < 90;
+    return c.red() < 90 && c.green() < 90 && c.blue() < 90;
 }
 
 } // namespace
@@ -125,10 +125,10 @@ private slots:
 
 void TestControls::listBoxKeysMoveTheSelection_data()
 {
-    QTest::addColumn<int>("Start");
-    QTest::addColumn<QKeySequence>("Keys");
-    QTest::addColumn<int>("Expected");
-    QTest::addColumn<int>("Clicks");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("clicks");
 
     QTest::newRow("Down moves one row") << 0 << QKeySequence(Qt::Key_Down) << 1 << 1;
     QTest::newRow("two Downs raise two clicks") << 0 << QKeySequence(Qt::Key_Down, Qt::Key_Down) << 2 << 2;
@@ -150,170 +150,170 @@ void TestControls::listBoxKeysMoveTheSelection_data()
 
 void TestControls::listBoxKeysMoveTheSelection()
 {
-    QFETCH(int, Start);
-    QFETCH(QKeySequence, Keys);
-    QFETCH(int, Expected);
-    QFETCH(int, Clicks);
+    QFETCH(int, start);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, expected);
+    QFETCH(int, clicks);
 
-    TListWindow W(Names);
-    QVERIFY(ShowActive(W.Window));
-    W.List->setFocus();
-    W.List->setItemIndex(Start);
-    QSignalSpy Spy(W.List, &TListBox::OnClick);
+    TListWindow w(Names);
+    QVERIFY(ShowActive(w.Window));
+    w.List->setFocus();
+    w.List->setItemIndex(start);
+    QSignalSpy spy(w.List, &TListBox::OnClick);
 
-    QTest::keySequence(W.List, Keys);
+    QTest::keySequence(w.List, keys);
 
-    QCOMPARE(W.List->ItemIndex(), Expected);
-    QCOMPARE(W.List->selectedItems().size(), 1);
-    QCOMPARE(Spy.size(), Clicks);
-    if (Clicks > 0)
-        QCOMPARE(Spy.first().first().value<QObject *>(), W.List);
+    QCOMPARE(w.List->ItemIndex(), expected);
+    QCOMPARE(w.List->selectedItems().size(), 1);
+    QCOMPARE(spy.size(), clicks);
+    if (clicks > 0)
+        QCOMPARE(spy.first().first().value<QObject *>(), w.List);
 }
 
 void TestControls::listBoxPageKeysMoveByAPage()
 {
-    TListWindow W(Names);
-    QVERIFY(ShowActive(W.Window));
-    W.List->setFocus();
-    QSignalSpy Spy(W.List, &TListBox::OnClick);
+    TListWindow w(Names);
+    QVERIFY(ShowActive(w.Window));
+    w.List->setFocus();
+    QSignalSpy spy(w.List, &TListBox::OnClick);
 
-    QTest::keyClick(W.List, Qt::Key_PageDown);
-    const int Page = W.List->ItemIndex();
-    QVERIFY2(Page >= 7 && Page <= 9, qPrintable(QString::number(Page))); // 149 pixels of 16-pixel rows
-    QCOMPARE(Spy.size(), 1);
+    QTest::keyClick(w.List, Qt::Key_PageDown);
+    const int page = w.List->ItemIndex();
+    QVERIFY2(page >= 7 && page <= 9, qPrintable(QString::number(page))); // 149 pixels of 16-pixel rows
+    QCOMPARE(spy.size(), 1);
 
-    QTest::keyClick(W.List, Qt::Key_PageUp);
-    QCOMPARE(W.List->ItemIndex(), 0);
-    QCOMPARE(Spy.size(), 2);
+    QTest::keyClick(w.List, Qt::Key_PageUp);
+    QCOMPARE(w.List->ItemIndex(), 0);
+    QCOMPARE(spy.size(), 2);
 
-    QTest::keyClick(W.List, Qt::Key_End);
-    QTest::keyClick(W.List, Qt::Key_PageDown);
-    QCOMPARE(W.List->ItemIndex(), 21);
-    QCOMPARE(Spy.size(), 3);
+    QTest::keyClick(w.List, Qt::Key_End);
+    QTest::keyClick(w.List, Qt::Key_PageDown);
+    QCOMPARE(w.List->ItemIndex(), 21);
+    QCOMPARE(spy.size(), 3);
 }
 
 void TestControls::listBoxMouse_data()
 {
-    QTest::addColumn<Qt::MouseButton>("Button");
-    QTest::addColumn<Qt::KeyboardModifiers>("Modifiers");
-    QTest::addColumn<int>("Row"); // -1: below the last item
-    QTest::addColumn<int>("Expected");
-    QTest::addColumn<int>("Clicks");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("row"); // -1: below the last item
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("clicks");
 
-    const Qt::KeyboardModifiers None;
-    QTest::newRow("click on another item selects it") << Qt::LeftButton << None << 2 << 2 << 1;
-    QTest::newRow("click on the selected item picks it again") << Qt::LeftButton << None << 0 << 0 << 1;
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("click on another item selects it") << Qt::LeftButton << none << 2 << 2 << 1;
+    QTest::newRow("click on the selected item picks it again") << Qt::LeftButton << none << 0 << 0 << 1;
     QTest::newRow("Ctrl+click on the selected item keeps it") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0 << 1;
     QTest::newRow("Shift+click selects just that item") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 2 << 1;
-    QTest::newRow("click below the last item keeps the selection") << Qt::LeftButton << None << -1 << 0 << 0;
-    QTest::newRow("right click selects nothing") << Qt::RightButton << None << 2 << 0 << 0;
-    QTest::newRow("middle click selects nothing") << Qt::MiddleButton << None << 2 << 0 << 0;
+    QTest::newRow("click below the last item keeps the selection") << Qt::LeftButton << none << -1 << 0 << 0;
+    QTest::newRow("right click selects nothing") << Qt::RightButton << none << 2 << 0 << 0;
+    QTest::newRow("middle click selects nothing") << Qt::MiddleButton << none << 2 << 0 << 0;
 }
 
 void TestControls::listBoxMouse()
 {
-    QFETCH(Qt::MouseButton, Button);
-    QFETCH(Qt::KeyboardModifiers, Modifiers);
-    QFETCH(int, Row);
-    QFETCH(int, Expected);
-    QFETCH(int, Clicks);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, row);
+    QFETCH(int, expected);
+    QFETCH(int, clicks);
 
-    TListWindow W({"Cat", "Dog", "Horse"});
-    QVERIFY(ShowActive(W.Window));
-    QSignalSpy Spy(W.List, &TListBox::OnClick);
-    const QPoint Where = Row >= 0 ? RowCentre(W.List, Row) : QPoint(20, W.List->viewport()->height() - 5);
+    TListWindow w({"Cat", "Dog", "Horse"});
+    QVERIFY(ShowActive(w.Window));
+    QSignalSpy spy(w.List, &TListBox::OnClick);
+    const QPoint where = row >= 0 ? RowCentre(w.List, row) : QPoint(20, w.List->viewport()->height() - 5);
 
-    QTest::mouseClick(W.List->viewport(), Button, Modifiers, Where);
+    QTest::mouseClick(w.List->viewport(), button, modifiers, where);
 
-    QCOMPARE(W.List->ItemIndex(), Expected);
-    QCOMPARE(W.List->selectedItems().size(), 1);
-    QCOMPARE(Spy.size(), Clicks);
+    QCOMPARE(w.List->ItemIndex(), expected);
+    QCOMPARE(w.List->selectedItems().size(), 1);
+    QCOMPARE(spy.size(), clicks);
 }
 
 void TestControls::listBoxDragMovesTheSelection()
 {
-    TListWindow W(Names);
-    QVERIFY(ShowActive(W.Window));
-    QSignalSpy Spy(W.List, &TListBox::OnClick);
-    QWidget *Viewport = W.List->viewport();
+    TListWindow w(Names);
+    QVERIFY(ShowActive(w.Window));
+    QSignalSpy spy(w.List, &TListBox::OnClick);
+    QWidget *viewport = w.List->viewport();
 
-    QTest::mousePress(Viewport, Qt::LeftButton, {}, RowCentre(W.List, 1));
-    for (int Row : {2, 3, 3}) {
-        QMouseEvent Move(QEvent::MouseMove, RowCentre(W.List, Row), Viewport->mapToGlobal(RowCentre(W.List, Row)),
+    QTest::mousePress(viewport, Qt::LeftButton, {}, RowCentre(w.List, 1));
+    for (int row : {2, 3, 3}) {
+        QMouseEvent move(QEvent::MouseMove, RowCentre(w.List, row), viewport->mapToGlobal(RowCentre(w.List, row)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Viewport, &Move);
+        QApplication::sendEvent(viewport, &move);
     }
-    QTest::mouseRelease(Viewport, Qt::LeftButton, {}, RowCentre(W.List, 3));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, RowCentre(w.List, 3));
 
-    QCOMPARE(W.List->ItemIndex(), 3);
-    QCOMPARE(Spy.size(), 3); // the press on row 1, the moves onto rows 2 and 3
+    QCOMPARE(w.List->ItemIndex(), 3);
+    QCOMPARE(spy.size(), 3); // the press on row 1, the moves onto rows 2 and 3
 }
 
 void TestControls::listBoxChangesFromCodeRaiseNothing()
 {
-    TListWindow W({});
-    QVERIFY(ShowActive(W.Window));
-    QSignalSpy Spy(W.List, &TListBox::OnClick);
-    QCOMPARE(W.List->ItemIndex(), -1);
+    TListWindow w({});
+    QVERIFY(ShowActive(w.Window));
+    QSignalSpy spy(w.List, &TListBox::OnClick);
+    QCOMPARE(w.List->ItemIndex(), -1);
 
-    for (const QString &Name : Names)
-        W.List->Add(Name);
-    W.List->setItemIndex(5);
-    QCOMPARE(W.List->ItemIndex(), 5);
-    W.List->setItemIndex(0);
-    W.List->Clear();
-    QCOMPARE(W.List->Count(), 0);
-    QCOMPARE(W.List->ItemIndex(), -1);
-    W.List->Add("Cat");
-    W.List->setItemIndex(0);
+    for (const QString &name : Names)
+        w.List->Add(name);
+    w.List->setItemIndex(5);
+    QCOMPARE(w.List->ItemIndex(), 5);
+    w.List->setItemIndex(0);
+    w.List->Clear();
+    QCOMPARE(w.List->Count(), 0);
+    QCOMPARE(w.List->ItemIndex(), -1);
+    w.List->Add("Cat");
+    w.List->setItemIndex(0);
 
-    QCOMPARE(Spy.size(), 0);
-    QCOMPARE(W.List->Count(), 1);
-    QCOMPARE(W.List->item(0)->text(), QString("Cat"));
+    QCOMPARE(spy.size(), 0);
+    QCOMPARE(w.List->Count(), 1);
+    QCOMPARE(w.List->item(0)->text(), QString("Cat"));
 }
 
 void TestControls::listBoxSelectingTheFirstItemShowsTheTop()
 {
-    TListWindow W(Names);
-    QVERIFY(ShowActive(W.Window));
-    W.List->setFocus();
-    QTest::keyClick(W.List, Qt::Key_End);
-    QVERIFY(W.List->verticalScrollBar()->value() > 0);
+    TListWindow w(Names);
+    QVERIFY(ShowActive(w.Window));
+    w.List->setFocus();
+    QTest::keyClick(w.List, Qt::Key_End);
+    QVERIFY(w.List->verticalScrollBar()->value() > 0);
 
-    W.List->setItemIndex(0);
-    QCOMPARE(W.List->verticalScrollBar()->value(), 0);
+    w.List->setItemIndex(0);
+    QCOMPARE(w.List->verticalScrollBar()->value(), 0);
 
     // The reset of the main window: emptied, refilled, first item selected.
-    QTest::keyClick(W.List, Qt::Key_End);
-    W.List->Clear();
-    for (const QString &Name : Names)
-        W.List->Add(Name);
-    W.List->setItemIndex(0);
-    QCOMPARE(W.List->verticalScrollBar()->value(), 0);
-    QCOMPARE(W.List->ItemIndex(), 0);
+    QTest::keyClick(w.List, Qt::Key_End);
+    w.List->Clear();
+    for (const QString &name : Names)
+        w.List->Add(name);
+    w.List->setItemIndex(0);
+    QCOMPARE(w.List->verticalScrollBar()->value(), 0);
+    QCOMPARE(w.List->ItemIndex(), 0);
 }
 
 void TestControls::listBoxRowsAreItemHeightHigh()
 {
-    TListWindow W(Names);
-    QVERIFY(ShowActive(W.Window));
-    QCOMPARE(W.List->ItemHeight(), 16);
-    QCOMPARE(W.List->visualItemRect(W.List->item(1)).top(), 16);
+    TListWindow w(Names);
+    QVERIFY(ShowActive(w.Window));
+    QCOMPARE(w.List->ItemHeight(), 16);
+    QCOMPARE(w.List->visualItemRect(w.List->item(1)).top(), 16);
 
-    W.List->setItemHeight(20);
-    QCOMPARE(W.List->visualItemRect(W.List->item(1)).top(), 20);
-    QCOMPARE(W.List->visualItemRect(W.List->item(1)).height(), 20);
+    w.List->setItemHeight(20);
+    QCOMPARE(w.List->visualItemRect(w.List->item(1)).top(), 20);
+    QCOMPARE(w.List->visualItemRect(w.List->item(1)).height(), 20);
 }
 
 // ---- TBitBtn ---------------------------------------------------------------
 
 void TestControls::bitBtnKinds_data()
 {
-    QTest::addColumn<TBitBtn::TBitBtnKind>("Kind");
-    QTest::addColumn<QString>("Caption");
-    QTest::addColumn<QKeySequence>("AccessKey");
-    QTest::addColumn<bool>("IsDefault");
-    QTest::addColumn<QString>("GlyphFile");
+    QTest::addColumn<TBitBtn::TBitBtnKind>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("accessKey");
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<QString>("glyphFile");
 
     QTest::newRow("bkOK") << TBitBtn::bkOK << "OK" << QKeySequence() << true << ":/platform/BBOK.png";
     QTest::newRow("bkClose") << TBitBtn::bkClose << "&Close" << QKeySequence(Qt::ALT | Qt::Key_C) << false
@@ -322,27 +322,27 @@ void TestControls::bitBtnKinds_data()
 
 void TestControls::bitBtnKinds()
 {
-    QFETCH(TBitBtn::TBitBtnKind, Kind);
-    QFETCH(QString, Caption);
-    QFETCH(QKeySequence, AccessKey);
-    QFETCH(bool, IsDefault);
-    QFETCH(QString, GlyphFile);
+    QFETCH(TBitBtn::TBitBtnKind, kind);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, accessKey);
+    QFETCH(bool, isDefault);
+    QFETCH(QString, glyphFile);
 
-    TBitBtn Button;
-    Button.setKind(Kind);
-    QCOMPARE(Button.text(), Caption);
-    QCOMPARE(Button.shortcut(), AccessKey);
-    QCOMPARE(Button.Default(), IsDefault);
-    QCOMPARE(Button.Glyph().size(), QSize(18, 18));
-    QCOMPARE(Button.Glyph().toImage(), QImage(GlyphFile).convertToFormat(Button.Glyph().toImage().format()));
-    QCOMPARE(Button.focusPolicy(), Qt::StrongFocus);
+    TBitBtn button;
+    button.setKind(kind);
+    QCOMPARE(button.text(), caption);
+    QCOMPARE(button.shortcut(), accessKey);
+    QCOMPARE(button.Default(), isDefault);
+    QCOMPARE(button.Glyph().size(), QSize(18, 18));
+    QCOMPARE(button.Glyph().toImage(), QImage(glyphFile).convertToFormat(button.Glyph().toImage().format()));
+    QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
 }
 
 void TestControls::bitBtnEnterPressesTheDefaultButton_data()
 {
-    QTest::addColumn<int>("Key");
-    QTest::addColumn<Qt::KeyboardModifiers>("Modifiers");
-    QTest::addColumn<int>("Clicks");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("clicks");
 
     QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
@@ -354,72 +354,72 @@ void TestControls::bitBtnEnterPressesTheDefaultButton_data()
 
 void TestControls::bitBtnEnterPressesTheDefaultButton()
 {
-    QFETCH(int, Key);
-    QFETCH(Qt::KeyboardModifiers, Modifiers);
-    QFETCH(int, Clicks);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, clicks);
 
-    QWidget Window;
-    Window.resize(300, 100);
-    auto *OK = new TBitBtn(&Window);
-    OK->setKind(TBitBtn::bkOK);
-    OK->setGeometry(10, 50, 77, 27);
-    auto *Other = new QLineEdit(&Window); // any other control may hold the focus
-    Other->setGeometry(10, 10, 100, 24);
-    QVERIFY(ShowActive(Window));
-    Other->setFocus();
-    QSignalSpy Spy(OK, &TBitBtn::OnClick);
+    QWidget window;
+    window.resize(300, 100);
+    auto *ok = new TBitBtn(&window);
+    ok->setKind(TBitBtn::bkOK);
+    ok->setGeometry(10, 50, 77, 27);
+    auto *other = new QLineEdit(&window); // any other control may hold the focus
+    other->setGeometry(10, 10, 100, 24);
+    QVERIFY(ShowActive(window));
+    other->setFocus();
+    QSignalSpy spy(ok, &TBitBtn::OnClick);
 
-    QTest::keyClick(Other, Qt::Key(Key), Modifiers);
+    QTest::keyClick(other, Qt::Key(key), modifiers);
 
-    QCOMPARE(Spy.size(), Clicks);
-    QVERIFY(Window.isVisible()); // bkOK has no part of its own
-    QCOMPARE(QApplication::focusWidget(), Other);
+    QCOMPARE(spy.size(), clicks);
+    QVERIFY(window.isVisible()); // bkOK has no part of its own
+    QCOMPARE(QApplication::focusWidget(), other);
 }
 
 void TestControls::bitBtnEnterOnAFocusedButtonPressesThatButton()
 {
-    QWidget Window;
-    Window.resize(300, 100);
-    auto *OK = new TBitBtn(&Window);
-    OK->setKind(TBitBtn::bkOK);
-    auto *Close = new TBitBtn(&Window);
-    Close->setKind(TBitBtn::bkClose);
-    Close->move(100, 0);
-    QVERIFY(ShowActive(Window));
-    Close->setFocus();
-    QSignalSpy OKSpy(OK, &TBitBtn::OnClick);
-    QSignalSpy CloseSpy(Close, &TBitBtn::OnClick);
+    QWidget window;
+    window.resize(300, 100);
+    auto *ok = new TBitBtn(&window);
+    ok->setKind(TBitBtn::bkOK);
+    auto *close = new TBitBtn(&window);
+    close->setKind(TBitBtn::bkClose);
+    close->move(100, 0);
+    QVERIFY(ShowActive(window));
+    close->setFocus();
+    QSignalSpy okSpy(ok, &TBitBtn::OnClick);
+    QSignalSpy closeSpy(close, &TBitBtn::OnClick);
 
-    QTest::keyClick(Close, Qt::Key_Return);
+    QTest::keyClick(close, Qt::Key_Return);
 
-    QCOMPARE(OKSpy.size(), 0);
-    QCOMPARE(CloseSpy.size(), 1);
-    QVERIFY(!Window.isVisible());
+    QCOMPARE(okSpy.size(), 0);
+    QCOMPARE(closeSpy.size(), 1);
+    QVERIFY(!window.isVisible());
 }
 
 // A dialog presses a push button on Enter once it has had the focus; a
 // Close button must not be pressed that way.
 void TestControls::bitBtnIsNoDialogDefault()
 {
-    QDialog Window;
-    auto *Close = new TBitBtn(&Window);
-    Close->setKind(TBitBtn::bkClose);
-    auto *Other = new QLineEdit(&Window);
-    Other->move(0, 40);
-    QVERIFY(ShowActive(Window));
-    Close->setFocus();
-    Other->setFocus();
-    QSignalSpy Spy(Close, &TBitBtn::OnClick);
+    QDialog window;
+    auto *close = new TBitBtn(&window);
+    close->setKind(TBitBtn::bkClose);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    QVERIFY(ShowActive(window));
+    close->setFocus();
+    other->setFocus();
+    QSignalSpy spy(close, &TBitBtn::OnClick);
 
-    QTest::keyClick(Other, Qt::Key_Return);
+    QTest::keyClick(other, Qt::Key_Return);
 
-    QCOMPARE(Spy.size(), 0);
-    QVERIFY(Window.isVisible());
+    QCOMPARE(spy.size(), 0);
+    QVERIFY(window.isVisible());
 }
 
 void TestControls::bitBtnCloseClosesItsWindow_data()
 {
-    QTest::addColumn<QString>("How");
+    QTest::addColumn<QString>("how");
     QTest::newRow("left click") << "click";
     QTest::newRow("Space while focused") << "space";
     QTest::newRow("Enter while focused") << "enter";
@@ -428,64 +428,64 @@ void TestControls::bitBtnCloseClosesItsWindow_data()
 
 void TestControls::bitBtnCloseClosesItsWindow()
 {
-    QFETCH(QString, How);
+    QFETCH(QString, how);
 
-    QWidget Window;
-    Window.resize(430, 330);
-    auto *Panel = new TPanel(&Window); // the window it stands on, not its parent
-    Panel->setGeometry(0, 0, 430, 330);
-    auto *Other = new QLineEdit(Panel);
-    auto *Close = new TBitBtn(Panel);
-    Close->setKind(TBitBtn::bkClose);
-    Close->setGeometry(332, 288, 89, 33);
-    QVERIFY(ShowActive(Window));
-    QSignalSpy Spy(Close, &TBitBtn::OnClick);
+    QWidget window;
+    window.resize(430, 330);
+    auto *panel = new TPanel(&window); // the window it stands on, not its parent
+    panel->setGeometry(0, 0, 430, 330);
+    auto *other = new QLineEdit(panel);
+    auto *close = new TBitBtn(panel);
+    close->setKind(TBitBtn::bkClose);
+    close->setGeometry(332, 288, 89, 33);
+    QVERIFY(ShowActive(window));
+    QSignalSpy spy(close, &TBitBtn::OnClick);
 
-    if (How == "click") {
-        QTest::mouseClick(Close, Qt::LeftButton);
-    } else if (How == "alt+c") {
-        Other->setFocus();
-        QTest::keyClick(Other, Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(Other->text(), QString()); // the key went to the button, not the field
+    if (how == "click") {
+        QTest::mouseClick(close, Qt::LeftButton);
+    } else if (how == "alt+c") {
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(other->text(), QString()); // the key went to the button, not the field
     } else {
-        Close->setFocus();
-        QTest::keyClick(Close, How == "space" ? Qt::Key_Space : Qt::Key_Return);
+        close->setFocus();
+        QTest::keyClick(close, how == "space" ? Qt::Key_Space : Qt::Key_Return);
     }
 
-    QCOMPARE(Spy.size(), 1);
-    QVERIFY(!Window.isVisible());
+    QCOMPARE(spy.size(), 1);
+    QVERIFY(!window.isVisible());
 }
 
 void TestControls::bitBtnDisabledShowsTheGreyGlyphAndIgnoresPresses()
 {
-    QWidget Window;
-    auto *OK = new TBitBtn(&Window);
-    OK->setKind(TBitBtn::bkOK);
-    OK->resize(77, 27);
-    auto *Other = new QLineEdit(&Window);
-    Other->move(0, 40);
-    QVERIFY(ShowActive(Window));
-    const QImage Enabled = OK->grab().toImage();
-    OK->setEnabled(false);
-    Other->setFocus();
-    QSignalSpy Spy(OK, &TBitBtn::OnClick);
+    QWidget window;
+    auto *ok = new TBitBtn(&window);
+    ok->setKind(TBitBtn::bkOK);
+    ok->resize(77, 27);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    QVERIFY(ShowActive(window));
+    const QImage enabled = ok->grab().toImage();
+    ok->setEnabled(false);
+    other->setFocus();
+    QSignalSpy spy(ok, &TBitBtn::OnClick);
 
-    const QImage Disabled = QImage(":/platform/BBOK-disabled.png");
-    QCOMPARE(OK->Glyph().toImage(), Disabled.convertToFormat(OK->Glyph().toImage().format()));
-    QVERIFY(!InkBox(Enabled, Enabled.rect(), IsGlyphGreen).isEmpty());
-    const QImage Drawn = OK->grab().toImage();
-    QVERIFY(InkBox(Drawn, Drawn.rect(), IsGlyphGreen).isEmpty());
+    const QImage disabled = QImage(":/platform/BBOK-disabled.png");
+    QCOMPARE(ok->Glyph().toImage(), disabled.convertToFormat(ok->Glyph().toImage().format()));
+    QVERIFY(!InkBox(enabled, enabled.rect(), IsGlyphGreen).isEmpty());
+    const QImage drawn = ok->grab().toImage();
+    QVERIFY(InkBox(drawn, drawn.rect(), IsGlyphGreen).isEmpty());
 
-    QTest::mouseClick(OK, Qt::LeftButton);
-    QTest::keyClick(Other, Qt::Key_Return);
-    QCOMPARE(Spy.size(), 0);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::keyClick(other, Qt::Key_Return);
+    QCOMPARE(spy.size(), 0);
 }
 
 void TestControls::bitBtnGlyphAndCaptionPlacement_data()
 {
-    QTest::addColumn<int>("Margin");
-    QTest::addColumn<int>("Spacing");
-    QTest::addColumn<int>("Width");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("width");
 
     QTest::newRow("about box OK: margin 2, caption centred right of the glyph") << 2 << -1 << 77;
     QTest::newRow("margin 6, spacing 3") << 6 << 3 << 89;
@@ -496,195 +496,195 @@ void TestControls::bitBtnGlyphAndCaptionPlacement_data()
 // Where the glyph and the caption land, read from the drawn button.
 void TestControls::bitBtnGlyphAndCaptionPlacement()
 {
-    QFETCH(int, Margin);
-    QFETCH(int, Spacing);
-    QFETCH(int, Width);
+    QFETCH(int, margin);
+    QFETCH(int, spacing);
+    QFETCH(int, width);
 
-    TBitBtn Button;
-    Button.setKind(TBitBtn::bkOK);
-    Button.setMargin(Margin);
-    Button.setSpacing(Spacing);
-    QFont Bold = Button.font();
-    Bold.setPixelSize(11);
-    Bold.setBold(true);
-    Button.setFont(Bold);
-    Button.resize(Width, 27);
-    const QImage Drawn = Button.grab().toImage();
+    TBitBtn button;
+    button.setKind(TBitBtn::bkOK);
+    button.setMargin(margin);
+    button.setSpacing(spacing);
+    QFont bold = button.font();
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    button.setFont(bold);
+    button.resize(width, 27);
+    const QImage drawn = button.grab().toImage();
 
-    const QRect GlyphInk = InkBox(QImage(":/platform/BBOK.png").convertToFormat(QImage::Format_ARGB32),
+    const QRect glyphInk = InkBox(QImage(":/platform/BBOK.png").convertToFormat(QImage::Format_ARGB32),
                                   QRect(0, 0, 18, 18), IsGlyphGreen);
-    const QRect DrawnGlyphInk = InkBox(Drawn, Drawn.rect(), IsGlyphGreen);
-    const QPoint GlyphAt = DrawnGlyphInk.topLeft() - GlyphInk.topLeft();
-    QCOMPARE(GlyphAt.y(), (27 - 18) / 2);
-    const int GlyphRight = GlyphAt.x() + 18;
-    const QRect Text = InkBox(Drawn, QRect(GlyphRight, 3, Width - GlyphRight - 3, 27 - 6), IsText);
-    QVERIFY(!Text.isEmpty());
-    const int TextLeftGap = Text.left() - GlyphRight;
-    const int TextRightGap = Width - 1 - Text.right();
-    const int Slack = 2; // the letters' side bearings
+    const QRect drawnGlyphInk = InkBox(drawn, drawn.rect(), IsGlyphGreen);
+    const QPoint glyphAt = drawnGlyphInk.topLeft() - glyphInk.topLeft();
+    QCOMPARE(glyphAt.y(), (27 - 18) / 2);
+    const int glyphRight = glyphAt.x() + 18;
+    const QRect text = InkBox(drawn, QRect(glyphRight, 3, width - glyphRight - 3, 27 - 6), IsText);
+    QVERIFY(!text.isEmpty());
+    const int textLeftGap = text.left() - glyphRight;
+    const int textRightGap = width - 1 - text.right();
+    const int slack = 2; // the letters' side bearings
 
-    if (Margin >= 0)
-        QCOMPARE(GlyphAt.x(), Margin);
-    if (Margin >= 0 && Spacing < 0)
-        QVERIFY2(qAbs(TextLeftGap - TextRightGap) <= Slack, qPrintable(QString("%1 %2").arg(TextLeftGap).arg(TextRightGap)));
-    if (Spacing >= 0)
-        QVERIFY(qAbs(TextLeftGap - Spacing) <= Slack);
-    if (Margin < 0 && Spacing >= 0)
-        QVERIFY(qAbs(GlyphAt.x() - TextRightGap) <= Slack);
-    if (Margin < 0 && Spacing < 0)
-        QVERIFY(qAbs(GlyphAt.x() - TextLeftGap) <= Slack && qAbs(TextLeftGap - TextRightGap) <= Slack);
-    QVERIFY(qAbs((Text.top() - 0) - (27 - 1 - Text.bottom())) <= 3); // caption centred vertically
+    if (margin >= 0)
+        QCOMPARE(glyphAt.x(), margin);
+    if (margin >= 0 && spacing < 0)
+        QVERIFY2(qAbs(textLeftGap - textRightGap) <= slack, qPrintable(QString("%1 %2").arg(textLeftGap).arg(textRightGap)));
+    if (spacing >= 0)
+        QVERIFY(qAbs(textLeftGap - spacing) <= slack);
+    if (margin < 0 && spacing >= 0)
+        QVERIFY(qAbs(glyphAt.x() - textRightGap) <= slack);
+    if (margin < 0 && spacing < 0)
+        QVERIFY(qAbs(glyphAt.x() - textLeftGap) <= slack && qAbs(textLeftGap - textRightGap) <= slack);
+    QVERIFY(qAbs((text.top() - 0) - (27 - 1 - text.bottom())) <= 3); // caption centred vertically
 }
 
 // ---- TLabel ----------------------------------------------------------------
 
 void TestControls::labelSizesItselfToItsText()
 {
-    TLabel Label;
-    Label.setGeometry(200, 108, 97, 16);
-    Label.setCaption("Breeding Date:");
-    const QFontMetrics Metrics = Label.fontMetrics();
-    QCOMPARE(Label.geometry(), QRect(200, 108, Metrics.horizontalAdvance("Breeding Date:"), Metrics.height()));
-    QCOMPARE(Label.focusPolicy(), Qt::NoFocus);
+    TLabel label;
+    label.setGeometry(200, 108, 97, 16);
+    label.setCaption("Breeding Date:");
+    const QFontMetrics metrics = label.fontMetrics();
+    QCOMPARE(label.geometry(), QRect(200, 108, metrics.horizontalAdvance("Breeding Date:"), metrics.height()));
+    QCOMPARE(label.focusPolicy(), Qt::NoFocus);
 }
 
 void TestControls::labelWrapsWithinItsWidth()
 {
-    const QString Note = "Please note that this software is provided as an educational aide and all "
+    const QString note = "Please note that this software is provided as an educational aide and all "
                          "calculations should be double checked for accuracy.";
-    TLabel Label;
-    QFont Small = Label.font();
-    Small.setPixelSize(11);
-    Label.setFont(Small);
-    Label.setGeometry(120, 76, 157, 65);
-    Label.setWordWrap(true);
-    Label.setCaption(Note);
-    const QFontMetrics Metrics = Label.fontMetrics();
-    const QStringList Lines = Label.Lines();
+    TLabel label;
+    QFont small = label.font();
+    small.setPixelSize(11);
+    label.setFont(small);
+    label.setGeometry(120, 76, 157, 65);
+    label.setWordWrap(true);
+    label.setCaption(note);
+    const QFontMetrics metrics = label.fontMetrics();
+    const QStringList lines = label.Lines();
 
-    QVERIFY(Lines.size() > 1);
-    QCOMPARE(Lines.join(' '), Note);
-    int Longest = 0;
-    for (int I = 0; I < Lines.size(); ++I) {
-        QVERIFY2(Metrics.horizontalAdvance(Lines[I]) <= 157, qPrintable(Lines[I]));
-        Longest = std::max(Longest, Metrics.horizontalAdvance(Lines[I]));
-        if (I + 1 < Lines.size()) { // the next word did not fit
-            const QString Next = Lines[I + 1].section(' ', 0, 0);
-            QVERIFY(Metrics.horizontalAdvance(Lines[I] + ' ' + Next) > 157);
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.join(' '), note);
+    int longest = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(metrics.horizontalAdvance(lines[i]) <= 157, qPrintable(lines[i]));
+        longest = std::max(longest, metrics.horizontalAdvance(lines[i]));
+        if (i + 1 < lines.size()) { // the next word did not fit
+            const QString next = lines[i + 1].section(' ', 0, 0);
+            QVERIFY(metrics.horizontalAdvance(lines[i] + ' ' + next) > 157);
         }
     }
-    QCOMPARE(Label.geometry(), QRect(120, 76, Longest, Metrics.height() * int(Lines.size())));
+    QCOMPARE(label.geometry(), QRect(120, 76, longest, metrics.height() * int(lines.size())));
 }
 
 void TestControls::labelKeepsAWordWiderThanItsWidthWhole()
 {
-    TLabel Label;
-    Label.setGeometry(10, 10, 30, 16);
-    Label.setWordWrap(true);
-    Label.setCaption("Supercalifragilistic is long");
-    QCOMPARE(Label.Lines().first(), QString("Supercalifragilistic"));
-    QCOMPARE(Label.width(), Label.fontMetrics().horizontalAdvance("Supercalifragilistic"));
+    TLabel label;
+    label.setGeometry(10, 10, 30, 16);
+    label.setWordWrap(true);
+    label.setCaption("Supercalifragilistic is long");
+    QCOMPARE(label.Lines().first(), QString("Supercalifragilistic"));
+    QCOMPARE(label.width(), label.fontMetrics().horizontalAdvance("Supercalifragilistic"));
 }
 
 void TestControls::labelRefitsAfterFontChangeAndResize()
 {
-    QWidget Window;
-    Window.resize(600, 200);
-    auto *Label = new TLabel(&Window);
-    Label->move(8, 12);
-    Label->setCaption("Birthing Date:");
-    QFont Large = Label->font();
-    Large.setPixelSize(30);
-    Label->setFont(Large);
-    const QFontMetrics Metrics(Large);
-    const QSize Fit(Metrics.horizontalAdvance("Birthing Date:"), Metrics.height());
-    QCOMPARE(Label->geometry(), QRect(QPoint(8, 12), Fit));
+    QWidget window;
+    window.resize(600, 200);
+    auto *label = new TLabel(&window);
+    label->move(8, 12);
+    label->setCaption("Birthing Date:");
+    QFont large = label->font();
+    large.setPixelSize(30);
+    label->setFont(large);
+    const QFontMetrics metrics(large);
+    const QSize fit(metrics.horizontalAdvance("Birthing Date:"), metrics.height());
+    QCOMPARE(label->geometry(), QRect(QPoint(8, 12), fit));
 
     // A layout scaling the window before it is shown: the text decides the size.
-    Label->setGeometry(10, 15, 500, 100);
-    QVERIFY(ShowActive(Window));
-    QCOMPARE(Label->geometry(), QRect(QPoint(10, 15), Fit));
+    label->setGeometry(10, 15, 500, 100);
+    QVERIFY(ShowActive(window));
+    QCOMPARE(label->geometry(), QRect(QPoint(10, 15), fit));
 
-    Label->setWordWrap(true);
-    Label->resize(Metrics.horizontalAdvance("Birthing"), 100);
-    QCOMPARE(Label->Lines(), QStringList({"Birthing", "Date:"}));
-    QCOMPARE(Label->size(), QSize(Metrics.horizontalAdvance("Birthing"), 2 * Metrics.height()));
+    label->setWordWrap(true);
+    label->resize(metrics.horizontalAdvance("Birthing"), 100);
+    QCOMPARE(label->Lines(), QStringList({"Birthing", "Date:"}));
+    QCOMPARE(label->size(), QSize(metrics.horizontalAdvance("Birthing"), 2 * metrics.height()));
 }
 
 void TestControls::labelWithoutAutoSizeKeepsItsBounds()
 {
-    TLabel Label;
-    Label.setAutoSize(false);
-    Label.setGeometry(152, 36, 12, 16);
-    Label.setCaption("a caption much wider than twelve pixels");
-    QCOMPARE(Label.geometry(), QRect(152, 36, 12, 16));
+    TLabel label;
+    label.setAutoSize(false);
+    label.setGeometry(152, 36, 12, 16);
+    label.setCaption("a caption much wider than twelve pixels");
+    QCOMPARE(label.geometry(), QRect(152, 36, 12, 16));
 }
 
 // ---- TImage ----------------------------------------------------------------
 
 void TestControls::imageIconIsDrawnAtItsOwnSizeTopLeft()
 {
-    TPanel Panel;
-    Panel.setBevelOuter(TPanel::bvNone);
-    Panel.resize(100, 100);
-    auto *Image = new TImage(&Panel);
-    Image->setGeometry(8, 8, 65, 57);
-    Image->setStretch(true); // no effect on an icon
-    Image->setIcon(QIcon(":/app/MAINICON.png"));
-    const QImage Icon = QImage(":/app/MAINICON.png").convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(Icon.size(), QSize(32, 32));
-    QCOMPARE(Icon.pixelColor(0, 0).alpha(), 0); // the icon's mask: its corners show the panel
-    const QColor Face = Panel.palette().color(QPalette::Button);
+    TPanel panel;
+    panel.setBevelOuter(TPanel::bvNone);
+    panel.resize(100, 100);
+    auto *image = new TImage(&panel);
+    image->setGeometry(8, 8, 65, 57);
+    image->setStretch(true); // no effect on an icon
+    image->setIcon(QIcon(":/app/MAINICON.png"));
+    const QImage icon = QImage(":/app/MAINICON.png").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0); // the icon's mask: its corners show the panel
+    const QColor face = panel.palette().color(QPalette::Button);
 
-    const QImage Drawn = Panel.grab().toImage();
-    for (int Y = 0; Y < 57; ++Y) {
-        for (int X = 0; X < 65; ++X) {
-            const bool InIcon = X < 32 && Y < 32 && Icon.pixelColor(X, Y).alpha() == 255;
-            const QColor Expected = InIcon ? Icon.pixelColor(X, Y) : Face;
-            QVERIFY2(Drawn.pixelColor(8 + X, 8 + Y).rgb() == Expected.rgb(),
-                     qPrintable(QString("at %1,%2").arg(X).arg(Y)));
+    const QImage drawn = panel.grab().toImage();
+    for (int y = 0; y < 57; ++y) {
+        for (int x = 0; x < 65; ++x) {
+            const bool inIcon = x < 32 && y < 32 && icon.pixelColor(x, y).alpha() == 255;
+            const QColor expected = inIcon ? icon.pixelColor(x, y) : face;
+            QVERIFY2(drawn.pixelColor(8 + x, 8 + y).rgb() == expected.rgb(),
+                     qPrintable(QString("at %1,%2").arg(x).arg(y)));
         }
     }
-    QCOMPARE(Image->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(image->focusPolicy(), Qt::NoFocus);
 }
 
 void TestControls::imageBitmapStretchesOrNot()
 {
-    QPixmap Halves(295, 145); // red left half, blue right half
-    Halves.fill(Qt::red);
-    QPainter(&Halves).fillRect(148, 0, 147, 145, Qt::blue);
+    QPixmap halves(295, 145); // red left half, blue right half
+    halves.fill(Qt::red);
+    QPainter(&halves).fillRect(148, 0, 147, 145, Qt::blue);
 
-    TPanel Panel;
-    Panel.setBevelOuter(TPanel::bvNone);
-    Panel.resize(240, 80);
-    auto *Image = new TImage(&Panel);
-    Image->setGeometry(8, 8, 217, 61);
-    Image->setPicture(Halves);
-    Image->setStretch(true);
-    QImage Drawn = Panel.grab().toImage();
-    QCOMPARE(Drawn.pixelColor(8 + 10, 8 + 30), QColor(Qt::red));
-    QCOMPARE(Drawn.pixelColor(8 + 200, 8 + 30), QColor(Qt::blue));
-    QCOMPARE(Drawn.pixelColor(8 + 216, 8 + 60), QColor(Qt::blue)); // fills the whole area
-    QCOMPARE(Drawn.pixelColor(8 + 217, 8 + 61), Panel.palette().color(QPalette::Button));
+    TPanel panel;
+    panel.setBevelOuter(TPanel::bvNone);
+    panel.resize(240, 80);
+    auto *image = new TImage(&panel);
+    image->setGeometry(8, 8, 217, 61);
+    image->setPicture(halves);
+    image->setStretch(true);
+    QImage drawn = panel.grab().toImage();
+    QCOMPARE(drawn.pixelColor(8 + 10, 8 + 30), QColor(Qt::red));
+    QCOMPARE(drawn.pixelColor(8 + 200, 8 + 30), QColor(Qt::blue));
+    QCOMPARE(drawn.pixelColor(8 + 216, 8 + 60), QColor(Qt::blue)); // fills the whole area
+    QCOMPARE(drawn.pixelColor(8 + 217, 8 + 61), panel.palette().color(QPalette::Button));
 
-    Image->setStretch(false); // own size from the top left, cut at the edges
-    Drawn = Panel.grab().toImage();
-    QCOMPARE(Drawn.pixelColor(8 + 200, 8 + 30), QColor(Qt::blue));
-    QCOMPARE(Drawn.pixelColor(8 + 140, 8 + 30), QColor(Qt::red));
+    image->setStretch(false); // own size from the top left, cut at the edges
+    drawn = panel.grab().toImage();
+    QCOMPARE(drawn.pixelColor(8 + 200, 8 + 30), QColor(Qt::blue));
+    QCOMPARE(drawn.pixelColor(8 + 140, 8 + 30), QColor(Qt::red));
 
-    QPixmap Small(20, 10);
-    Small.fill(Qt::red);
-    Image->setPicture(Small);
-    Drawn = Panel.grab().toImage();
-    QCOMPARE(Drawn.pixelColor(8 + 5, 8 + 5), QColor(Qt::red));
-    QCOMPARE(Drawn.pixelColor(8 + 100, 8 + 30), Panel.palette().color(QPalette::Button));
+    QPixmap small(20, 10);
+    small.fill(Qt::red);
+    image->setPicture(small);
+    drawn = panel.grab().toImage();
+    QCOMPARE(drawn.pixelColor(8 + 5, 8 + 5), QColor(Qt::red));
+    QCOMPARE(drawn.pixelColor(8 + 100, 8 + 30), panel.palette().color(QPalette::Button));
 }
 
 void TestControls::imageDoubleClick_data()
 {
-    QTest::addColumn<Qt::MouseButton>("Button");
-    QTest::addColumn<bool>("Double");
-    QTest::addColumn<int>("Events");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("events");
 
     QTest::newRow("left double-click") << Qt::LeftButton << true << 1;
     QTest::newRow("right double-click") << Qt::RightButton << true << 0;
@@ -694,129 +694,129 @@ void TestControls::imageDoubleClick_data()
 
 void TestControls::imageDoubleClick()
 {
-    QFETCH(Qt::MouseButton, Button);
-    QFETCH(bool, Double);
-    QFETCH(int, Events);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, doubleClick);
+    QFETCH(int, events);
 
-    TImage Image;
-    Image.resize(217, 61);
-    QVERIFY(ShowActive(Image));
-    QSignalSpy Spy(&Image, &TImage::OnDblClick);
-    if (Double)
-        QTest::mouseDClick(&Image, Button);
+    TImage image;
+    image.resize(217, 61);
+    QVERIFY(ShowActive(image));
+    QSignalSpy spy(&image, &TImage::OnDblClick);
+    if (doubleClick)
+        QTest::mouseDClick(&image, button);
     else
-        QTest::mouseClick(&Image, Button);
-    QCOMPARE(Spy.size(), Events);
-    if (Events > 0)
-        QCOMPARE(Spy.first().first().value<QObject *>(), &Image);
+        QTest::mouseClick(&image, button);
+    QCOMPARE(spy.size(), events);
+    if (events > 0)
+        QCOMPARE(spy.first().first().value<QObject *>(), &image);
 }
 
 // ---- TPanel ----------------------------------------------------------------
 
 void TestControls::panelBevels_data()
 {
-    QTest::addColumn<int>("Outer"); // -1: the default
-    QTest::addColumn<int>("Inner");
+    QTest::addColumn<int>("outer"); // -1: the default
+    QTest::addColumn<int>("inner");
     // Colour roles at the top and bottom edge, then one pixel in.
-    QTest::addColumn<QList<int>>("Roles");
+    QTest::addColumn<QList<int>>("roles");
 
-    const int L = QPalette::Light, D = QPalette::Dark, B = QPalette::Button;
-    QTest::newRow("default: one raised bevel") << -1 << -1 << QList<int>{L, D, B, B};
-    QTest::newRow("lowered outside, raised inside") << int(TPanel::bvLowered) << int(TPanel::bvRaised) << QList<int>{D, L, L, D};
-    QTest::newRow("raised outside and inside") << int(TPanel::bvRaised) << int(TPanel::bvRaised) << QList<int>{L, D, L, D};
-    QTest::newRow("no bevels") << int(TPanel::bvNone) << int(TPanel::bvNone) << QList<int>{B, B, B, B};
-    QTest::newRow("inner bevel alone sits at the edge") << int(TPanel::bvNone) << int(TPanel::bvLowered) << QList<int>{D, L, B, B};
+    const int l = QPalette::Light, d = QPalette::Dark, b = QPalette::Button;
+    QTest::newRow("default: one raised bevel") << -1 << -1 << QList<int>{l, d, b, b};
+    QTest::newRow("lowered outside, raised inside") << int(TPanel::bvLowered) << int(TPanel::bvRaised) << QList<int>{d, l, l, d};
+    QTest::newRow("raised outside and inside") << int(TPanel::bvRaised) << int(TPanel::bvRaised) << QList<int>{l, d, l, d};
+    QTest::newRow("no bevels") << int(TPanel::bvNone) << int(TPanel::bvNone) << QList<int>{b, b, b, b};
+    QTest::newRow("inner bevel alone sits at the edge") << int(TPanel::bvNone) << int(TPanel::bvLowered) << QList<int>{d, l, b, b};
 }
 
 void TestControls::panelBevels()
 {
-    QFETCH(int, Outer);
-    QFETCH(int, Inner);
-    QFETCH(QList<int>, Roles);
+    QFETCH(int, outer);
+    QFETCH(int, inner);
+    QFETCH(QList<int>, roles);
 
-    TPanel Panel;
-    Panel.resize(185, 53);
-    if (Outer >= 0)
-        Panel.setBevelOuter(TPanel::TBevelCut(Outer));
-    if (Inner >= 0)
-        Panel.setBevelInner(TPanel::TBevelCut(Inner));
-    const QImage Drawn = Panel.grab().toImage();
-    const auto Colour = [&](int Role) { return Panel.palette().color(QPalette::ColorRole(Role)).rgb(); };
+    TPanel panel;
+    panel.resize(185, 53);
+    if (outer >= 0)
+        panel.setBevelOuter(TPanel::TBevelCut(outer));
+    if (inner >= 0)
+        panel.setBevelInner(TPanel::TBevelCut(inner));
+    const QImage drawn = panel.grab().toImage();
+    const auto colour = [&](int role) { return panel.palette().color(QPalette::ColorRole(role)).rgb(); };
 
-    QCOMPARE(Drawn.pixelColor(90, 0).rgb(), Colour(Roles[0]));
-    QCOMPARE(Drawn.pixelColor(0, 26).rgb(), Colour(Roles[0]));
-    QCOMPARE(Drawn.pixelColor(90, 52).rgb(), Colour(Roles[1]));
-    QCOMPARE(Drawn.pixelColor(184, 26).rgb(), Colour(Roles[1]));
-    QCOMPARE(Drawn.pixelColor(90, 1).rgb(), Colour(Roles[2]));
-    QCOMPARE(Drawn.pixelColor(90, 51).rgb(), Colour(Roles[3]));
-    QCOMPARE(Drawn.pixelColor(90, 26).rgb(), Colour(QPalette::Button));
-    QCOMPARE(Panel.focusPolicy(), Qt::NoFocus);
+    QCOMPARE(drawn.pixelColor(90, 0).rgb(), colour(roles[0]));
+    QCOMPARE(drawn.pixelColor(0, 26).rgb(), colour(roles[0]));
+    QCOMPARE(drawn.pixelColor(90, 52).rgb(), colour(roles[1]));
+    QCOMPARE(drawn.pixelColor(184, 26).rgb(), colour(roles[1]));
+    QCOMPARE(drawn.pixelColor(90, 1).rgb(), colour(roles[2]));
+    QCOMPARE(drawn.pixelColor(90, 51).rgb(), colour(roles[3]));
+    QCOMPARE(drawn.pixelColor(90, 26).rgb(), colour(QPalette::Button));
+    QCOMPARE(panel.focusPolicy(), Qt::NoFocus);
 }
 
 // ---- TMemo -----------------------------------------------------------------
 
 void TestControls::memoIsReadOnlyButSelectableAndCopyable()
 {
-    const QStringList Lines = {"Sollemar, Inc.", "North American Sales Division", "1-800-555-0142"};
-    QWidget Window;
-    auto *Memo = new TMemo(&Window);
-    Memo->setGeometry(8, 4, 400, 80); // no line wraps
-    Memo->setReadOnly(true);
-    Memo->setLines(Lines);
-    auto *Next = new QLineEdit(&Window);
-    Next->move(0, 60);
-    QVERIFY(ShowActive(Window));
-    Memo->setFocus();
-    QCOMPARE(QApplication::focusWidget(), Memo);
+    const QStringList lines = {"Sollemar, Inc.", "North American Sales Division", "1-800-555-0142"};
+    QWidget window;
+    auto *memo = new TMemo(&window);
+    memo->setGeometry(8, 4, 400, 80); // no line wraps
+    memo->setReadOnly(true);
+    memo->setLines(lines);
+    auto *next = new QLineEdit(&window);
+    next->move(0, 60);
+    QVERIFY(ShowActive(window));
+    memo->setFocus();
+    QCOMPARE(QApplication::focusWidget(), memo);
 
-    QTest::keyClicks(Memo, "xy");
-    QTest::keyClick(Memo, Qt::Key_Delete);
-    QCOMPARE(Memo->Lines(), Lines);
+    QTest::keyClicks(memo, "xy");
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QCOMPARE(memo->Lines(), lines);
 
-    QTest::keyClick(Memo, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(Memo, Qt::Key_Down);
-    QTest::keyClick(Memo, Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(Memo->textCursor().selectedText(), QString("North American Sales Division"));
-    QTest::keyClick(Memo, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Down);
+    QTest::keyClick(memo, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(memo->textCursor().selectedText(), QString("North American Sales Division"));
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("North American Sales Division"));
 
-    QTest::keyClick(Memo, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Next);
-    QCOMPARE(Memo->Lines(), Lines);
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(memo->Lines(), lines);
 }
 
 // ---- A Designer layout -----------------------------------------------------
 
 void TestControls::layoutFromDesignerSetsEveryProperty()
 {
-    QWidget Form;
-    Ui::ControlsForm Ui;
-    Ui.setupUi(&Form);
+    QWidget form;
+    Ui::ControlsForm ui;
+    ui.setupUi(&form);
 
-    QVERIFY(!Ui.Image1->Picture().isNull());
-    QCOMPARE(Ui.Image1->Picture().size(), QSize(295, 145));
-    QVERIFY(Ui.Image1->Stretch());
-    QCOMPARE(Ui.ProgramIcon->Icon().pixmap(32, 32).size(), QSize(32, 32));
-    QCOMPARE(Ui.Panel1->BevelOuter(), TPanel::bvLowered);
-    QCOMPARE(Ui.Panel1->BevelInner(), TPanel::bvRaised);
-    QCOMPARE(Ui.ListBox1->accessibleName(), QString("Species"));
-    QCOMPARE(Ui.ListBox1->ItemHeight(), 18);
-    QCOMPARE(Ui.Memo1->Lines(), QStringList({"Sollemar, Inc.", "North American Sales Division", "1-800-555-0142"}));
-    QVERIFY(Ui.Memo1->isReadOnly());
-    QCOMPARE(Ui.OKButton->Kind(), TBitBtn::bkOK);
-    QCOMPARE(Ui.OKButton->Margin(), 2);
-    QCOMPARE(Ui.OKButton->Spacing(), -1);
-    QCOMPARE(Ui.BitBtn1->text(), QString("&Close"));
+    QVERIFY(!ui.Image1->Picture().isNull());
+    QCOMPARE(ui.Image1->Picture().size(), QSize(295, 145));
+    QVERIFY(ui.Image1->Stretch());
+    QCOMPARE(ui.ProgramIcon->Icon().pixmap(32, 32).size(), QSize(32, 32));
+    QCOMPARE(ui.Panel1->BevelOuter(), TPanel::bvLowered);
+    QCOMPARE(ui.Panel1->BevelInner(), TPanel::bvRaised);
+    QCOMPARE(ui.ListBox1->accessibleName(), QString("Species"));
+    QCOMPARE(ui.ListBox1->ItemHeight(), 18);
+    QCOMPARE(ui.Memo1->Lines(), QStringList({"Sollemar, Inc.", "North American Sales Division", "1-800-555-0142"}));
+    QVERIFY(ui.Memo1->isReadOnly());
+    QCOMPARE(ui.OKButton->Kind(), TBitBtn::bkOK);
+    QCOMPARE(ui.OKButton->Margin(), 2);
+    QCOMPARE(ui.OKButton->Spacing(), -1);
+    QCOMPARE(ui.BitBtn1->text(), QString("&Close"));
 
     // Bounds, then wrapping, then the caption: the caption wraps in the stored width.
-    QCOMPARE(Ui.Label1->pos(), QPoint(80, 8));
-    QVERIFY(Ui.Label1->width() <= 120);
-    QVERIFY(Ui.Label1->Lines().size() > 2);
+    QCOMPARE(ui.Label1->pos(), QPoint(80, 8));
+    QVERIFY(ui.Label1->width() <= 120);
+    QVERIFY(ui.Label1->Lines().size() > 2);
 
     // The layout's <connections> bind OnClick; here it hides the form.
-    QVERIFY(ShowActive(Form));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &Form, Qt::Key_Return);
-    QVERIFY(!Form.isVisible());
+    QVERIFY(ShowActive(form));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Return);
+    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(TestControls)

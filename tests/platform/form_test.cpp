@@ -56,10 +56,10 @@ private slots:
     void DialogBorderIsFixedWithCloseOnly() {
         QCOMPARE(Dialog->minimumSize(), QSize(289, 188));
         QCOMPARE(Dialog->maximumSize(), QSize(289, 188));
-        const Qt::WindowFlags Flags = Dialog->windowFlags();
-        QCOMPARE(Flags & Qt::WindowType_Mask, Qt::Window);  // not kept above the other forms
-        QVERIFY(Flags & Qt::WindowCloseButtonHint);
-        QVERIFY(!(Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        const Qt::WindowFlags flags = Dialog->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);  // not kept above the other forms
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(MainForm->windowFlags() & Qt::WindowMinMaxButtonsHint
                 || !(MainForm->windowFlags() & Qt::CustomizeWindowHint));
     }
@@ -68,18 +68,18 @@ private slots:
     void FirstShowingCentresByTheOuterSize() {
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        const QSize Outer(408, 331);
+        const QSize outer(408, 331);
         QCOMPARE(MainForm->frameGeometry(),
-                 QRect(QPoint((Screen.width() - Outer.width()) / 2, (Screen.height() - Outer.height()) / 2),
-                       Outer));
+                 QRect(QPoint((Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2),
+                       outer));
     }
 
     void LaterShowingsKeepThePosition() {
         Dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(Dialog));
-        const QSize Outer = Dialog->frameGeometry().size();
+        const QSize outer = Dialog->frameGeometry().size();
         QCOMPARE(Dialog->frameGeometry().topLeft(),
-                 QPoint((Screen.width() - Outer.width()) / 2, (Screen.height() - Outer.height()) / 2));
+                 QPoint((Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2));
         Dialog->move(30, 40);
         Dialog->hide();
         Dialog->show();
@@ -89,12 +89,12 @@ private slots:
     }
 
     void FormLargerThanTheScreenStartsAtItsTopLeft() {
-        test::TBigForm *Big = nullptr;
-        Application()->CreateForm(Big);
-        Big->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Big));
-        QCOMPARE(Big->frameGeometry().topLeft(), Screen.topLeft());
-        Big->hide();
+        test::TBigForm *big = nullptr;
+        Application()->CreateForm(big);
+        big->show();
+        QVERIFY(QTest::qWaitForWindowExposed(big));
+        QCOMPARE(big->frameGeometry().topLeft(), Screen.topLeft());
+        big->hide();
     }
 
     // OnActivate runs when the focus enters a form while the program's most
@@ -102,42 +102,42 @@ private slots:
     void ActivationRule() {
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
-        const int Start = MainForm->Activations;
-        const int DialogStart = Dialog->Activations;
-        QVERIFY(Start >= 1);
+        const int start = MainForm->Activations;
+        const int dialogStart = Dialog->Activations;
+        QVERIFY(start >= 1);
 
         Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
-        QCOMPARE(Dialog->Activations, DialogStart + 1);
-        QCOMPARE(MainForm->Activations, Start);
+        QCOMPARE(Dialog->Activations, dialogStart + 1);
+        QCOMPARE(MainForm->Activations, start);
 
         QTest::mouseClick(Dialog->ui->OKButton, Qt::LeftButton);
         QVERIFY(Dialog->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(MainForm->isActiveWindow(), 2000);
-        QCOMPARE(MainForm->Activations, Start + 1);  // the dialog hiding returns the focus
+        QCOMPARE(MainForm->Activations, start + 1);  // the dialog hiding returns the focus
 
         Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
         MainForm->activateWindow();  // as a click into the main form does
         QTRY_VERIFY(MainForm->isActiveWindow());
-        QCOMPARE(MainForm->Activations, Start + 2);
+        QCOMPARE(MainForm->Activations, start + 2);
         QVERIFY(Dialog->isVisible());
 
         // Another program's window, as far as the rule can tell.
-        QWidget Other;
-        Other.show();
-        Other.activateWindow();
-        QTRY_VERIFY(Other.isActiveWindow());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
-        QCOMPARE(MainForm->Activations, Start + 2);
+        QCOMPARE(MainForm->Activations, start + 2);
 
         // Returning from the default error reporting.
-        TMessageBoxAnswerer Answerer;
+        TMessageBoxAnswerer answerer;
         Application()->ShowException(core::Exception("Failed"));
-        QCOMPARE(Answerer.Shown.size(), 1u);
+        QCOMPARE(answerer.Shown.size(), 1u);
         QTRY_VERIFY(MainForm->isActiveWindow());
-        QCOMPARE(MainForm->Activations, Start + 2);
+        QCOMPARE(MainForm->Activations, start + 2);
 
         // Closing a form that is not the main form only hides it.
         Dialog->activateWindow();
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(Dialog->close());
         QVERIFY(Dialog->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(MainForm->isActiveWindow(), 2000);
-        QCOMPARE(MainForm->Activations, Start + 3);
+        QCOMPARE(MainForm->Activations, start + 3);
         QVERIFY(MainForm->isVisible());
     }
 
@@ -158,7 +158,7 @@ private slots:
         QTRY_VERIFY(Dialog->isActiveWindow());
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
-        const int Activations = MainForm->Activations, DialogActivations = Dialog->Activations;
+        const int activations = MainForm->Activations, dialogActivations = Dialog->Activations;
 
         // Each step lets the window system answer, as a person would wait.
         MainForm->showMinimized();
@@ -169,15 +169,15 @@ private slots:
         QVERIFY(Dialog->isVisible());
         QVERIFY(!MainForm->isMinimized());
         QTRY_VERIFY(MainForm->isActiveWindow());
-        QCOMPARE(MainForm->Activations, Activations);
-        QCOMPARE(Dialog->Activations, DialogActivations);
+        QCOMPARE(MainForm->Activations, activations);
+        QCOMPARE(Dialog->Activations, dialogActivations);
     }
 };
 
 int main(int argc, char *argv[]) {
-    platform::TApplication App(argc, argv);
-    TFormTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    platform::TApplication app(argc, argv);
+    TFormTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "form_test.moc"

@@ -33,23 +33,23 @@ public:
     ~TMessageBoxAnswerer() override { qApp->removeEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override {
-        auto *Box = qobject_cast<QMessageBox *>(Watched);
-        if (Box && Event->type() == QEvent::Show && !Event->spontaneous())
-            QTimer::singleShot(0, this, [this, Guard = QPointer<QMessageBox>(Box)] { Answer(Guard); });
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show && !event->spontaneous())
+            QTimer::singleShot(0, this, [this, guard = QPointer<QMessageBox>(box)] { Answer(guard); });
         return false;
     }
 
 private:
-    void Answer(QMessageBox *Box) {
-        if (!Box)
+    void Answer(QMessageBox *box) {
+        if (!box)
             return;
-        Shown.push_back({Box->windowTitle(), Box->text(), Box->icon(), Box->buttons().size(),
-                         Box->standardButtons(), Box->parent() != nullptr, Box->isModal()});
+        Shown.push_back({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
+                         box->standardButtons(), box->parent() != nullptr, box->isModal()});
         if (WhileShown)
-            WhileShown(*Box);
+            WhileShown(*box);
         if (OnAnswered)
             OnAnswered(Shown.back());
-        Box->button(QMessageBox::Ok)->click();
+        box->button(QMessageBox::Ok)->click();
     }
 };

@@ -7,7 +7,7 @@
 
 namespace tovanel::test {
 
-TTestButton::TTestButton(QWidget *Parent) : QPushButton(Parent) {
+TTestButton::TTestButton(QWidget *parent) : QPushButton(parent) {
     connect(this, &QPushButton::clicked, this, [this] { platform::Protected([this] { emit OnClick(this); }); });
 }
 

@@ -23,10 +23,10 @@ namespace tovanel::test {
 class TTestButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit TTestButton(QWidget *Parent = nullptr);
+    explicit TTestButton(QWidget *parent = nullptr);
 
 signals:
-    void OnClick(QObject *Sender);
+    void OnClick(QObject *sender);
 };
 
 class TTestForm : public platform::TForm {
@@ -47,9 +47,9 @@ public:
     std::unique_ptr<Ui::TTestForm> ui;
 
 public slots:
-    void FormCreate(QObject *Sender);
-    void FormActivate(QObject *Sender);
-    void Button1Click(QObject *Sender);
+    void FormCreate(QObject *sender);
+    void FormActivate(QObject *sender);
+    void Button1Click(QObject *sender);
 
 protected:
     void LoadLayout() override;

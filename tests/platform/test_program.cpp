@@ -28,8 +28,8 @@ using namespace tovanel;
 
 namespace {
 
-void Say(const QString &Line) {
-    std::printf("%s\n", qPrintable(Line));
+void Say(const QString &line) {
+    std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
@@ -40,12 +40,12 @@ public:
     ~TTraced() override { Say("destroyed " + this->windowTitle()); }
 
 protected:
-    void showEvent(QShowEvent *Event) override {
-        TBase::showEvent(Event);
+    void showEvent(QShowEvent *event) override {
+        TBase::showEvent(event);
         Say("shown " + this->windowTitle());
     }
-    void hideEvent(QHideEvent *Event) override {
-        TBase::hideEvent(Event);
+    void hideEvent(QHideEvent *event) override {
+        TBase::hideEvent(event);
         Say("hidden " + this->windowTitle());
     }
 };
@@ -56,8 +56,8 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
-    void focusOutEvent(QFocusEvent *Event) override {
-        QLineEdit::focusOutEvent(Event);
+    void focusOutEvent(QFocusEvent *event) override {
+        QLineEdit::focusOutEvent(event);
         throw core::Exception("Checked on losing the focus");
     }
 };
@@ -69,38 +69,38 @@ test::TMissingForm *Form3 = nullptr;
 } // namespace
 
 int main(int argc, char *argv[]) {
-    platform::TApplication Application(argc, argv);
-    const QString Mode = Application.arguments().value(1);
-    TMessageBoxAnswerer Answerer;
-    Answerer.OnAnswered = [](const TShownBox &Box) { Say("box " + Box.Caption + "|" + Box.Text); };
+    platform::TApplication application(argc, argv);
+    const QString mode = application.arguments().value(1);
+    TMessageBoxAnswerer answerer;
+    answerer.OnAnswered = [](const TShownBox &box) { Say("box " + box.Caption + "|" + box.Text); };
     try {
-        Application.CreateForm(Form1);
-        if (Mode == "missing-layout")
-            Application.CreateForm(Form3);
-        Application.CreateForm(Form2);
+        application.CreateForm(Form1);
+        if (mode == "missing-layout")
+            application.CreateForm(Form3);
+        application.CreateForm(Form2);
 
-        const auto SayActivated = [](platform::TForm *Form) {
-            QObject::connect(Form, &platform::TForm::OnActivate, [Form] { Say("activated " + Form->windowTitle()); });
+        const auto sayActivated = [](platform::TForm *form) {
+            QObject::connect(form, &platform::TForm::OnActivate, [form] { Say("activated " + form->windowTitle()); });
         };
-        SayActivated(Form1);
-        SayActivated(Form2);
-        if (Mode == "run")
+        sayActivated(Form1);
+        sayActivated(Form2);
+        if (mode == "run")
             QTimer::singleShot(0, Form2, &platform::TForm::Show);
-        if (Mode == "close") {
-            auto *Edit = new TCheckedEdit(Form1);
-            Edit->setObjectName("Edit1");
-            Edit->setFocus();
+        if (mode == "close") {
+            auto *edit = new TCheckedEdit(Form1);
+            edit->setObjectName("Edit1");
+            edit->setFocus();
             QTimer::singleShot(0, Form1, &QWidget::close);
         }
-        if (Mode == "report") {
-            QTimer::singleShot(0, Form1, [&Application] {
-                Application.ShowException(core::Exception("Something failed"));
+        if (mode == "report") {
+            QTimer::singleShot(0, Form1, [&application] {
+                application.ShowException(core::Exception("Something failed"));
                 Form1->close();
             });
         }
-        Application.Run();
-    } catch (const std::exception &E) {
-        Application.ShowStartupFailure(E);
+        application.Run();
+    } catch (const std::exception &e) {
+        application.ShowStartupFailure(e);
         return 1;
     }
     return 0;
