@@ -99,7 +99,8 @@ constexpr std::int32_t kShift1900 = 693960;
 
 void BM_RoundTripEveryDay(benchmark::State &state) {
     const std::int32_t first = *DayNumber(1, 1, 1), year100 = *DayNumber(100, 1, 1), last = *DayNumber(9999, 12, 31);
-    if (*DayNumber(1901, 1, 1) - first != kShift1900 || *DayNumber(1999, 12, 31) - *DayNumber(99, 12, 31) != kShift1900) {
+    if (*DayNumber(1901, 1, 1) - first != kShift1900 ||
+        *DayNumber(1999, 12, 31) - *DayNumber(99, 12, 31) != kShift1900) {
         state.SkipWithError("the 1900 shift is not constant");
         return;
     }

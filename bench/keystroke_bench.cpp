@@ -64,9 +64,9 @@ public:
     // What the fields show must be what the core computes for the typed text.
     bool Agrees() const {
         const platform::TRunTime &run = platform::RunTime();
-        const core::TBirthingRange range = core::BirthingRange(
-            core::DateFromText(field_->Text().toStdString(), run.DateSettings, run.Today),
-            Form1->ui->AnimalListBox->ItemIndex(), run.DateSettings);
+        const core::TBirthingRange range =
+            core::BirthingRange(core::DateFromText(field_->Text().toStdString(), run.DateSettings, run.Today),
+                                Form1->ui->AnimalListBox->ItemIndex(), run.DateSettings);
         return Form1->ui->BirthingDate1->Text().toStdString() == range.Earliest &&
                Form1->ui->BirthingDate2->Text().toStdString() == range.Latest;
     }

@@ -20,8 +20,8 @@ void RequireUsable(const TDateSettings &settings, std::string_view input) {
     const char s = settings.Separator;
     Require(s > ' ' && s <= '~' && !(s >= '0' && s <= '9') && s != '_', "separator not printable, or a digit or _",
             input);
-    for (std::int32_t day : {*DayNumber(100, 1, 1), *DayNumber(2000, 2, 29), *DayNumber(2024, 12, 13),
-                             *DayNumber(9999, 12, 31)}) {
+    for (std::int32_t day :
+         {*DayNumber(100, 1, 1), *DayNumber(2000, 2, 29), *DayNumber(2024, 12, 13), *DayNumber(9999, 12, 31)}) {
         try {
             Require(DateFromText(DateToText(day, settings), settings, kClock) == day, "text reads as another day",
                     input);

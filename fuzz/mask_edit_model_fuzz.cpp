@@ -108,10 +108,14 @@ public:
             model_.Backspace();
             Judge(TKind::Key, before_.selLength > 0 || before_.caret > 0 ? 1 : 0);
             return;
-        case 0x03: case 0x04: case 0x05: case 0x06:
-        case 0x07: case 0x08: case 0x09: case 0x0a:
-            model_.Move(static_cast<TMove>((op_ - 0x03) % 4), op_ >= 0x07);
-            break;
+        case 0x03:
+        case 0x04:
+        case 0x05:
+        case 0x06:
+        case 0x07:
+        case 0x08:
+        case 0x09:
+        case 0x0a: model_.Move(static_cast<TMove>((op_ - 0x03) % 4), op_ >= 0x07); break;
         case 0x0b:
             model_.Click(in.Position());
             Expect(model_.SelLength() == 0, "click left a selection");
@@ -135,15 +139,18 @@ public:
             break;
         case 0x11: Paste(clipboard_); return;
         case 0x12: Escape(); return;
-        case 0x13: case 0x14:
+        case 0x13:
+        case 0x14:
             model_.Enter();
             restore_ = model_.Shown();
             if (op_ == 0x14)
                 model_.SelectAll();
             break;
         case 0x15: Check(); return;
-        case 0x16: case 0x17: WriteBack(op_ == 0x16 ? model_.Shown() : model_.Text()); return;
-        case 0x18: case 0x19: Write(DateText(in, op_ == 0x19)); return;
+        case 0x16:
+        case 0x17: WriteBack(op_ == 0x16 ? model_.Shown() : model_.Text()); return;
+        case 0x18:
+        case 0x19: Write(DateText(in, op_ == 0x19)); return;
         default: Type(static_cast<char>(op_)); return;
         }
         Judge(TKind::Still, 0);

@@ -5,8 +5,7 @@
 namespace tovanel::core {
 
 std::optional<std::int32_t> DayNumber(std::int64_t year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month))
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return std::nullopt;
     int dayOfYear = day; // 1..366
     for (int m = 1; m < month; ++m)
@@ -22,14 +21,14 @@ std::optional<std::int32_t> DayNumber(std::int64_t year, int month, int day) {
 // that day 1 is 1 January of year 1 and years start on 1 March inside an era.
 TCivilDate CivilDate(std::int64_t dayNumber) {
     // Day 1 (0001-01-01) is day 306 counted from 0000-03-01.
-    const std::int64_t z = dayNumber + 305;                      // >= 306
-    const std::int64_t era = z / 146097;                         // >= 0
-    const std::int64_t doe = z - era * 146097;                   // [0, 146096]
+    const std::int64_t z = dayNumber + 305;                                         // >= 306
+    const std::int64_t era = z / 146097;                                            // >= 0
+    const std::int64_t doe = z - era * 146097;                                      // [0, 146096]
     const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
     const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
-    const std::int64_t mp = (5 * doy + 2) / 153;                 // [0, 11], March = 0
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1); // [1, 31]
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);  // [1, 12]
+    const std::int64_t mp = (5 * doy + 2) / 153;                                    // [0, 11], March = 0
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);                 // [1, 31]
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);                  // [1, 12]
     const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     return {year, month, day};
 }

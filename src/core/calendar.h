@@ -19,9 +19,7 @@ struct TCivilDate {
 };
 
 // True when year is a leap year. Example: IsLeapYear(2000) == true, IsLeapYear(1900) == false.
-constexpr bool IsLeapYear(std::int64_t year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+constexpr bool IsLeapYear(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // Length of month (1..12) in year. Example: DaysInMonth(2024, 2) == 29.
 constexpr int DaysInMonth(std::int64_t year, int month) {

@@ -29,9 +29,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 // A digit, a blank or "_" as separator would make written dates unreadable
 // (blanks are skipped when reading, "_" is the empty position of the date field).
-bool UsableSeparator(char c) {
-    return c > ' ' && c <= '~' && !(c >= '0' && c <= '9') && c != '_';
-}
+bool UsableSeparator(char c) { return c > ' ' && c <= '~' && !(c >= '0' && c <= '9') && c != '_'; }
 
 } // namespace
 
@@ -56,8 +54,8 @@ TDateSettings SettingsFromIntl(const TIntlValues &intl) {
     const std::string_view pattern = intl.sShortDate ? std::string_view(*intl.sShortDate) : kDefaultShortDate;
     // A year-first text cannot be written into the 2-2-4 date field, so only
     // a day-first pattern changes the order of the program's own texts.
-    settings.Order = PatternOrder(pattern) == TPatternOrder::DayMonthYear ? TDateOrder::DayMonthYear
-                                                                          : TDateOrder::MonthDayYear;
+    settings.Order =
+        PatternOrder(pattern) == TPatternOrder::DayMonthYear ? TDateOrder::DayMonthYear : TDateOrder::MonthDayYear;
     return settings;
 }
 
@@ -98,9 +96,12 @@ void ConvertCFormat(std::string_view format, std::string &pattern, std::optional
         case 'd': pattern += "dd"; break;
         case 'e': pattern += "d"; break;
         case 'm': pattern += "MM"; break;
-        case 'b': case 'B': case 'h': pattern += "MMM"; break;
+        case 'b':
+        case 'B':
+        case 'h': pattern += "MMM"; break;
         case 'y': pattern += "yy"; break;
-        case 'Y': case 'G': pattern += "yyyy"; break;
+        case 'Y':
+        case 'G': pattern += "yyyy"; break;
         case 'D': ConvertCFormat("%m/%d/%y", pattern, separator); break;
         case 'F': ConvertCFormat("%Y-%m-%d", pattern, separator); break;
         case '%': literal('%'); break;
@@ -149,7 +150,7 @@ TIntlValues IntlFromIni(std::string_view iniText) {
             value = value.substr(1, value.size() - 2);
         std::optional<std::string> *slot = EqualsIgnoringCase(key, "sDate")        ? &intl.sDate
                                            : EqualsIgnoringCase(key, "sShortDate") ? &intl.sShortDate
-                                                                                    : nullptr;
+                                                                                   : nullptr;
         if (slot && !*slot)
             *slot = std::string(value);
     }

@@ -56,7 +56,9 @@ QString ExceptionMessage(const std::exception &e) {
 QString CodeLocation(const void *address) {
     Dl_info info{};
     const auto base = dladdr(address, &info) ? reinterpret_cast<quintptr>(info.dli_fbase) : 0;
-    return QString::number(reinterpret_cast<quintptr>(address) - base, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+    return QString::number(reinterpret_cast<quintptr>(address) - base, 16)
+        .toUpper()
+        .rightJustified(8, QLatin1Char('0'));
 }
 
 } // namespace
@@ -190,10 +192,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
         case QEvent::FocusAboutToChange:
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
-        case QEvent::ActivationChange:
-            return true;
-        default:
-            break;
+        case QEvent::ActivationChange: return true;
+        default: break;
         }
     }
     try {
@@ -208,8 +208,7 @@ void TApplication::ShowException(const std::exception &e) {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     const QPointer<QWidget> active = activeWindow();
-    QMessageBox box(QMessageBox::Critical, title_.left(63), ExceptionMessage(e) + QLatin1Char('.'),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, title_.left(63), ExceptionMessage(e) + QLatin1Char('.'), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -220,10 +219,10 @@ void TApplication::ShowException(const std::exception &e) {
 [[gnu::noinline]] void TApplication::ShowStartupFailure(const std::exception &e) {
     const QString message = ExceptionMessage(e);
     const bool needsPeriod = !message.isEmpty() && !message.endsWith(QLatin1Char('.'));
-    const QString text = QStringLiteral("Exception %1 in\nmodule %2 at %3.\n%4%5\n")
-                             .arg(ExceptionClassName(e).left(31), FileNameOnly(arguments().value(0)),
-                                  CodeLocation(__builtin_return_address(0)), message,
-                                  needsPeriod ? QStringLiteral(".") : QString());
+    const QString text =
+        QStringLiteral("Exception %1 in\nmodule %2 at %3.\n%4%5\n")
+            .arg(ExceptionClassName(e).left(31), FileNameOnly(arguments().value(0)),
+                 CodeLocation(__builtin_return_address(0)), message, needsPeriod ? QStringLiteral(".") : QString());
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

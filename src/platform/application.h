@@ -76,7 +76,7 @@ private:
     void SignalReceived();
 
     QString title_;
-    std::vector<QPointer<TForm>> forms_;  // in the order of creation
+    std::vector<QPointer<TForm>> forms_; // in the order of creation
     QPointer<TForm> mainForm_;
     std::vector<QPointer<TForm>> hiddenWithMainForm_;
     bool hidingForMinimize_ = false;

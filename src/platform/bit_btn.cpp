@@ -10,8 +10,7 @@
 
 // The glyphs live in this library; naming the resource's initialiser keeps
 // the linker from dropping it. It must be called outside any namespace.
-static void InitGlyphResources()
-{
+static void InitGlyphResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(platform);
         return true;
@@ -23,29 +22,23 @@ namespace tovanel::platform {
 
 namespace {
 
-bool IsEnter(const QKeyEvent *event)
-{
+bool IsEnter(const QKeyEvent *event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-           mods == Qt::NoModifier;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
 }
 
 } // namespace
 
-TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
-{
+TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent) {
     InitGlyphResources();
     setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::Click);
 }
 
-void TBitBtn::setKind(TBitBtnKind value)
-{
+void TBitBtn::setKind(TBitBtnKind value) {
     kind_ = value;
     switch (kind_) {
-    case bkCustom:
-        glyph_ = disabledGlyph_ = QPixmap();
-        break;
+    case bkCustom: glyph_ = disabledGlyph_ = QPixmap(); break;
     case bkOK:
         setText(QStringLiteral("OK"));
         glyph_.load(QStringLiteral(":/platform/BBOK.png"));
@@ -69,32 +62,25 @@ void TBitBtn::setKind(TBitBtnKind value)
     update();
 }
 
-void TBitBtn::setMargin(int value)
-{
+void TBitBtn::setMargin(int value) {
     margin_ = value;
     update();
 }
 
-void TBitBtn::setSpacing(int value)
-{
+void TBitBtn::setSpacing(int value) {
     spacing_ = value;
     update();
 }
 
-QPixmap TBitBtn::Glyph() const
-{
-    return isEnabled() ? glyph_ : disabledGlyph_;
-}
+QPixmap TBitBtn::Glyph() const { return isEnabled() ? glyph_ : disabledGlyph_; }
 
-void TBitBtn::Click()
-{
+void TBitBtn::Click() {
     Protected([this] { emit OnClick(this); });
     if (kind_ == bkClose)
         window()->close();
 }
 
-bool TBitBtn::event(QEvent *event)
-{
+bool TBitBtn::event(QEvent *event) {
     // The access key presses at once, without moving the focus.
     if (event->type() == QEvent::Shortcut) {
         if (!static_cast<QShortcutEvent *>(event)->isAmbiguous())
@@ -109,8 +95,7 @@ bool TBitBtn::event(QEvent *event)
     return QPushButton::event(event);
 }
 
-void TBitBtn::keyPressEvent(QKeyEvent *event)
-{
+void TBitBtn::keyPressEvent(QKeyEvent *event) {
     if (IsEnter(event)) {
         click();
         return;
@@ -118,8 +103,7 @@ void TBitBtn::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
-void TBitBtn::paintEvent(QPaintEvent *)
-{
+void TBitBtn::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     QStyleOptionButton option;
     option.initFrom(this);
@@ -161,10 +145,10 @@ void TBitBtn::paintEvent(QPaintEvent *)
     }
     if (!shown.isNull())
         painter.drawPixmap(glyphLeft + shiftX, (height() - glyphSize.height()) / 2 + shiftY, shown);
-    const QRect textRect(glyphLeft + glyphSize.width() + between + shiftX,
-                         (height() - textHeight) / 2 + shiftY, textWidth, textHeight);
-    style()->drawItemText(&painter, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
-                          isEnabled(), text(), QPalette::ButtonText);
+    const QRect textRect(glyphLeft + glyphSize.width() + between + shiftX, (height() - textHeight) / 2 + shiftY,
+                         textWidth, textHeight);
+    style()->drawItemText(&painter, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                          QPalette::ButtonText);
 }
 
 } // namespace tovanel::platform

@@ -34,8 +34,8 @@ int MulDiv(int value, int numerator, int denominator) {
 void CollectControls(QWidget *parent, std::vector<QWidget *> &controls) {
     for (QObject *child : parent->children()) {
         auto *control = qobject_cast<QWidget *>(child);
-        if (!control || control->isWindow() || control->objectName().isEmpty()
-            || control->objectName().startsWith(QLatin1String("qt_")))
+        if (!control || control->isWindow() || control->objectName().isEmpty() ||
+            control->objectName().startsWith(QLatin1String("qt_")))
             continue;
         controls.push_back(control);
         CollectControls(control, controls);
@@ -116,8 +116,8 @@ void TForm::Create() {
             label->Loaded();
 
     if (dialog_) {
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
         setFixedSize(size());
     }
 
@@ -174,7 +174,7 @@ bool TForm::event(QEvent *event) {
 
 void TForm::Show() {
     if (isMinimized())
-        showNormal();  // some window managers minimise even fixed dialogs
+        showNormal(); // some window managers minimise even fixed dialogs
     else
         show();
     raise();

@@ -28,8 +28,7 @@ namespace tovanel::platform {
 // == "Resource TAboutBox not found".
 class EResNotFound : public core::Exception {
 public:
-    explicit EResNotFound(const std::string &name)
-        : core::Exception("Resource " + name + " not found") {}
+    explicit EResNotFound(const std::string &name) : core::Exception("Resource " + name + " not found") {}
     const char *ClassName() const override { return "EResNotFound"; }
 };
 
@@ -85,9 +84,9 @@ private:
 
     bool loading_ = false;
     bool shown_ = false;
-    bool framePending_ = false;  // frame size not yet known at the first showing
-    bool dialog_ = false;        // BorderStyle bsDialog
-    QSize outerSize_;            // from Width and Height; empty when not given
+    bool framePending_ = false; // frame size not yet known at the first showing
+    bool dialog_ = false;       // BorderStyle bsDialog
+    QSize outerSize_;           // from Width and Height; empty when not given
 
     // Every form, in the order they were last active, most recent first.
     static inline std::vector<TForm *> formsByActivation_;

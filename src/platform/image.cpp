@@ -9,28 +9,24 @@ namespace tovanel::platform {
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
-void TImage::setPicture(const QPixmap &value)
-{
+void TImage::setPicture(const QPixmap &value) {
     picture_ = value;
     icon_ = QIcon();
     update();
 }
 
-void TImage::setIcon(const QIcon &value)
-{
+void TImage::setIcon(const QIcon &value) {
     icon_ = value;
     picture_ = QPixmap();
     update();
 }
 
-void TImage::setStretch(bool value)
-{
+void TImage::setStretch(bool value) {
     stretch_ = value;
     update();
 }
 
-void TImage::paintEvent(QPaintEvent *)
-{
+void TImage::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     if (!icon_.isNull()) {
         icon_.paint(&painter, QRect(0, 0, IconSize, IconSize));
@@ -43,8 +39,7 @@ void TImage::paintEvent(QPaintEvent *)
     }
 }
 
-void TImage::mouseDoubleClickEvent(QMouseEvent *event)
-{
+void TImage::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
         Protected([this] { emit OnDblClick(this); });
 }

@@ -11,28 +11,24 @@ namespace tovanel::platform {
 
 TLabel::TLabel(QWidget *parent) : QWidget(parent) {}
 
-void TLabel::setCaption(const QString &value)
-{
+void TLabel::setCaption(const QString &value) {
     caption_ = value;
     AdjustBounds();
     update();
 }
 
-void TLabel::setAutoSize(bool value)
-{
+void TLabel::setAutoSize(bool value) {
     autoSize_ = value;
     AdjustBounds();
 }
 
-void TLabel::setWordWrap(bool value)
-{
+void TLabel::setWordWrap(bool value) {
     wordWrap_ = value;
     AdjustBounds();
     update();
 }
 
-QStringList TLabel::Lines() const
-{
+QStringList TLabel::Lines() const {
     if (!wordWrap_)
         return {caption_};
     const QFontMetrics metrics = fontMetrics();
@@ -59,8 +55,7 @@ QStringList TLabel::Lines() const
 // again, so refitting after every resize settles at once. A label without a
 // caption keeps its bounds: a layout sets the bounds before the caption, and
 // wrapping needs the width it set.
-void TLabel::AdjustBounds()
-{
+void TLabel::AdjustBounds() {
     const auto *form = qobject_cast<const TForm *>(window());
     if (!autoSize_ || caption_.isEmpty() || (form && form->Loading()))
         return;
@@ -72,8 +67,7 @@ void TLabel::AdjustBounds()
     resize(width, metrics.height() * int(shown.size()));
 }
 
-void TLabel::paintEvent(QPaintEvent *)
-{
+void TLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics = fontMetrics();
@@ -84,13 +78,9 @@ void TLabel::paintEvent(QPaintEvent *)
     }
 }
 
-void TLabel::resizeEvent(QResizeEvent *)
-{
-    AdjustBounds();
-}
+void TLabel::resizeEvent(QResizeEvent *) { AdjustBounds(); }
 
-void TLabel::changeEvent(QEvent *event)
-{
+void TLabel::changeEvent(QEvent *event) {
     if (event->type() == QEvent::FontChange)
         AdjustBounds();
     QWidget::changeEvent(event);

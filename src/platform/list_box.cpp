@@ -14,8 +14,7 @@ class TItemHeightDelegate : public QStyledItemDelegate {
 public:
     explicit TItemHeightDelegate(TListBox *owner) : QStyledItemDelegate(owner), owner_(owner) {}
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), owner_->ItemHeight()};
     }
 
@@ -25,8 +24,7 @@ private:
 
 } // namespace
 
-TListBox::TListBox(QWidget *parent) : QListWidget(parent)
-{
+TListBox::TListBox(QWidget *parent) : QListWidget(parent) {
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setUniformItemSizes(true);
@@ -34,29 +32,18 @@ TListBox::TListBox(QWidget *parent) : QListWidget(parent)
     setItemDelegate(new TItemHeightDelegate(this));
 }
 
-void TListBox::Clear()
-{
-    clear();
-}
+void TListBox::Clear() { clear(); }
 
-void TListBox::Add(const QString &item)
-{
-    addItem(item);
-}
+void TListBox::Add(const QString &item) { addItem(item); }
 
-int TListBox::Count() const
-{
-    return count();
-}
+int TListBox::Count() const { return count(); }
 
-int TListBox::ItemIndex() const
-{
+int TListBox::ItemIndex() const {
     const QList<QListWidgetItem *> selected = selectedItems();
     return selected.isEmpty() ? -1 : row(selected.first());
 }
 
-void TListBox::setItemIndex(int value)
-{
+void TListBox::setItemIndex(int value) {
     if (value < 0 || value >= count()) {
         setCurrentRow(-1, QItemSelectionModel::Clear);
         return;
@@ -65,24 +52,20 @@ void TListBox::setItemIndex(int value)
     scrollToItem(item(value));
 }
 
-void TListBox::setItemHeight(int value)
-{
+void TListBox::setItemHeight(int value) {
     itemHeight_ = value;
     doItemsLayout();
 }
 
 // Every user action that lands on an item selects just that item; nothing
 // the user does (Ctrl+click, Space, a click below the last item) clears it.
-QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex &index,
-                                                               const QEvent *) const
-{
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex &index, const QEvent *) const {
     return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
 // A typed character selects the next item, after the selected one and
 // wrapping round, whose name starts with it.
-void TListBox::keyboardSearch(const QString &search)
-{
+void TListBox::keyboardSearch(const QString &search) {
     if (search.isEmpty() || count() == 0)
         return;
     const QChar initial = search.front();
@@ -97,8 +80,7 @@ void TListBox::keyboardSearch(const QString &search)
     }
 }
 
-void TListBox::keyPressEvent(QKeyEvent *event)
-{
+void TListBox::keyPressEvent(QKeyEvent *event) {
     const int before = ItemIndex();
     QListWidget::keyPressEvent(event);
     if (ItemIndex() != before && ItemIndex() >= 0)
@@ -107,8 +89,7 @@ void TListBox::keyPressEvent(QKeyEvent *event)
 
 // Only the left button selects, as in a classic list box. A click on the
 // item already selected is a pick of that item all the same.
-void TListBox::mousePressEvent(QMouseEvent *event)
-{
+void TListBox::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return;
     QListWidget::mousePressEvent(event);
@@ -118,22 +99,19 @@ void TListBox::mousePressEvent(QMouseEvent *event)
 
 // Dragging with the left button held moves the selection, also while the
 // list scrolls by itself past its edge (the view sends itself moves then).
-void TListBox::mouseMoveEvent(QMouseEvent *event)
-{
+void TListBox::mouseMoveEvent(QMouseEvent *event) {
     const int before = ItemIndex();
     QListWidget::mouseMoveEvent(event);
     if (ItemIndex() != before && ItemIndex() >= 0)
         Protected([this] { emit OnClick(this); });
 }
 
-void TListBox::mouseReleaseEvent(QMouseEvent *event)
-{
+void TListBox::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
         QListWidget::mouseReleaseEvent(event);
 }
 
-void TListBox::mouseDoubleClickEvent(QMouseEvent *event)
-{
+void TListBox::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
         QListWidget::mouseDoubleClickEvent(event);
 }

@@ -195,9 +195,19 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event) {
     // characters they would blank a selected date instead.
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         switch (event->key()) {
-        case Qt::Key_C: CopySelection(); update(); return;
-        case Qt::Key_V: Paste(); update(); return;
-        case Qt::Key_X: CopySelection(); model_.Delete(); update(); return;
+        case Qt::Key_C:
+            CopySelection();
+            update();
+            return;
+        case Qt::Key_V:
+            Paste();
+            update();
+            return;
+        case Qt::Key_X:
+            CopySelection();
+            model_.Delete();
+            update();
+            return;
         default: break;
         }
     }
@@ -263,8 +273,7 @@ void TMaskEdit::focusInEvent(QFocusEvent *event) {
     switch (event->reason()) {
     case Qt::ActiveWindowFocusReason: // the window comes back: no entering
     case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        break;
+    case Qt::MenuBarFocusReason: break;
     default:
         model_.Enter();
         if (event->reason() != Qt::MouseFocusReason)

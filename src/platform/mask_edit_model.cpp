@@ -89,14 +89,11 @@ std::string TMaskEditModel::Fit(std::string_view value, bool fiveShown) const {
         value = at == std::string_view::npos ? std::string_view() : value.substr(at + 1);
     }
     parts[2] = value;
-    const bool fiveYear =
-        parts[2].size() == 5 && (fiveShown || std::all_of(parts[2].begin(), parts[2].end(), IsDigit));
+    const bool fiveYear = parts[2].size() == 5 && (fiveShown || std::all_of(parts[2].begin(), parts[2].end(), IsDigit));
     return FitPart(parts[0], 2) + separator_ + FitPart(parts[1], 2) + separator_ + FitPart(parts[2], fiveYear ? 5 : 4);
 }
 
-void TMaskEditModel::Collapse(int pos) {
-    caret_ = anchor_ = DigitAtOrAfter(std::clamp(pos, 0, Length()));
-}
+void TMaskEditModel::Collapse(int pos) { caret_ = anchor_ = DigitAtOrAfter(std::clamp(pos, 0, Length())); }
 
 // A range of at most one character is no selection but the caret on it.
 void TMaskEditModel::Select(int anchor, int caret) {

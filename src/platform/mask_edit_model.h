@@ -20,9 +20,9 @@ public:
 
     // What a key asks of the widget besides the change events it fired.
     enum class TAnswer {
-        Done,   // handled
-        Beep,   // refused: the widget beeps
-        Unused  // means nothing here: the widget lets the key go on to the window
+        Done,  // handled
+        Beep,  // refused: the widget beeps
+        Unused // means nothing here: the widget lets the key go on to the window
     };
 
     enum class TMove { Left, Right, Home, End };

@@ -4,26 +4,18 @@
 
 namespace tovanel::platform {
 
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
-{
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(1);
 }
 
-QStringList TMemo::Lines() const
-{
-    return toPlainText().split(u'\n');
-}
+QStringList TMemo::Lines() const { return toPlainText().split(u'\n'); }
 
-void TMemo::setLines(const QStringList &value)
-{
-    setPlainText(value.join(u'\n'));
-}
+void TMemo::setLines(const QStringList &value) { setPlainText(value.join(u'\n')); }
 
-void TMemo::changeEvent(QEvent *event)
-{
+void TMemo::changeEvent(QEvent *event) {
     // Qt's read-only text is selectable by mouse only; a read-only memo
     // keeps its caret and keyboard selection.
     if (event->type() == QEvent::ReadOnlyChange && isReadOnly())

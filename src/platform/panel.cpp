@@ -5,26 +5,22 @@
 
 namespace tovanel::platform {
 
-TPanel::TPanel(QWidget *parent) : QWidget(parent)
-{
+TPanel::TPanel(QWidget *parent) : QWidget(parent) {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }
 
-void TPanel::setBevelOuter(TBevelCut value)
-{
+void TPanel::setBevelOuter(TBevelCut value) {
     bevelOuter_ = value;
     update();
 }
 
-void TPanel::setBevelInner(TBevelCut value)
-{
+void TPanel::setBevelInner(TBevelCut value) {
     bevelInner_ = value;
     update();
 }
 
-void TPanel::paintEvent(QPaintEvent *)
-{
+void TPanel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     QRect edge = rect();
     for (TBevelCut bevel : {bevelOuter_, bevelInner_}) {

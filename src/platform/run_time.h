@@ -8,8 +8,8 @@
 namespace tovanel::platform {
 
 struct TRunTime {
-    core::TDateSettings DateSettings;        // set once, before any window exists
-    core::TClock Today = core::SystemToday;  // tests put a fixed day here
+    core::TDateSettings DateSettings;       // set once, before any window exists
+    core::TClock Today = core::SystemToday; // tests put a fixed day here
 };
 
 // The one instance. Example: RunTime().DateSettings.Separator == '/' by default.

@@ -14,8 +14,8 @@ namespace tovanel::platform {
 namespace {
 
 xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name) {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -35,8 +35,8 @@ void KeepOffTaskBar(QWidget &window) {
 
     // Qt keeps what the property holds when it maps the window.
     const auto id = xcb_window_t(window.winId());
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
     bool present = false;
     if (reply && reply->format == 32) {
         const auto *begin = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));

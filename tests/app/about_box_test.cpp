@@ -23,9 +23,7 @@ class TAboutBoxTest : public QObject {
     test::TTestForm *MainForm = nullptr;
 
     // The layout is drawn for a text height of 16 and scaled to the one measured here.
-    int Scaled(int value) const {
-        return int(std::lround(value * QFontMetrics(AboutBox->font()).height() / 16.0));
-    }
+    int Scaled(int value) const { return int(std::lround(value * QFontMetrics(AboutBox->font()).height() / 16.0)); }
     QRect Scaled(const QRect &r) const { return {Scaled(r.x()), Scaled(r.y()), Scaled(r.width()), Scaled(r.height())}; }
 
     // Shows the box as the main window does and waits until it is active.
@@ -60,7 +58,7 @@ private slots:
         QCOMPARE(AboutBox->minimumSize(), client);
         QCOMPARE(AboutBox->maximumSize(), client);
         const Qt::WindowFlags flags = AboutBox->windowFlags();
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);  // not kept above the main form
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window); // not kept above the main form
         QVERIFY(!(flags & (Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QCOMPARE(AboutBox->windowModality(), Qt::NonModal);
@@ -96,11 +94,14 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("ProductName") << "ProductName" << "Tovanel" << QPoint(88, 16) << "Liberation Sans" << 13 << true;
-        QTest::newRow("Version") << "Version" << "Version 1.0" << QPoint(152, 36) << "Liberation Sans" << 11 << true;
-        QTest::newRow("Copyright") << "Copyright" << "Copyright © Sollemar, Inc." << QPoint(96, 52)
-                                   << "Liberation Sans" << 11 << true;
-        QTest::newRow("Comments") << "Comments" << "Please Note:" << QPoint(20, 80) << "Liberation Sans" << 11 << true;
+        QTest::newRow("ProductName") << "ProductName"
+                                     << "Tovanel" << QPoint(88, 16) << "Liberation Sans" << 13 << true;
+        QTest::newRow("Version") << "Version"
+                                 << "Version 1.0" << QPoint(152, 36) << "Liberation Sans" << 11 << true;
+        QTest::newRow("Copyright") << "Copyright"
+                                   << "Copyright © Sollemar, Inc." << QPoint(96, 52) << "Liberation Sans" << 11 << true;
+        QTest::newRow("Comments") << "Comments"
+                                  << "Please Note:" << QPoint(20, 80) << "Liberation Sans" << 11 << true;
         QTest::newRow("Label1") << "Label1"
                                 << "Please note that this software is provided as an educational aide and all "
                                    "calculations should be double checked for accuracy."
@@ -129,8 +130,12 @@ private slots:
             longest = std::max(longest, metrics.horizontalAdvance(line));
         QCOMPARE(label->size(), QSize(longest, metrics.height() * int(label->Lines().size())));
         QVERIFY2(AboutBox->ui->Panel1->rect().adjusted(2, 2, -2, -2).contains(label->geometry()),
-                 qPrintable(QString("%1 at %2,%3 %4x%5").arg(name).arg(label->x()).arg(label->y())
-                                .arg(label->width()).arg(label->height())));
+                 qPrintable(QString("%1 at %2,%3 %4x%5")
+                                .arg(name)
+                                .arg(label->x())
+                                .arg(label->y())
+                                .arg(label->width())
+                                .arg(label->height())));
     }
 
     // The note breaks at spaces into lines as long as its stored width allows.
@@ -195,10 +200,9 @@ private slots:
         QTest::newRow("Space hides") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
         QTest::newRow("Escape stays") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false;
         QTest::newRow("Tab stays on OK") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << false;
-        QTest::newRow("Shift+Tab stays on OK") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                               << false;
-        QTest::newRow("Ctrl+Enter stays") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                          << false;
+        QTest::newRow("Shift+Tab stays on OK")
+            << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Enter stays") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     }
 
     void Keys() {
@@ -238,7 +242,7 @@ private slots:
         QVERIFY(AboutBox->isHidden());
         QTRY_VERIFY(MainForm->isActiveWindow());
         QCOMPARE(MainForm->Activations, activations + 1);
-        QCOMPARE(box.data(), AboutBox);  // hidden, never destroyed
+        QCOMPARE(box.data(), AboutBox); // hidden, never destroyed
         QVERIFY(MainForm->isVisible());
     }
 

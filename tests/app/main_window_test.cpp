@@ -34,9 +34,7 @@ class TMainWindowTest : public QObject {
         QTest::mouseClick(Window(), Qt::LeftButton, {}, at);
         QCOMPARE(list->ItemIndex(), row);
     }
-    QStringList Dates() {
-        return {ui().BreedingDate->Text(), ui().BirthingDate1->Text(), ui().BirthingDate2->Text()};
-    }
+    QStringList Dates() { return {ui().BreedingDate->Text(), ui().BirthingDate1->Text(), ui().BirthingDate2->Text()}; }
     // From the list over the Close button into the breeding date, whose whole text Tab selects.
     void TabIntoBreedingDate() {
         QCOMPARE(QApplication::focusWidget(), ui().AnimalListBox);
@@ -116,7 +114,7 @@ private slots:
         QCOMPARE(answerer.Shown[0].Caption, platform::Application()->Title());
         QCOMPARE(QApplication::focusWidget(), ui().BreedingDate);
         QCOMPARE(ui().BreedingDate->Model().Caret(), 8); // the first empty year position
-        QCOMPARE(Dates(), typed);                         // and no reset after the box
+        QCOMPARE(Dates(), typed);                        // and no reset after the box
         QCOMPARE(ui().AnimalListBox->ItemIndex(), 9);
         Key(Qt::Key_Escape);
         QCOMPARE(Dates(), QStringList({"03/05/2024", "05/03/2024", "05/12/2024"}));

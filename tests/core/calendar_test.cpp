@@ -28,9 +28,12 @@ TEST(Calendar, LeapYearRule) {
 }
 
 TEST(Calendar, NoDayNumberOutsideTheCalendar) {
-    struct Case { std::int64_t y; int m, d; };
-    for (Case c : {Case{0, 12, 31}, Case{10000, 1, 1}, Case{2005, 2, 30}, Case{1900, 2, 29},
-                   Case{2005, 13, 1}, Case{2000, 0, 1}, Case{2000, 1, 0}, Case{2024, 4, 31}})
+    struct Case {
+        std::int64_t y;
+        int m, d;
+    };
+    for (Case c : {Case{0, 12, 31}, Case{10000, 1, 1}, Case{2005, 2, 30}, Case{1900, 2, 29}, Case{2005, 13, 1},
+                   Case{2000, 0, 1}, Case{2000, 1, 0}, Case{2024, 4, 31}})
         EXPECT_FALSE(DayNumber(c.y, c.m, c.d)) << c.y << "-" << c.m << "-" << c.d;
 }
 

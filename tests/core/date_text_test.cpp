@@ -65,23 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UntouchedField", kDefault, "  /  /    ", std::nullopt},
         ReadCase{"SecondSeparatorWithoutNumber", kDefault, "01/15/    ", std::nullopt},
         ReadCase{"IncompleteDayAndMonth", kDefault, "  /  /2005", std::nullopt},
-        ReadCase{"Empty", kDefault, "", std::nullopt},
-        ReadCase{"OneNumber", kDefault, "12", std::nullopt},
+        ReadCase{"Empty", kDefault, "", std::nullopt}, ReadCase{"OneNumber", kDefault, "12", std::nullopt},
         ReadCase{"TrailingSeparator", kDefault, "3/4/", std::nullopt},
         ReadCase{"CharacterLeftOver", kDefault, "1/2/3x", std::nullopt},
         ReadCase{"FourParts", kDefault, "1/2/3/4", std::nullopt},
         ReadCase{"FiveDigitMonth", kDefault, "10000/1/1", std::nullopt},
         ReadCase{"FiveDigitYear", kDefault, "1/1/10000", std::nullopt},
         ReadCase{"TabIsNotABlank", kDefault, "\t1/2/3", std::nullopt},
-        ReadCase{"NoSign", kDefault, "-1/2/3", std::nullopt},
-        ReadCase{"PlusSign", kDefault, "1/+2/3", std::nullopt},
+        ReadCase{"NoSign", kDefault, "-1/2/3", std::nullopt}, ReadCase{"PlusSign", kDefault, "1/+2/3", std::nullopt},
         // The message holds the whole text, past a NUL character too.
         ReadCase{"NulCharacterInText", kDefault, std::string("01/15\0/2005", 11), std::nullopt},
         ReadCase{"Feb29In1900", kDefault, "02/29/1900", std::nullopt},
         ReadCase{"Feb30", kDefault, "02/30/2005", std::nullopt},
         ReadCase{"Month13", kDefault, "13/01/2005", std::nullopt},
-        ReadCase{"Month0", kDefault, "0/1/2000", std::nullopt},
-        ReadCase{"Day0", kDefault, "1/0/2000", std::nullopt},
+        ReadCase{"Month0", kDefault, "0/1/2000", std::nullopt}, ReadCase{"Day0", kDefault, "1/0/2000", std::nullopt},
         ReadCase{"April31", kDefault, "04/31/2024", std::nullopt},
         ReadCase{"TypedFieldWithDayFirstText", kDefault, "15/01/2005", std::nullopt},
         ReadCase{"FullStopOtherSeparator", kDefault, "03.05.2024", std::nullopt},
@@ -110,28 +107,23 @@ struct WriteCase {
 
 void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
 
-
 class DateToTextTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(DateToTextTest, Writes) {
-    EXPECT_EQ(DateToText(GetParam().day, GetParam().settings), GetParam().expected);
-}
+TEST_P(DateToTextTest, Writes) { EXPECT_EQ(DateToText(GetParam().day, GetParam().settings), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DateToTextTest,
-    ::testing::Values(WriteCase{"MonthFirst", kDefault, Day(2024, 3, 5), "03/05/2024"},
-                      WriteCase{"FirstDay", kDefault, 1, "01/01/0001"},
-                      WriteCase{"Year100FourDigits", kDefault, Day(100, 1, 1), "01/01/0100"},
-                      WriteCase{"LastDayOf9999", kDefault, Day(9999, 12, 31), "12/31/9999"},
-                      WriteCase{"FiveDigitYearInFull", kDefault, 3652059 + 650, "10/11/10001"},
-                      WriteCase{"FullStop", kFullStop, Day(2024, 3, 5), "03.05.2024"},
-                      WriteCase{"DayFirst", kDayFirst, Day(2024, 3, 5), "05/03/2024"},
-                      WriteCase{"YearFirstWritesMonthFirst", kYearFirst, Day(2024, 3, 5), "03/05/2024"}),
-    [](const ::testing::TestParamInfo<WriteCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DateToTextTest,
+                         ::testing::Values(WriteCase{"MonthFirst", kDefault, Day(2024, 3, 5), "03/05/2024"},
+                                           WriteCase{"FirstDay", kDefault, 1, "01/01/0001"},
+                                           WriteCase{"Year100FourDigits", kDefault, Day(100, 1, 1), "01/01/0100"},
+                                           WriteCase{"LastDayOf9999", kDefault, Day(9999, 12, 31), "12/31/9999"},
+                                           WriteCase{"FiveDigitYearInFull", kDefault, 3652059 + 650, "10/11/10001"},
+                                           WriteCase{"FullStop", kFullStop, Day(2024, 3, 5), "03.05.2024"},
+                                           WriteCase{"DayFirst", kDayFirst, Day(2024, 3, 5), "05/03/2024"},
+                                           WriteCase{"YearFirstWritesMonthFirst", kYearFirst, Day(2024, 3, 5),
+                                                     "03/05/2024"}),
+                         [](const ::testing::TestParamInfo<WriteCase> &info) { return info.param.name; });
 
-TEST(DateToText, RejectsDayNumbersBelowOne) {
-    EXPECT_THROW(DateToText(0, kDefault), std::domain_error);
-}
+TEST(DateToText, RejectsDayNumbersBelowOne) { EXPECT_THROW(DateToText(0, kDefault), std::domain_error); }
 
 TEST(CurrentDate, TodayAsWholeDayNumber) {
     EXPECT_EQ(CurrentDate(FixedClock(2024, 3, 5)), 738950);
@@ -139,8 +131,8 @@ TEST(CurrentDate, TodayAsWholeDayNumber) {
 }
 
 TEST(CurrentDate, ImpossibleSystemDate) {
-    for (TCivilDate bad : {TCivilDate{0, 1, 1}, TCivilDate{10000, 1, 1}, TCivilDate{2024, 13, 1},
-                           TCivilDate{2023, 2, 29}}) {
+    for (TCivilDate bad :
+         {TCivilDate{0, 1, 1}, TCivilDate{10000, 1, 1}, TCivilDate{2024, 13, 1}, TCivilDate{2023, 2, 29}}) {
         try {
             CurrentDate([=] { return bad; });
             ADD_FAILURE() << bad.Year << "-" << bad.Month << "-" << bad.Day;
@@ -150,9 +142,7 @@ TEST(CurrentDate, ImpossibleSystemDate) {
     }
 }
 
-TEST(SystemToday, IsARealDate) {
-    EXPECT_NO_THROW(CurrentDate(SystemToday));
-}
+TEST(SystemToday, IsARealDate) { EXPECT_NO_THROW(CurrentDate(SystemToday)); }
 
 } // namespace
 } // namespace tovanel::core

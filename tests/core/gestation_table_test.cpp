@@ -1,5 +1,5 @@
-#include "core/gestation_table.h"
 #include "core/date_text.h"
+#include "core/gestation_table.h"
 #include "test_clock.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,6 @@ struct RangeCase {
 
 void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.name; }
 
-
 class BirthingRangeTest : public GestationTable, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(BirthingRangeTest, AddsShortestAndLongest) {
@@ -75,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"HamsterInYear100", Day(100, 1, 1), 23, {}, {"01/16/0100", "01/19/0100"}},
         RangeCase{"ElephantBeyond9999", Day(9999, 12, 31), 15, {}, {"10/11/10001", "10/11/10001"}},
         RangeCase{"YakLastRow", Day(2024, 3, 5), 54, {}, {"11/30/2024", "12/30/2024"}},
-        RangeCase{"DayFirstFullStop", Day(2024, 3, 5), 9, {'.', TDateOrder::DayMonthYear},
-                  {"03.05.2024", "12.05.2024"}}),
+        RangeCase{
+            "DayFirstFullStop", Day(2024, 3, 5), 9, {'.', TDateOrder::DayMonthYear}, {"03.05.2024", "12.05.2024"}}),
     [](const ::testing::TestParamInfo<RangeCase> &info) { return info.param.name; });
 
 TEST_F(GestationTable, PositionOutsideTheTable) {

@@ -76,14 +76,22 @@ private slots:
     void ProgramTitle_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case with extension") << "PELORIN.EXE" << "Pelorin";
-        QTest::newRow("in a directory") << "/opt/old apps/PELORIN.EXE" << "Pelorin";
-        QTest::newRow("installed program keeps its lower-case first letter") << "/usr/bin/tovanel" << "tovanel";
-        QTest::newRow("cut at the first dot") << "Setup.Tool.exe" << "Setup";
-        QTest::newRow("dot in the directory only") << "/home/u/bin.d/MiXeD" << "Mixed";
-        QTest::newRow("non-ASCII letters") << "ÉTABLE.EXE" << "Étable";
-        QTest::newRow("one character") << "X" << "X";
-        QTest::newRow("nothing before the dot") << ".hidden" << "";
+        QTest::newRow("upper case with extension") << "PELORIN.EXE"
+                                                   << "Pelorin";
+        QTest::newRow("in a directory") << "/opt/old apps/PELORIN.EXE"
+                                        << "Pelorin";
+        QTest::newRow("installed program keeps its lower-case first letter") << "/usr/bin/tovanel"
+                                                                             << "tovanel";
+        QTest::newRow("cut at the first dot") << "Setup.Tool.exe"
+                                              << "Setup";
+        QTest::newRow("dot in the directory only") << "/home/u/bin.d/MiXeD"
+                                                   << "Mixed";
+        QTest::newRow("non-ASCII letters") << "ÉTABLE.EXE"
+                                           << "Étable";
+        QTest::newRow("one character") << "X"
+                                       << "X";
+        QTest::newRow("nothing before the dot") << ".hidden"
+                                                << "";
     }
     void ProgramTitle() {
         QFETCH(QString, fileName);
@@ -95,19 +103,16 @@ private slots:
         QTest::addColumn<std::shared_ptr<const std::exception>>("error");
         QTest::addColumn<QString>("text");
         QTest::newRow("message gets a period")
-            << std::shared_ptr<const std::exception>(new core::Exception("Something failed"))
-            << "Something failed.";
+            << std::shared_ptr<const std::exception>(new core::Exception("Something failed")) << "Something failed.";
         QTest::newRow("period added also after a period")
             << std::shared_ptr<const std::exception>(
                    new core::Exception("Invalid input value.  Use escape key to abandon changes."))
             << "Invalid input value.  Use escape key to abandon changes..";
-        QTest::newRow("date field message")
-            << std::shared_ptr<const std::exception>(
-                   new core::Exception("Invalid input value.  Use escape key to abandon changes"))
-            << "Invalid input value.  Use escape key to abandon changes.";
+        QTest::newRow("date field message") << std::shared_ptr<const std::exception>(new core::Exception(
+                                                   "Invalid input value.  Use escape key to abandon changes"))
+                                            << "Invalid input value.  Use escape key to abandon changes.";
         QTest::newRow("text shown as it is, not as markup")
-            << std::shared_ptr<const std::exception>(new core::Exception("<b>bold</b> & co"))
-            << "<b>bold</b> & co.";
+            << std::shared_ptr<const std::exception>(new core::Exception("<b>bold</b> & co")) << "<b>bold</b> & co.";
         QTest::newRow("standard library exception")
             << std::shared_ptr<const std::exception>(new std::out_of_range("Index out of range"))
             << "Index out of range.";
@@ -145,8 +150,7 @@ private slots:
         Answerer.WhileShown = [&](QMessageBox &box) {
             GrabberWhileShown = QWidget::mouseGrabber();
             BoxIsModal = QApplication::activeModalWidget() == &box;
-            QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {},
-                              Button->geometry().center());
+            QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {}, Button->geometry().center());
             stepsAfterBlockedClick = MainForm->ClickSteps.size();
         };
         MainForm->ClickSteps.clear();
@@ -226,15 +230,14 @@ private slots:
         QTest::addColumn<std::shared_ptr<const std::exception>>("error");
         QTest::addColumn<QString>("text");
         const QString module = "Exception %1 in\nmodule application_test at LOCATION.\n%2\n";
-        QTest::newRow("missing layout")
-            << std::shared_ptr<const std::exception>(new platform::EResNotFound("TAboutBox"))
-            << module.arg("EResNotFound", "Resource TAboutBox not found.");
+        QTest::newRow("missing layout") << std::shared_ptr<const std::exception>(
+                                               new platform::EResNotFound("TAboutBox"))
+                                        << module.arg("EResNotFound", "Resource TAboutBox not found.");
         QTest::newRow("message with its own period")
             << std::shared_ptr<const std::exception>(new core::EConvertError("Out of memory."))
             << module.arg("EConvertError", "Out of memory.");
-        QTest::newRow("empty message")
-            << std::shared_ptr<const std::exception>(new core::Exception(""))
-            << module.arg("Exception", "");
+        QTest::newRow("empty message") << std::shared_ptr<const std::exception>(new core::Exception(""))
+                                       << module.arg("Exception", "");
         QTest::newRow("class name cut to 31 characters")
             << std::shared_ptr<const std::exception>(new ELongClassNameOfFortyCharactersOrSo("Long"))
             << module.arg("ELongClassNameOfFortyCharacters", "Long.");
@@ -260,11 +263,10 @@ private slots:
         const TRun run = RunTestProgram(TEST_PROGRAM, "missing-layout");
         QCOMPARE(run.Status, QProcess::NormalExit);
         QCOMPARE(run.ExitCode, 1);
-        QCOMPARE(WithoutLocation(run.Output),
-                 QString("box Application Error|Exception EResNotFound in\n"
-                         "module platform_test_program at LOCATION.\n"
-                         "Resource TMissingForm not found.\n\n"
-                         "destroyed Test form\n"));
+        QCOMPARE(WithoutLocation(run.Output), QString("box Application Error|Exception EResNotFound in\n"
+                                                      "module platform_test_program at LOCATION.\n"
+                                                      "Resource TMissingForm not found.\n\n"
+                                                      "destroyed Test form\n"));
     }
 
     void ClosingTheMainFormEndsWithExitCode0() {
@@ -290,9 +292,8 @@ private slots:
         QProcess process;
         process.start(TEST_PROGRAM, {"run"});
         QString output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += QString::fromUtf8(process.readAllStandardOutput()))
-                                     .contains("shown Test dialog\n"),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += QString::fromUtf8(process.readAllStandardOutput())).contains("shown Test dialog\n"), 20000);
         QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
         QVERIFY(process.waitForFinished(20000));
         output += QString::fromUtf8(process.readAllStandardOutput());

@@ -22,21 +22,37 @@ using namespace tovanel::platform;
 
 namespace {
 
-const QStringList Names = {
-    "African Rhinoceros", "Alpaca", "Bison", "Camel", "Cat", "Cattle", "Chinchilla", "Deer",
-    "Dog", "Donkey", "Elephant", "Ferret", "Goat", "Guinea Pig", "Hamster", "Horse",
-    "Llama", "Mink", "Pig", "Rabbit", "Sheep", "Zebra"};
+const QStringList Names = {"African Rhinoceros",
+                           "Alpaca",
+                           "Bison",
+                           "Camel",
+                           "Cat",
+                           "Cattle",
+                           "Chinchilla",
+                           "Deer",
+                           "Dog",
+                           "Donkey",
+                           "Elephant",
+                           "Ferret",
+                           "Goat",
+                           "Guinea Pig",
+                           "Hamster",
+                           "Horse",
+                           "Llama",
+                           "Mink",
+                           "Pig",
+                           "Rabbit",
+                           "Sheep",
+                           "Zebra"};
 
-bool ShowActive(QWidget &window)
-{
+bool ShowActive(QWidget &window) {
     window.show();
     return QTest::qWaitForWindowActive(&window);
 }
 
 // A window with one list box the size of the main window's species list.
 struct TListWindow {
-    explicit TListWindow(const QStringList &items)
-    {
+    explicit TListWindow(const QStringList &items) {
         Window.resize(200, 170);
         List = new TListBox(&Window);
         List->setGeometry(12, 8, 173, 149);
@@ -48,14 +64,11 @@ struct TListWindow {
     TListBox *List;
 };
 
-QPoint RowCentre(const TListBox *list, int row)
-{
-    return list->visualItemRect(list->item(row)).center();
-}
+QPoint RowCentre(const TListBox *list, int row) { return list->visualItemRect(list->item(row)).center(); }
 
 // The bounding box of the pixels that pass a test.
-template <typename Test> QRect InkBox(const QImage &image, const QRect &area, Test passes)
-{
+template <typename Test>
+QRect InkBox(const QImage &image, const QRect &area, Test passes) {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -64,15 +77,9 @@ template <typename Test> QRect InkBox(const QImage &image, const QRect &area, Te
     return box;
 }
 
-bool IsGlyphGreen(const QColor &c)
-{
-    return c.green() > 150 && c.red() < 100 && c.blue() < 100;
-}
+bool IsGlyphGreen(const QColor &c) { return c.green() > 150 && c.red() < 100 && c.blue() < 100; }
 
-bool IsText(const QColor &c)
-{
-    return c.red() < 90 && c.green() < 90 && c.blue() < 90;
-}
+bool IsText(const QColor &c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
 
 } // namespace
 
@@ -123,8 +130,7 @@ private slots:
 
 // ---- TListBox --------------------------------------------------------------
 
-void TestControls::listBoxKeysMoveTheSelection_data()
-{
+void TestControls::listBoxKeysMoveTheSelection_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<int>("expected");
@@ -148,8 +154,7 @@ void TestControls::listBoxKeysMoveTheSelection_data()
     QTest::newRow("Ctrl+Space keeps the selection") << 4 << QKeySequence(Qt::CTRL | Qt::Key_Space) << 4 << 0;
 }
 
-void TestControls::listBoxKeysMoveTheSelection()
-{
+void TestControls::listBoxKeysMoveTheSelection() {
     QFETCH(int, start);
     QFETCH(QKeySequence, keys);
     QFETCH(int, expected);
@@ -170,8 +175,7 @@ void TestControls::listBoxKeysMoveTheSelection()
         QCOMPARE(spy.first().first().value<QObject *>(), w.List);
 }
 
-void TestControls::listBoxPageKeysMoveByAPage()
-{
+void TestControls::listBoxPageKeysMoveByAPage() {
     TListWindow w(Names);
     QVERIFY(ShowActive(w.Window));
     w.List->setFocus();
@@ -192,8 +196,7 @@ void TestControls::listBoxPageKeysMoveByAPage()
     QCOMPARE(spy.size(), 3);
 }
 
-void TestControls::listBoxMouse_data()
-{
+void TestControls::listBoxMouse_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("row"); // -1: below the last item
@@ -203,15 +206,16 @@ void TestControls::listBoxMouse_data()
     const Qt::KeyboardModifiers none;
     QTest::newRow("click on another item selects it") << Qt::LeftButton << none << 2 << 2 << 1;
     QTest::newRow("click on the selected item picks it again") << Qt::LeftButton << none << 0 << 0 << 1;
-    QTest::newRow("Ctrl+click on the selected item keeps it") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0 << 1;
-    QTest::newRow("Shift+click selects just that item") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 2 << 1;
+    QTest::newRow("Ctrl+click on the selected item keeps it")
+        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0 << 1;
+    QTest::newRow("Shift+click selects just that item")
+        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 2 << 1;
     QTest::newRow("click below the last item keeps the selection") << Qt::LeftButton << none << -1 << 0 << 0;
     QTest::newRow("right click selects nothing") << Qt::RightButton << none << 2 << 0 << 0;
     QTest::newRow("middle click selects nothing") << Qt::MiddleButton << none << 2 << 0 << 0;
 }
 
-void TestControls::listBoxMouse()
-{
+void TestControls::listBoxMouse() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, row);
@@ -230,8 +234,7 @@ void TestControls::listBoxMouse()
     QCOMPARE(spy.size(), clicks);
 }
 
-void TestControls::listBoxDragMovesTheSelection()
-{
+void TestControls::listBoxDragMovesTheSelection() {
     TListWindow w(Names);
     QVERIFY(ShowActive(w.Window));
     QSignalSpy spy(w.List, &TListBox::OnClick);
@@ -249,8 +252,7 @@ void TestControls::listBoxDragMovesTheSelection()
     QCOMPARE(spy.size(), 3); // the press on row 1, the moves onto rows 2 and 3
 }
 
-void TestControls::listBoxChangesFromCodeRaiseNothing()
-{
+void TestControls::listBoxChangesFromCodeRaiseNothing() {
     TListWindow w({});
     QVERIFY(ShowActive(w.Window));
     QSignalSpy spy(w.List, &TListBox::OnClick);
@@ -272,8 +274,7 @@ void TestControls::listBoxChangesFromCodeRaiseNothing()
     QCOMPARE(w.List->item(0)->text(), QString("Cat"));
 }
 
-void TestControls::listBoxSelectingTheFirstItemShowsTheTop()
-{
+void TestControls::listBoxSelectingTheFirstItemShowsTheTop() {
     TListWindow w(Names);
     QVERIFY(ShowActive(w.Window));
     w.List->setFocus();
@@ -293,8 +294,7 @@ void TestControls::listBoxSelectingTheFirstItemShowsTheTop()
     QCOMPARE(w.List->ItemIndex(), 0);
 }
 
-void TestControls::listBoxRowsAreItemHeightHigh()
-{
+void TestControls::listBoxRowsAreItemHeightHigh() {
     TListWindow w(Names);
     QVERIFY(ShowActive(w.Window));
     QCOMPARE(w.List->ItemHeight(), 16);
@@ -307,8 +307,7 @@ void TestControls::listBoxRowsAreItemHeightHigh()
 
 // ---- TBitBtn ---------------------------------------------------------------
 
-void TestControls::bitBtnKinds_data()
-{
+void TestControls::bitBtnKinds_data() {
     QTest::addColumn<TBitBtn::TBitBtnKind>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("accessKey");
@@ -320,8 +319,7 @@ void TestControls::bitBtnKinds_data()
                              << ":/platform/BBCLOSE.png";
 }
 
-void TestControls::bitBtnKinds()
-{
+void TestControls::bitBtnKinds() {
     QFETCH(TBitBtn::TBitBtnKind, kind);
     QFETCH(QString, caption);
     QFETCH(QKeySequence, accessKey);
@@ -338,8 +336,7 @@ void TestControls::bitBtnKinds()
     QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
 }
 
-void TestControls::bitBtnEnterPressesTheDefaultButton_data()
-{
+void TestControls::bitBtnEnterPressesTheDefaultButton_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("clicks");
@@ -352,8 +349,7 @@ void TestControls::bitBtnEnterPressesTheDefaultButton_data()
     QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0;
 }
 
-void TestControls::bitBtnEnterPressesTheDefaultButton()
-{
+void TestControls::bitBtnEnterPressesTheDefaultButton() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, clicks);
@@ -376,8 +372,7 @@ void TestControls::bitBtnEnterPressesTheDefaultButton()
     QCOMPARE(QApplication::focusWidget(), other);
 }
 
-void TestControls::bitBtnEnterOnAFocusedButtonPressesThatButton()
-{
+void TestControls::bitBtnEnterOnAFocusedButtonPressesThatButton() {
     QWidget window;
     window.resize(300, 100);
     auto *ok = new TBitBtn(&window);
@@ -399,8 +394,7 @@ void TestControls::bitBtnEnterOnAFocusedButtonPressesThatButton()
 
 // A dialog presses a push button on Enter once it has had the focus; a
 // Close button must not be pressed that way.
-void TestControls::bitBtnIsNoDialogDefault()
-{
+void TestControls::bitBtnIsNoDialogDefault() {
     QDialog window;
     auto *close = new TBitBtn(&window);
     close->setKind(TBitBtn::bkClose);
@@ -417,8 +411,7 @@ void TestControls::bitBtnIsNoDialogDefault()
     QVERIFY(window.isVisible());
 }
 
-void TestControls::bitBtnCloseClosesItsWindow_data()
-{
+void TestControls::bitBtnCloseClosesItsWindow_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("left click") << "click";
     QTest::newRow("Space while focused") << "space";
@@ -426,8 +419,7 @@ void TestControls::bitBtnCloseClosesItsWindow_data()
     QTest::newRow("Alt+C with the focus elsewhere") << "alt+c";
 }
 
-void TestControls::bitBtnCloseClosesItsWindow()
-{
+void TestControls::bitBtnCloseClosesItsWindow() {
     QFETCH(QString, how);
 
     QWidget window;
@@ -456,8 +448,7 @@ void TestControls::bitBtnCloseClosesItsWindow()
     QVERIFY(!window.isVisible());
 }
 
-void TestControls::bitBtnDisabledShowsTheGreyGlyphAndIgnoresPresses()
-{
+void TestControls::bitBtnDisabledShowsTheGreyGlyphAndIgnoresPresses() {
     QWidget window;
     auto *ok = new TBitBtn(&window);
     ok->setKind(TBitBtn::bkOK);
@@ -481,8 +472,7 @@ void TestControls::bitBtnDisabledShowsTheGreyGlyphAndIgnoresPresses()
     QCOMPARE(spy.size(), 0);
 }
 
-void TestControls::bitBtnGlyphAndCaptionPlacement_data()
-{
+void TestControls::bitBtnGlyphAndCaptionPlacement_data() {
     QTest::addColumn<int>("margin");
     QTest::addColumn<int>("spacing");
     QTest::addColumn<int>("width");
@@ -494,8 +484,7 @@ void TestControls::bitBtnGlyphAndCaptionPlacement_data()
 }
 
 // Where the glyph and the caption land, read from the drawn button.
-void TestControls::bitBtnGlyphAndCaptionPlacement()
-{
+void TestControls::bitBtnGlyphAndCaptionPlacement() {
     QFETCH(int, margin);
     QFETCH(int, spacing);
     QFETCH(int, width);
@@ -511,8 +500,8 @@ void TestControls::bitBtnGlyphAndCaptionPlacement()
     button.resize(width, 27);
     const QImage drawn = button.grab().toImage();
 
-    const QRect glyphInk = InkBox(QImage(":/platform/BBOK.png").convertToFormat(QImage::Format_ARGB32),
-                                  QRect(0, 0, 18, 18), IsGlyphGreen);
+    const QRect glyphInk =
+        InkBox(QImage(":/platform/BBOK.png").convertToFormat(QImage::Format_ARGB32), QRect(0, 0, 18, 18), IsGlyphGreen);
     const QRect drawnGlyphInk = InkBox(drawn, drawn.rect(), IsGlyphGreen);
     const QPoint glyphAt = drawnGlyphInk.topLeft() - glyphInk.topLeft();
     QCOMPARE(glyphAt.y(), (27 - 18) / 2);
@@ -526,7 +515,8 @@ void TestControls::bitBtnGlyphAndCaptionPlacement()
     if (margin >= 0)
         QCOMPARE(glyphAt.x(), margin);
     if (margin >= 0 && spacing < 0)
-        QVERIFY2(qAbs(textLeftGap - textRightGap) <= slack, qPrintable(QString("%1 %2").arg(textLeftGap).arg(textRightGap)));
+        QVERIFY2(qAbs(textLeftGap - textRightGap) <= slack,
+                 qPrintable(QString("%1 %2").arg(textLeftGap).arg(textRightGap)));
     if (spacing >= 0)
         QVERIFY(qAbs(textLeftGap - spacing) <= slack);
     if (margin < 0 && spacing >= 0)
@@ -538,8 +528,7 @@ void TestControls::bitBtnGlyphAndCaptionPlacement()
 
 // ---- TLabel ----------------------------------------------------------------
 
-void TestControls::labelSizesItselfToItsText()
-{
+void TestControls::labelSizesItselfToItsText() {
     TLabel label;
     label.setGeometry(200, 108, 97, 16);
     label.setCaption("Breeding Date:");
@@ -548,8 +537,7 @@ void TestControls::labelSizesItselfToItsText()
     QCOMPARE(label.focusPolicy(), Qt::NoFocus);
 }
 
-void TestControls::labelWrapsWithinItsWidth()
-{
+void TestControls::labelWrapsWithinItsWidth() {
     const QString note = "Please note that this software is provided as an educational aide and all "
                          "calculations should be double checked for accuracy.";
     TLabel label;
@@ -576,8 +564,7 @@ void TestControls::labelWrapsWithinItsWidth()
     QCOMPARE(label.geometry(), QRect(120, 76, longest, metrics.height() * int(lines.size())));
 }
 
-void TestControls::labelKeepsAWordWiderThanItsWidthWhole()
-{
+void TestControls::labelKeepsAWordWiderThanItsWidthWhole() {
     TLabel label;
     label.setGeometry(10, 10, 30, 16);
     label.setWordWrap(true);
@@ -586,8 +573,7 @@ void TestControls::labelKeepsAWordWiderThanItsWidthWhole()
     QCOMPARE(label.width(), label.fontMetrics().horizontalAdvance("Supercalifragilistic"));
 }
 
-void TestControls::labelRefitsAfterFontChangeAndResize()
-{
+void TestControls::labelRefitsAfterFontChangeAndResize() {
     QWidget window;
     window.resize(600, 200);
     auto *label = new TLabel(&window);
@@ -611,8 +597,7 @@ void TestControls::labelRefitsAfterFontChangeAndResize()
     QCOMPARE(label->size(), QSize(metrics.horizontalAdvance("Birthing"), 2 * metrics.height()));
 }
 
-void TestControls::labelWithoutAutoSizeKeepsItsBounds()
-{
+void TestControls::labelWithoutAutoSizeKeepsItsBounds() {
     TLabel label;
     label.setAutoSize(false);
     label.setGeometry(152, 36, 12, 16);
@@ -622,8 +607,7 @@ void TestControls::labelWithoutAutoSizeKeepsItsBounds()
 
 // ---- TImage ----------------------------------------------------------------
 
-void TestControls::imageIconIsDrawnAtItsOwnSizeTopLeft()
-{
+void TestControls::imageIconIsDrawnAtItsOwnSizeTopLeft() {
     TPanel panel;
     panel.setBevelOuter(TPanel::bvNone);
     panel.resize(100, 100);
@@ -648,8 +632,7 @@ void TestControls::imageIconIsDrawnAtItsOwnSizeTopLeft()
     QCOMPARE(image->focusPolicy(), Qt::NoFocus);
 }
 
-void TestControls::imageBitmapStretchesOrNot()
-{
+void TestControls::imageBitmapStretchesOrNot() {
     QPixmap halves(295, 145); // red left half, blue right half
     halves.fill(Qt::red);
     QPainter(&halves).fillRect(148, 0, 147, 145, Qt::blue);
@@ -680,8 +663,7 @@ void TestControls::imageBitmapStretchesOrNot()
     QCOMPARE(drawn.pixelColor(8 + 100, 8 + 30), panel.palette().color(QPalette::Button));
 }
 
-void TestControls::imageDoubleClick_data()
-{
+void TestControls::imageDoubleClick_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("doubleClick");
     QTest::addColumn<int>("events");
@@ -692,8 +674,7 @@ void TestControls::imageDoubleClick_data()
     QTest::newRow("left single click") << Qt::LeftButton << false << 0;
 }
 
-void TestControls::imageDoubleClick()
-{
+void TestControls::imageDoubleClick() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, doubleClick);
     QFETCH(int, events);
@@ -713,8 +694,7 @@ void TestControls::imageDoubleClick()
 
 // ---- TPanel ----------------------------------------------------------------
 
-void TestControls::panelBevels_data()
-{
+void TestControls::panelBevels_data() {
     QTest::addColumn<int>("outer"); // -1: the default
     QTest::addColumn<int>("inner");
     // Colour roles at the top and bottom edge, then one pixel in.
@@ -722,14 +702,16 @@ void TestControls::panelBevels_data()
 
     const int l = QPalette::Light, d = QPalette::Dark, b = QPalette::Button;
     QTest::newRow("default: one raised bevel") << -1 << -1 << QList<int>{l, d, b, b};
-    QTest::newRow("lowered outside, raised inside") << int(TPanel::bvLowered) << int(TPanel::bvRaised) << QList<int>{d, l, l, d};
-    QTest::newRow("raised outside and inside") << int(TPanel::bvRaised) << int(TPanel::bvRaised) << QList<int>{l, d, l, d};
+    QTest::newRow("lowered outside, raised inside")
+        << int(TPanel::bvLowered) << int(TPanel::bvRaised) << QList<int>{d, l, l, d};
+    QTest::newRow("raised outside and inside")
+        << int(TPanel::bvRaised) << int(TPanel::bvRaised) << QList<int>{l, d, l, d};
     QTest::newRow("no bevels") << int(TPanel::bvNone) << int(TPanel::bvNone) << QList<int>{b, b, b, b};
-    QTest::newRow("inner bevel alone sits at the edge") << int(TPanel::bvNone) << int(TPanel::bvLowered) << QList<int>{d, l, b, b};
+    QTest::newRow("inner bevel alone sits at the edge")
+        << int(TPanel::bvNone) << int(TPanel::bvLowered) << QList<int>{d, l, b, b};
 }
 
-void TestControls::panelBevels()
-{
+void TestControls::panelBevels() {
     QFETCH(int, outer);
     QFETCH(int, inner);
     QFETCH(QList<int>, roles);
@@ -755,8 +737,7 @@ void TestControls::panelBevels()
 
 // ---- TMemo -----------------------------------------------------------------
 
-void TestControls::memoIsReadOnlyButSelectableAndCopyable()
-{
+void TestControls::memoIsReadOnlyButSelectableAndCopyable() {
     const QStringList lines = {"Sollemar, Inc.", "North American Sales Division", "1-800-555-0142"};
     QWidget window;
     auto *memo = new TMemo(&window);
@@ -787,8 +768,7 @@ void TestControls::memoIsReadOnlyButSelectableAndCopyable()
 
 // ---- A Designer layout -----------------------------------------------------
 
-void TestControls::layoutFromDesignerSetsEveryProperty()
-{
+void TestControls::layoutFromDesignerSetsEveryProperty() {
     QWidget form;
     Ui::ControlsForm ui;
     ui.setupUi(&form);

@@ -57,11 +57,11 @@ private slots:
         QCOMPARE(Dialog->minimumSize(), QSize(289, 188));
         QCOMPARE(Dialog->maximumSize(), QSize(289, 188));
         const Qt::WindowFlags flags = Dialog->windowFlags();
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);  // not kept above the other forms
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window); // not kept above the other forms
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QVERIFY(MainForm->windowFlags() & Qt::WindowMinMaxButtonsHint
-                || !(MainForm->windowFlags() & Qt::CustomizeWindowHint));
+        QVERIFY(MainForm->windowFlags() & Qt::WindowMinMaxButtonsHint ||
+                !(MainForm->windowFlags() & Qt::CustomizeWindowHint));
     }
 
     // The main form's layout gives its outer size, 435 x 353 scaled by 15/16.
@@ -70,8 +70,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         const QSize outer(408, 331);
         QCOMPARE(MainForm->frameGeometry(),
-                 QRect(QPoint((Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2),
-                       outer));
+                 QRect(QPoint((Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2), outer));
     }
 
     void LaterShowingsKeepThePosition() {
@@ -114,11 +113,11 @@ private slots:
         QTest::mouseClick(Dialog->ui->OKButton, Qt::LeftButton);
         QVERIFY(Dialog->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(MainForm->isActiveWindow(), 2000);
-        QCOMPARE(MainForm->Activations, start + 1);  // the dialog hiding returns the focus
+        QCOMPARE(MainForm->Activations, start + 1); // the dialog hiding returns the focus
 
         Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
-        MainForm->activateWindow();  // as a click into the main form does
+        MainForm->activateWindow(); // as a click into the main form does
         QTRY_VERIFY(MainForm->isActiveWindow());
         QCOMPARE(MainForm->Activations, start + 2);
         QVERIFY(Dialog->isVisible());

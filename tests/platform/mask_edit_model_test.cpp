@@ -93,21 +93,37 @@ struct TField {
         const std::string arg = colon == std::string::npos ? "" : token.substr(colon + 1);
         const bool shift = name.rfind("S-", 0) == 0;
         const std::string key = shift ? name.substr(2) : name;
-        if (key == "Left") model.Move(M::Left, shift);
-        else if (key == "Right") model.Move(M::Right, shift);
-        else if (key == "Home") model.Move(M::Home, shift);
-        else if (key == "End") model.Move(M::End, shift);
-        else if (key == "Del") model.Delete();
-        else if (key == "BS") model.Backspace();
-        else if (key == "Esc") model.Escape();
-        else if (key == "Paste") model.Paste(arg);
-        else if (key == "Set") model.SetText(arg);
-        else if (key == "In") model.Enter();
-        else if (key == "Tab") { model.Enter(); model.SelectAll(); }
-        else if (key == "Click") model.Click(std::stoi(arg));
-        else if (key == "Drag") model.Drag(std::stoi(arg), std::stoi(arg.substr(arg.find(',') + 1)));
-        else if (key == "Check") beeps += model.Check() ? 0 : 1;
-        else throw std::invalid_argument("unknown key {" + token + "}");
+        if (key == "Left")
+            model.Move(M::Left, shift);
+        else if (key == "Right")
+            model.Move(M::Right, shift);
+        else if (key == "Home")
+            model.Move(M::Home, shift);
+        else if (key == "End")
+            model.Move(M::End, shift);
+        else if (key == "Del")
+            model.Delete();
+        else if (key == "BS")
+            model.Backspace();
+        else if (key == "Esc")
+            model.Escape();
+        else if (key == "Paste")
+            model.Paste(arg);
+        else if (key == "Set")
+            model.SetText(arg);
+        else if (key == "In")
+            model.Enter();
+        else if (key == "Tab") {
+            model.Enter();
+            model.SelectAll();
+        } else if (key == "Click")
+            model.Click(std::stoi(arg));
+        else if (key == "Drag")
+            model.Drag(std::stoi(arg), std::stoi(arg.substr(arg.find(',') + 1)));
+        else if (key == "Check")
+            beeps += model.Check() ? 0 : 1;
+        else
+            throw std::invalid_argument("unknown key {" + token + "}");
     }
 };
 

@@ -127,7 +127,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.edit);
         QCOMPARE(w.edit->Model().SelLength(), 10);
         w.Type("0115");
-        QCOMPARE(seen, QStringList({"03/05/2024", "  /  /    ", "0 /  /    ", "01/  /    ", "01/1 /    ", "01/15/    "}));
+        QCOMPARE(seen,
+                 QStringList({"03/05/2024", "  /  /    ", "0 /  /    ", "01/  /    ", "01/1 /    ", "01/15/    "}));
         w.Key(Qt::Key_Left, Qt::ShiftModifier);
         w.Key(Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(w.edit->Text(), "01/1 /    ");

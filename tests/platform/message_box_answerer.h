@@ -44,8 +44,8 @@ private:
     void Answer(QMessageBox *box) {
         if (!box)
             return;
-        Shown.push_back({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                         box->standardButtons(), box->parent() != nullptr, box->isModal()});
+        Shown.push_back({box->windowTitle(), box->text(), box->icon(), box->buttons().size(), box->standardButtons(),
+                         box->parent() != nullptr, box->isModal()});
         if (WhileShown)
             WhileShown(*box);
         if (OnAnswered)

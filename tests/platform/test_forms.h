@@ -14,7 +14,7 @@ QT_BEGIN_NAMESPACE
 namespace Ui {
 class TTestForm;
 class TTestDialog;
-}
+} // namespace Ui
 QT_END_NAMESPACE
 
 namespace tovanel::test {

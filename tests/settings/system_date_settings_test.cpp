@@ -34,9 +34,7 @@ protected:
     fs::path home_;
 };
 
-TEST_F(SystemDateSettings, LocaleAloneWithoutFile) {
-    EXPECT_EQ(ReadSystemDateSettings(), kLocaleC);
-}
+TEST_F(SystemDateSettings, LocaleAloneWithoutFile) { EXPECT_EQ(ReadSystemDateSettings(), kLocaleC); }
 
 TEST_F(SystemDateSettings, FileOverridesKeyByKey) {
     WriteIni("[intl]\nsShortDate=dd.MM.yyyy\n");
