@@ -72,6 +72,14 @@ QString ProgramTitle(const QString &fileName) {
 
 TApplication *Application() { return qobject_cast<TApplication *>(QCoreApplication::instance()); }
 
+bool ReportException(const std::exception &e) {
+    TApplication *app = Application();
+    if (!app)
+        return false;
+    app->ShowException(e);
+    return true;
+}
+
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), title_(ProgramTitle(arguments().value(0))) {
     setQuitOnLastWindowClosed(false);

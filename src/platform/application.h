@@ -87,26 +87,6 @@ private:
 // The one application object, or nullptr before it exists.
 TApplication *Application();
 
-// Raises one event: runs the program's handler as the handling of one
-// message, so that an exception it throws is shown by the default error
-// reporting and goes no further. Forms and controls raise every event and
-// run every check of their own through this, right where Qt calls them:
-// Qt's widget code is built without exception support, and an exception
-// unwinding through it would skip its clean-ups. Without an application
-// object the exception goes on.
-// Example: Protected([&] { emit OnClick(this); });
-template <class F>
-void Protected(F &&handler) {
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        TApplication *app = Application();
-        if (!app)
-            throw;
-        app->ShowException(e);
-    }
-}
-
 template <class T>
 void TApplication::CreateForm(T *&reference) {
     static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");

@@ -1,6 +1,6 @@
 #include "platform/bit_btn.h"
 
-#include "platform/application.h"
+#include "platform/protected.h"
 
 #include <QKeyEvent>
 #include <QPainter>

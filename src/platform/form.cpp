@@ -1,7 +1,8 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
-#include "platform/label.h"
+#include "platform/layout_notice.h"
+#include "platform/protected.h"
 #include "platform/task_bar.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,16 @@ QMargins FrameMargins(const QWidget *window) {
 
 } // namespace
 
+QEvent::Type LayoutLoadedEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool LayoutLoading(const QWidget *control) {
+    const auto *form = qobject_cast<const TForm *>(control->window());
+    return form && form->Loading();
+}
+
 TForm::TForm() { formsByActivation_.push_back(this); }
 
 TForm::~TForm() {
@@ -111,9 +122,10 @@ void TForm::Create() {
     }
 
     loading_ = false;
-    for (QWidget *control : controls)
-        if (auto *label = qobject_cast<TLabel *>(control))
-            label->Loaded();
+    for (QWidget *control : controls) {
+        QEvent loaded(LayoutLoadedEvent());
+        QCoreApplication::sendEvent(control, &loaded);
+    }
 
     if (dialog_) {
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -1,6 +1,6 @@
 #include "platform/image.h"
 
-#include "platform/application.h"
+#include "platform/protected.h"
 
 #include <QMouseEvent>
 #include <QPainter>

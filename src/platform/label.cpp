@@ -1,6 +1,6 @@
 #include "platform/label.h"
 
-#include "platform/form.h"
+#include "platform/layout_notice.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -56,8 +56,7 @@ QStringList TLabel::Lines() const {
 // caption keeps its bounds: a layout sets the bounds before the caption, and
 // wrapping needs the width it set.
 void TLabel::AdjustBounds() {
-    const auto *form = qobject_cast<const TForm *>(window());
-    if (!autoSize_ || caption_.isEmpty() || (form && form->Loading()))
+    if (!autoSize_ || caption_.isEmpty() || LayoutLoading(this))
         return;
     const QFontMetrics metrics = fontMetrics();
     const QStringList shown = Lines();
@@ -79,6 +78,12 @@ void TLabel::paintEvent(QPaintEvent *) {
 }
 
 void TLabel::resizeEvent(QResizeEvent *) { AdjustBounds(); }
+
+bool TLabel::event(QEvent *event) {
+    if (event->type() == LayoutLoadedEvent())
+        AdjustBounds();
+    return QWidget::event(event);
+}
 
 void TLabel::changeEvent(QEvent *event) {
     if (event->type() == QEvent::FontChange)

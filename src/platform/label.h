@@ -4,7 +4,7 @@
 // (a single word wider than that stays whole), and the label takes the width
 // of its longest line and the height of all its lines. In a form that is
 // still loading its layout it keeps the bounds the layout gives it, and fits
-// itself once its font and the form's scaling are final, so that wrapped
+// itself on the form's notice that its fonts and scaling are final, so that wrapped
 // text breaks within the layout's width, not within one fitted to an earlier font.
 #pragma once
 
@@ -37,11 +37,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    friend class TForm;
-    // Called by its form when the layout has been loaded.
-    void Loaded() { AdjustBounds(); }
     void AdjustBounds();
 
     QString caption_;

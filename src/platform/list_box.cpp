@@ -1,6 +1,6 @@
 #include "platform/list_box.h"
 
-#include "platform/application.h"
+#include "platform/protected.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "mask_edit.h"
 
-#include "platform/application.h"
+#include "platform/protected.h"
 
 #include "platform/run_time.h"
 

@@ -3,7 +3,7 @@
 #include "ui_test_dialog.h"
 #include "ui_test_form.h"
 
-#include "platform/application.h"
+#include "platform/protected.h"
 
 namespace tovanel::test {
 
