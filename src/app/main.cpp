@@ -6,11 +6,14 @@
 #include "platform/run_time.h"
 #include "settings/system_date_settings.h"
 
+#include <QIcon>
+
 using namespace tovanel;
 
 int main(int argc, char *argv[]) {
     platform::RunTime().DateSettings = settings::ReadSystemDateSettings();
     platform::TApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/app/MAINICON.png")));
     try {
         application.CreateForm(app::Form1);
         application.CreateForm(app::AboutBox);

@@ -1,8 +1,8 @@
 #include "platform/application.h"
 
 #include <QFont>
-#include <QIcon>
 #include <QMessageBox>
+#include <QWindowStateChangeEvent>
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -72,6 +72,8 @@ QString ProgramTitle(const QString &fileName) {
 
 TApplication *Application() { return qobject_cast<TApplication *>(QCoreApplication::instance()); }
 
+TFormOwner *FormOwner() { return Application(); }
+
 bool ReportException(const std::exception &e) {
     TApplication *app = Application();
     if (!app)
@@ -83,7 +85,6 @@ bool ReportException(const std::exception &e) {
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), title_(ProgramTitle(arguments().value(0))) {
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(QStringLiteral(":/app/MAINICON.png")));
     // The fonts the layouts name, by fonts Debian has.
     QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -116,10 +117,56 @@ TApplication::~TApplication() {
 
 void TApplication::AddForm(TForm *form) {
     forms_.emplace_back(form);
+    if (std::find(formsByActivation_.begin(), formsByActivation_.end(), form) == formsByActivation_.end())
+        formsByActivation_.push_back(form);
     if (!mainForm_) {
         mainForm_ = form;
         form->setWindowIconText(title_);
+        form->installEventFilter(this);
     }
+}
+
+bool TApplication::FormActivated(TForm *form) {
+    std::erase(formsByActivation_, form);
+    formsByActivation_.insert(formsByActivation_.begin(), form);
+    // On restoring, the window manager may first activate another form of
+    // the program than the one that had the focus; that does not count.
+    if (TForm *target = std::exchange(restoringTo_, nullptr); target && target != form)
+        return false;
+    if (lastActive_ == form)
+        return false;
+    lastActive_ = form;
+    return true;
+}
+
+void TApplication::FormHidden(TForm *form) {
+    if (terminated_ || hidingForMinimize_)
+        return;
+    for (TForm *other : formsByActivation_) {
+        if (other != form && other->isVisible() && !other->isMinimized()) {
+            other->activateWindow();
+            return;
+        }
+    }
+}
+
+void TApplication::FormDestroyed(TForm *form) {
+    std::erase(formsByActivation_, form);
+    if (lastActive_ == form)
+        lastActive_ = nullptr;
+    if (restoringTo_ == form)
+        restoringTo_ = nullptr;
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == mainForm_ && event->type() == QEvent::WindowStateChange) {
+        const bool wasMinimized = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
+        if (mainForm_->isMinimized() && !wasMinimized)
+            MainFormMinimized();
+        else if (!mainForm_->isMinimized() && wasMinimized)
+            MainFormRestored();
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 void TApplication::Run() {
@@ -176,7 +223,7 @@ void TApplication::MainFormMinimized() {
 }
 
 void TApplication::MainFormRestored() {
-    TForm *const lastActive = TForm::lastActive_;
+    TForm *const lastActive = lastActive_;
     for (const QPointer<TForm> &form : std::exchange(hiddenWithMainForm_, {})) {
         if (!form)
             continue;
@@ -185,7 +232,7 @@ void TApplication::MainFormRestored() {
         form->setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
     if (lastActive && lastActive->isVisible()) {
-        TForm::restoringTo_ = lastActive;
+        restoringTo_ = lastActive;
         lastActive->activateWindow();
     }
 }

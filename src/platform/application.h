@@ -1,7 +1,7 @@
 // The application object: one per running copy of the program. It names the
-// program, owns every form created through it (the first is the main form),
-// runs the one message loop, reports exceptions that leave event handling, and
-// ends the program when the main form is closed.
+// program, owns every form created through it (the first is the main form)
+// and the order they were last active in, runs the one message loop, reports
+// exceptions that leave event handling, and ends the program when the main form is closed.
 #pragma once
 
 #include "platform/form.h"
@@ -22,17 +22,17 @@ namespace tovanel::platform {
 // Example: ProgramTitle("C:/APPS/PELORIN.EXE") == "Pelorin"; ProgramTitle("tovanel") == "tovanel".
 QString ProgramTitle(const QString &fileName);
 
-class TApplication : public QApplication {
+class TApplication : public QApplication, public TFormOwner {
     Q_OBJECT
 public:
-    // Reads the title from argv[0], takes ":/app/MAINICON.png" as every window's
-    // icon, and turns SIGTERM, SIGINT and SIGHUP into a close request on the
-    // main form.
+    // Reads the title from argv[0] and turns SIGTERM, SIGINT and SIGHUP into
+    // a close request on the main form. The program gives every window its
+    // icon with setWindowIcon.
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
     const QString &Title() const { return title_; }
-    TForm *MainForm() const { return mainForm_; }
+    TForm *MainForm() const override { return mainForm_; }
 
     // Allocates a T, stores it in reference, then loads its layout and runs its
     // OnCreate, so both already see reference set. The first form created
@@ -45,6 +45,9 @@ public:
     // closed, then hides every form. The forms are destroyed with the
     // application object, the last created first.
     void Run();
+
+    // Ends the message loop; closing the main form calls it.
+    void Terminate() override;
 
     // The default error reporting: the message and "." in a box captioned
     // with the title (at most 63 characters), a stop icon and OK, the
@@ -60,24 +63,33 @@ public:
     // handling of one event ends that handling and is shown by ShowException.
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // The forms' activation order (TFormOwner).
+    bool FormActivated(TForm *form) override;
+    void FormHidden(TForm *form) override;
+    void FormDestroyed(TForm *form) override;
+
+protected:
+    // Watches the main form: minimising it hides the other forms with it,
+    // restoring it brings them back.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    friend class TForm;
     void AddForm(TForm *form);
     void HideForms();
     void DestroyForms();
-    // Called by the main form.
-    void Terminate();
     void MainFormMinimized();
     void MainFormRestored();
-    // Called by every form: whether hiding it should hand the activation on.
-    bool HidingForMinimize() const { return hidingForMinimize_; }
-    bool Terminated() const { return terminated_; }
-
     void SignalReceived();
 
     QString title_;
     std::vector<QPointer<TForm>> forms_; // in the order of creation
     QPointer<TForm> mainForm_;
+    // Every form, in the order they were last active, most recent first.
+    std::vector<TForm *> formsByActivation_;
+    // The program's most recently focused form.
+    TForm *lastActive_ = nullptr;
+    // The form to get the focus back when the program is restored.
+    TForm *restoringTo_ = nullptr;
     std::vector<QPointer<TForm>> hiddenWithMainForm_;
     bool hidingForMinimize_ = false;
     bool terminated_ = false;

@@ -1,6 +1,5 @@
 #include "platform/form.h"
 
-#include "platform/application.h"
 #include "platform/layout_notice.h"
 #include "platform/protected.h"
 #include "platform/task_bar.h"
@@ -11,7 +10,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -72,14 +70,11 @@ bool LayoutLoading(const QWidget *control) {
     return form && form->Loading();
 }
 
-TForm::TForm() { formsByActivation_.push_back(this); }
+TForm::TForm() = default;
 
 TForm::~TForm() {
-    std::erase(formsByActivation_, this);
-    if (lastActive_ == this)
-        lastActive_ = nullptr;
-    if (restoringTo_ == this)
-        restoringTo_ = nullptr;
+    if (TFormOwner *owner = FormOwner())
+        owner->FormDestroyed(this);
 }
 
 QString TForm::ClassName() const {
@@ -160,8 +155,8 @@ void TForm::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    const TApplication *app = Application();
-    if (app && app->MainForm() && app->MainForm() != this)
+    const TFormOwner *owner = FormOwner();
+    if (owner && owner->MainForm() && owner->MainForm() != this)
         KeepOffTaskBar(*this);
     if (!shown_) {
         shown_ = true;
@@ -194,56 +189,26 @@ void TForm::Show() {
 }
 
 void TForm::Activated() {
-    std::erase(formsByActivation_, this);
-    formsByActivation_.insert(formsByActivation_.begin(), this);
-    // On restoring, the window manager may first activate another form of
-    // the program than the one that had the focus; that does not count.
-    if (TForm *target = std::exchange(restoringTo_, nullptr); target && target != this)
-        return;
-    if (lastActive_ == this)
-        return;
-    lastActive_ = this;
-    Protected([this] { emit OnActivate(this); });
+    if (TFormOwner *owner = FormOwner(); owner && owner->FormActivated(this))
+        Protected([this] { emit OnActivate(this); });
 }
 
-// A form that hides while it is active hands the activation on to the
-// program's most recently active other visible form.
 void TForm::setVisible(bool visible) {
-    const bool handOn = !visible && isVisible() && isActiveWindow();
+    const bool wasActive = !visible && isVisible() && isActiveWindow();
     QWidget::setVisible(visible);
-    if (!handOn)
-        return;
-    if (const TApplication *app = Application(); app && (app->Terminated() || app->HidingForMinimize()))
-        return;
-    for (TForm *form : formsByActivation_) {
-        if (form != this && form->isVisible() && !form->isMinimized()) {
-            form->activateWindow();
-            return;
-        }
-    }
+    if (TFormOwner *owner = FormOwner(); wasActive && owner)
+        owner->FormHidden(this);
 }
 
 // Closing the main form ends the program; closing any other form hides it.
 void TForm::closeEvent(QCloseEvent *event) {
-    TApplication *app = Application();
-    if (app && app->MainForm() == this) {
+    TFormOwner *owner = FormOwner();
+    if (owner && owner->MainForm() == this) {
         event->ignore();
-        app->Terminate();
+        owner->Terminate();
     } else {
         event->accept();
     }
-}
-
-void TForm::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    TApplication *app = Application();
-    if (event->type() != QEvent::WindowStateChange || !app || app->MainForm() != this)
-        return;
-    const bool wasMinimized = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
-    if (isMinimized() && !wasMinimized)
-        app->MainFormMinimized();
-    else if (!isMinimized() && wasMinimized)
-        app->MainFormRestored();
 }
 
 } // namespace tovanel::platform

@@ -20,8 +20,6 @@
 
 #include <QWidget>
 
-#include <vector>
-
 namespace tovanel::platform {
 
 // A form whose layout is missing. Example: EResNotFound("TAboutBox").Message()
@@ -32,7 +30,31 @@ public:
     const char *ClassName() const override { return "EResNotFound"; }
 };
 
-class TApplication;
+class TForm;
+
+// What a form asks of the one object that owns the program's forms and the
+// order they were last active in: the application object (platform/application.h).
+class TFormOwner {
+public:
+    // The first form created; closing it ends the program.
+    virtual TForm *MainForm() const = 0;
+    // Ends the message loop.
+    virtual void Terminate() = 0;
+    // The keyboard focus entered form. True when the program's most recently
+    // focused form was another one or none: the moment for its OnActivate.
+    virtual bool FormActivated(TForm *form) = 0;
+    // form has just hidden while it was the active window: the activation
+    // goes on to the program's most recently active other visible form.
+    virtual void FormHidden(TForm *form) = 0;
+    // form is being destroyed.
+    virtual void FormDestroyed(TForm *form) = 0;
+
+protected:
+    ~TFormOwner() = default;
+};
+
+// The owner of the program's forms, or nullptr before the application object exists.
+TFormOwner *FormOwner();
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -54,6 +76,18 @@ public:
     // controls that fit themselves to their text wait until that is done.
     bool Loading() const { return loading_; }
 
+    // Called once, by TApplication::CreateForm: loads the layout, sets the
+    // fonts, scales the layout to the measured text height, then runs
+    // OnCreate. An exception from LoadLayout goes on to the caller; one from
+    // OnCreate is shown by the default error reporting and the form is
+    // created all the same.
+    void Create();
+
+    // The keyboard focus entered this form (Qt's WindowActivate, and the main
+    // form's first showing): tells the owner, then raises OnActivate if the
+    // owner says so.
+    void Activated();
+
 signals:
     // Once, at creation, after the layout has been loaded.
     void OnCreate(QObject *sender);
@@ -69,31 +103,16 @@ protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    friend class TApplication;
-    // Loads the layout, sets the fonts, scales the layout to the measured text
-    // height, then runs OnCreate. An exception from LoadLayout goes on to the
-    // caller; one from OnCreate is shown by the default error reporting and
-    // the form is created all the same.
-    void Create();
     void SetClientSize(const QSize &size);
     void PlaceAtFirstShowing();
-    void Activated();
 
     bool loading_ = false;
     bool shown_ = false;
     bool framePending_ = false; // frame size not yet known at the first showing
     bool dialog_ = false;       // BorderStyle bsDialog
     QSize outerSize_;           // from Width and Height; empty when not given
-
-    // Every form, in the order they were last active, most recent first.
-    static inline std::vector<TForm *> formsByActivation_;
-    // The program's most recently focused form.
-    static inline TForm *lastActive_ = nullptr;
-    // The form to get the focus back when the program is restored.
-    static inline TForm *restoringTo_ = nullptr;
 };
 
 } // namespace tovanel::platform
