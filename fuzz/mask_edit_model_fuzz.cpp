@@ -221,11 +221,12 @@ private:
         Judge(TKind::Escape, model_.Shown() != before_.shown ? 1 : 0);
     }
 
-    // Fails exactly when the field is modified and a year position is empty,
-    // with the caret then on the first empty one.
+    // Fails exactly when the field is modified and one of the first four year
+    // positions is empty, with the caret then on the first empty one; a fifth
+    // year position may stay empty.
     void Check() {
         const std::size_t empty = before_.shown.find('_', 6);
-        const bool fails = before_.modified && empty != std::string::npos;
+        const bool fails = before_.modified && empty < 10;
         const bool passed = model_.Check();
         Expect(passed == !fails, fails ? "check passed an empty year position" : "check failed a complete year");
         Judge(TKind::Still, 0);

@@ -7,8 +7,9 @@ namespace tovanel::platform {
 namespace {
 
 // "!99/99/0000": "9" an optional digit, "0" a required digit, "/" the date
-// separator. The fifth year position is used only while a five-digit year is shown.
-constexpr std::string_view kMask = "99/99/00000";
+// separator. The fifth year position is used only while a five-digit year is
+// shown, and is optional: left empty, the four digits before it are the year.
+constexpr std::string_view kMask = "99/99/00009";
 constexpr char kBlank = '_';
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

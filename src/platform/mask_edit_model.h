@@ -87,8 +87,9 @@ public:
     std::string Copy() const;
     // Escape: in a modified field, the restore text written back; Unused otherwise.
     TAnswer Escape();
-    // The check on leaving or Enter: false when the field was modified and a year
-    // position is empty, with the caret then on the first empty one.
+    // The check on leaving or Enter: false when the field was modified and one of
+    // the first four year positions is empty, with the caret then on the first
+    // empty one. An empty fifth year position passes: "12/31/2345_" reads as 2345.
     bool Check();
 
 private:

@@ -9,6 +9,8 @@
 // {Check} the check on leaving (a failure beeps, as the widget does).
 #include "platform/mask_edit_model.h"
 
+#include "core/date_text.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -228,7 +230,11 @@ const TKeysRow kKeysRows[] = {
     {"CheckAfterCodeWritePasses", "|__/__/____", "1{Set:03/05/2024}{Check}", "0|3/05/2024", 2, 0},
     {"BlanksTypedOverEmptyFieldStillModify", "|__/__/____", "{Tab}a{Check}", "__/__/|____", 1, 2},
     // A five-digit year written from code keeps its fifth position.
-    {"FiveDigitYearChecked", "10/11/10001|", "{BS}{Check}", "10/11/1000|_", 1, 1},
+    {"FiveDigitYearWithEmptyYearPositionFails", "10/11/100|01", "{Del}{Check}", "10/11/100|_1", 1, 1},
+    // Left empty, the fifth year position passes the check: the four digits before it are the year.
+    {"FourYearDigitsInFiveYearPositionsPass", "10/11/10001|", "{BS}{Check}", "10/11/1000|_", 1, 0},
+    {"FourDigitYearDateTypedOverFiveYearPositions", "|01/01/10000", "{Tab}12312345{Check}", "12/31/2345|_", 9, 0},
+    {"FirstYearPositionEmptyBeforeFourDigitsFails", "10/11/|10001", "{Del}{Check}", "10/11/|_0001", 1, 1},
     {"FiveDigitYearTyped", "10/11/1|0001", "2345", "10/11/12345|", 4, 0},
     {"FiveDigitYearWrittenBackToFour", "10/11/10001|", "{Set:03/05/2024}", "03/05/2024|", 1, 0},
     // Its own text written back keeps all five year positions, blanks and all.
@@ -265,6 +271,19 @@ TEST(MaskEditModelChanges, PasteIsSeenOnceAsAWhole) {
     field.SetUp("[03/05/2024>");
     field.Press("{Paste:0115}");
     EXPECT_EQ(field.seen, (std::vector<std::string>{"01/15/____"}));
+}
+
+// A four-digit year typed into five year positions reads as that year, blank and all.
+TEST(MaskEditModelFiveYearPositions, FourDigitYearTextReadsAsThatYear) {
+    TField field;
+    field.SetUp("|01/01/10000");
+    field.Press("{Tab}12312345");
+    EXPECT_TRUE(field.model.Check());
+    EXPECT_EQ(field.model.Text(), "12/31/2345 ");
+    const core::TClock unused = [] { return core::TCivilDate{2024, 3, 5}; };
+    EXPECT_EQ(core::DateFromText(field.model.Text(), {}, unused), *core::DayNumber(2345, 12, 31));
+    field.model.SetText(field.model.Text());
+    EXPECT_EQ(field.model.Shown(), "12/31/2345_") << "its own text written back keeps the five positions";
 }
 
 struct TWriteRow {
