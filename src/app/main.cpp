@@ -4,15 +4,25 @@
 
 #include "platform/application.h"
 #include "platform/run_time.h"
+#include "platform/start_up.h"
 #include "settings/system_date_settings.h"
 
 #include <QIcon>
 
+#include <cstdio>
+
 using namespace tovanel;
 
 int main(int argc, char *argv[]) {
+    platform::PrepareProcess();
+    platform::TDisplayCheck display(argc, argv);
+    if (display.Problem()) {
+        std::fprintf(stderr, "%s\n", display.Problem()->c_str());
+        return 1;
+    }
     platform::RunTime().DateSettings = settings::ReadSystemDateSettings();
     platform::TApplication application(argc, argv);
+    display.Close();
     application.setWindowIcon(QIcon(QStringLiteral(":/app/MAINICON.png")));
     try {
         application.CreateForm(app::Form1);

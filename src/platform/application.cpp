@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <typeinfo>
 
 namespace tovanel::platform {
@@ -22,6 +23,8 @@ constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The self-pipe: the signal handler writes a byte, the message loop reads it.
 int SignalPipe[2] = {-1, -1};
+// What the signals did before, given back when the application object ends.
+struct sigaction PreviousActions[std::size(EndSignals)];
 
 void OnEndSignal(int) {
     const int savedErrno = errno;
@@ -90,7 +93,7 @@ TApplication::TApplication(int &argc, char **argv)
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 
-    // Without the pipe the signals keep their default action, which also ends the program.
+    // Without the pipe the signals keep the handling they had, which also ends the program.
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, SignalPipe) != 0)
         return;
     signalNotifier_ = std::make_unique<QSocketNotifier>(SignalPipe[0], QSocketNotifier::Read);
@@ -99,15 +102,15 @@ TApplication::TApplication(int &argc, char **argv)
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : EndSignals)
-        sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
+        sigaction(EndSignals[i], &action, &PreviousActions[i]);
 }
 
 TApplication::~TApplication() {
     DestroyForms();
     if (signalNotifier_) {
-        for (const int signal : EndSignals)
-            std::signal(signal, SIG_DFL);
+        for (std::size_t i = 0; i < std::size(EndSignals); ++i)
+            sigaction(EndSignals[i], &PreviousActions[i], nullptr);
         signalNotifier_.reset();
         close(SignalPipe[0]);
         close(SignalPipe[1]);

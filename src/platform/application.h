@@ -26,8 +26,9 @@ class TApplication : public QApplication, public TFormOwner {
     Q_OBJECT
 public:
     // Reads the title from argv[0] and turns SIGTERM, SIGINT and SIGHUP into
-    // a close request on the main form. The program gives every window its
-    // icon with setWindowIcon.
+    // a close request on the main form, until its destruction gives them back
+    // their earlier handling. The program gives every window its icon with
+    // setWindowIcon.
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
