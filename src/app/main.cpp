@@ -1,5 +1,6 @@
 // Tovanel: when is an animal bred on a given date due?
 #include "about_box.h"
+#include "command_line.h"
 #include "main_window.h"
 
 #include "platform/application.h"
@@ -15,6 +16,8 @@ using namespace tovanel;
 
 int main(int argc, char *argv[]) {
     platform::PrepareProcess();
+    if (const std::optional<int> exitCode = app::AnswerCommandLine(argc, argv))
+        return *exitCode;
     platform::TDisplayCheck display(argc, argv);
     if (display.Problem()) {
         std::fprintf(stderr, "%s\n", display.Problem()->c_str());
