@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation2
-  desktop-file-utils appstream appstream-compose
+  desktop-file-utils appstream appstream-compose mandoc
 )
 BUILD_DIR=${TOVANEL_BUILD_DIR:-build}
 
