@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   ./build.sh run            install what is missing, build, start Tovanel
+#   ./build.sh run            install what building and running need, build the program, start it
 #   ./build.sh test [ARGS]    install what is missing, build, run every test (ARGS go to ctest)
-#   ./build.sh build          install what is missing, build only
+#   ./build.sh build          install what is missing, build everything
 #   ./build.sh asan [ARGS]    the same tests built with AddressSanitizer and UBSan, in build-asan/
+#   ./build.sh deb            the Debian package tovanel_<version>-1_<arch>.deb, in build-deb/
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
-  cmake ninja-build g++ pkg-config clang-format
+# What building and running the program need.
+RUN_PACKAGES=(
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-  xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2
+)
+# The package: shlibdeps finds the dependencies, lintian checks the result.
+DEB_PACKAGES=(dpkg-dev file binutils lintian)
+# The tests, benchmarks and fuzz targets, and the tools the tests drive.
+TEST_PACKAGES=(
+  "${RUN_PACKAGES[@]}" "${DEB_PACKAGES[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
+  xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream appstream-compose mandoc
 )
 BUILD_DIR=${TOVANEL_BUILD_DIR:-build}
+DEB_BUILD_DIR=${TOVANEL_DEB_BUILD_DIR:-build-deb}
 
-install_missing() {
+install_missing() { # install_missing PACKAGE...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -36,30 +46,62 @@ install_missing() {
 }
 
 build() {
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_TESTS=ON -DTOVANEL_BENCH=ON >/dev/null
   cmake --build "$BUILD_DIR"
 }
 
+# Only the program: a build directory made here has no tests or benchmarks
+# (and needs none of their packages); one made by `test` keeps them, built
+# when `test` runs.
+run() {
+  if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_TESTS=OFF -DTOVANEL_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$BUILD_DIR" --target tovanel
+  exec "$BUILD_DIR/src/app/tovanel"
+}
+
 # Any finding stops the test at once. The fuzz short runs (label fuzz) are
-# sanitized builds already, so they run in the ordinary lane only.
+# sanitized builds already, so they run in the ordinary lane only; the
+# package test (label package) builds its own Release package.
 asan() {
   local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
   cmake --build build-asan
   LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0" \
-    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE fuzz "$@"
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'fuzz|package' "$@"
+}
+
+# A Release build with Debian's hardening flags, stripped by CPack; lintian
+# must find no error.
+deb() {
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S . -B "$DEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVANEL_TESTS=OFF -DTOVANEL_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_STRIP="$PWD/packaging/strip.sh" >/dev/null
+  cmake --build "$DEB_BUILD_DIR"
+  rm -f "$DEB_BUILD_DIR"/tovanel_*.deb
+  (cd "$DEB_BUILD_DIR" && cpack -G DEB >/dev/null)
+  local package
+  package=$(ls "$DEB_BUILD_DIR"/tovanel_*.deb)
+  echo "build.sh: built $package"
+  local report
+  report=$(lintian --display-info "$package" 2>&1 | grep -v '^running with root privileges') || true
+  [ -n "$report" ] && echo "$report"
+  if grep -q '^E: ' <<<"$report"; then
+    echo "build.sh: lintian found errors in $package" >&2
+    exit 1
+  fi
 }
 
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
-  build) install_missing; build ;;
-  test)  install_missing; build; ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@" ;;
-  asan)  install_missing; asan "$@" ;;
-  run)
-    install_missing; build
-    if [ -x "$BUILD_DIR/src/app/tovanel" ]; then exec "$BUILD_DIR/src/app/tovanel"; fi
-    echo "build.sh: built; the main window is not part of this build yet, so there is nothing to start." ;;
-  *) echo "usage: $0 run | test [ctest args] | build | asan [ctest args]" >&2; exit 2 ;;
+  build) install_missing "${TEST_PACKAGES[@]}"; build ;;
+  test)  install_missing "${TEST_PACKAGES[@]}"; build; ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@" ;;
+  asan)  install_missing "${TEST_PACKAGES[@]}"; asan "$@" ;;
+  run)   install_missing "${RUN_PACKAGES[@]}"; run ;;
+  deb)   install_missing "${RUN_PACKAGES[@]}" "${DEB_PACKAGES[@]}"; deb ;;
+  *) echo "usage: $0 run | test [ctest args] | build | asan [ctest args] | deb" >&2; exit 2 ;;
 esac
