@@ -127,7 +127,7 @@ BENCHMARK(BM_KeystrokeAndRepaint)->UseManualTime();
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::RunTime().Today = [] { return core::TCivilDate{2024, 3, 5}; };
+    platform::SetRunTime({.Today = [] { return core::TCivilDate{2024, 3, 5}; }});
     platform::TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(AboutBox);

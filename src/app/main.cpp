@@ -23,7 +23,7 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", display.Problem()->c_str());
         return 1;
     }
-    platform::RunTime().DateSettings = settings::ReadSystemDateSettings();
+    platform::SetRunTime({.DateSettings = settings::ReadSystemDateSettings()});
     platform::TApplication application(argc, argv);
     display.Close();
     application.setWindowIcon(QIcon(QStringLiteral(":/app/MAINICON.png")));

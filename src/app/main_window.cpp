@@ -12,16 +12,22 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
+// The date settings and the clock, as start-up set them: the window's one reader of them.
+const platform::TRunTime &Settings() { return platform::RunTime(); }
+
 // The date rules under this machine's settings and clock.
-core::TDateTime CurrentDate() { return core::CurrentDate(platform::RunTime().Today); }
+core::TDateTime CurrentDate() { return core::CurrentDate(Settings().Today); }
 
 core::TDateTime DateFromText(const QString &text) {
-    const platform::TRunTime &runTime = platform::RunTime();
-    return core::DateFromText(text.toStdString(), runTime.DateSettings, runTime.Today);
+    return core::DateFromText(text.toStdString(), Settings().DateSettings, Settings().Today);
 }
 
 QString DateToText(core::TDateTime date) {
-    return QString::fromStdString(core::DateToText(date, platform::RunTime().DateSettings));
+    return QString::fromStdString(core::DateToText(date, Settings().DateSettings));
+}
+
+core::TBirthingRange BirthingRange(core::TDateTime base, int position) {
+    return core::BirthingRange(base, position, Settings().DateSettings);
 }
 
 } // namespace
@@ -76,7 +82,7 @@ void TForm1::WriteSelectedBirthingDates(core::TDateTime base) {
 }
 
 void TForm1::WriteBirthingDates(core::TDateTime base, int position) {
-    const core::TBirthingRange range = core::BirthingRange(base, position, platform::RunTime().DateSettings);
+    const core::TBirthingRange range = BirthingRange(base, position);
     ui->BirthingDate1->SetText(QString::fromStdString(range.Earliest));
     ui->BirthingDate2->SetText(QString::fromStdString(range.Latest));
 }

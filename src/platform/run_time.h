@@ -8,11 +8,18 @@
 namespace tovanel::platform {
 
 struct TRunTime {
-    core::TDateSettings DateSettings;       // set once, before any window exists
+    core::TDateSettings DateSettings{};
     core::TClock Today = core::SystemToday; // tests put a fixed day here
 };
 
-// The one instance. Example: RunTime().DateSettings.Separator == '/' by default.
-TRunTime &RunTime();
+// Sets the run-time settings for the rest of the run: once, before the
+// application object exists and before anything has read them, so that every
+// window sees the same settings. std::logic_error otherwise, changing nothing.
+// Example: SetRunTime({.DateSettings = settings::ReadSystemDateSettings()}).
+void SetRunTime(TRunTime runTime);
+
+// The run-time settings; the defaults when SetRunTime was not called.
+// Example: RunTime().DateSettings.Separator == '/' by default.
+const TRunTime &RunTime();
 
 } // namespace tovanel::platform

@@ -1,6 +1,7 @@
 // The main window end to end, under a fixed "today" of 5 March 2024: the reset
 // on activation, picks in the species list, typing a breeding date, the date
-// field's check on leaving, and the about box resetting the window.
+// field's check on leaving, and the about box resetting the window. Other date
+// settings: main_window_settings_test.cpp.
 #include "message_box_answerer.h"
 
 #include "about_box.h"
@@ -175,22 +176,10 @@ private slots:
         QCOMPARE(ui().AnimalListBox->ItemIndex(), 0);
         QCOMPARE(Dates(), QStringList({"03/05/2024", "04/29/2025", "09/26/2025"}));
     }
-
-    // Day-first settings write and read the program's dates day-first.
-    void DayFirstSettings() {
-        platform::RunTime().DateSettings.Order = core::TDateOrder::DayMonthYear;
-        init();
-        QCOMPARE(Dates(), QStringList({"05/03/2024", "29/04/2025", "26/09/2025"}));
-        ClickItem(9);
-        TabIntoBreedingDate();
-        Type("15012005");
-        QCOMPARE(Dates(), QStringList({"15/01/2005", "15/03/2005", "24/03/2005"}));
-        platform::RunTime().DateSettings = {};
-    }
 };
 
 int main(int argc, char *argv[]) {
-    platform::RunTime().Today = [] { return core::TCivilDate{2024, 3, 5}; };
+    platform::SetRunTime({.Today = [] { return core::TCivilDate{2024, 3, 5}; }});
     platform::TApplication application(argc, argv);
     application.CreateForm(Form1);
     application.CreateForm(AboutBox);
