@@ -1,6 +1,6 @@
 // The yardstick for start-up and memory (startup.sh): a plain Qt window with
-// the main window's controls and nothing of ours around them: a list of the 55
-// species, three masked line edits, a few labels, placed as the main window
+// the main window's controls and nothing of ours around them: a list of the
+// table's species, three masked line edits, a few labels, placed as the main window
 // places them. Closing it ends the program.
 #include "core/gestation_table.h"
 

@@ -55,8 +55,8 @@ private slots:
     }
 
     void StartUpState() {
-        QCOMPARE(ui().AnimalListBox->Count(), 55);
-        for (int i = 0; i < 55; ++i)
+        QCOMPARE(ui().AnimalListBox->Count(), core::AnimalCount);
+        for (int i = 0; i < core::AnimalCount; ++i)
             QCOMPARE(ui().AnimalListBox->item(i)->text(), QString::fromLatin1(core::Animals[i].Name.data()));
         QCOMPARE(ui().AnimalListBox->currentItem()->text(), "African Rhinoceros");
         QCOMPARE(Dates(), QStringList({"03/05/2024", "04/29/2025", "09/26/2025"}));

@@ -16,7 +16,7 @@ protected:
 
 TEST_F(GestationTable, RowsInListOrderNotAlphabetical) {
     EXPECT_EQ(Animals[0].Name, "African Rhinoceros");
-    EXPECT_EQ(Animals[54].Name, "Yak");
+    EXPECT_EQ(Animals[AnimalCount - 1].Name, "Yak");
     // Pairs the list shows out of alphabetical order: the first comes first.
     for (auto [first, second] : {std::pair{9, 10}, {27, 28}, {30, 31}, {41, 42}, {46, 47}})
         EXPECT_GT(Animals[first].Name, Animals[second].Name) << Animals[first].Name;
@@ -73,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"AssFromLeapDay", Day(2000, 2, 29), 2, {}, {"02/28/2001", "02/28/2001"}},
         RangeCase{"HamsterInYear100", Day(100, 1, 1), 23, {}, {"01/16/0100", "01/19/0100"}},
         RangeCase{"ElephantBeyond9999", Day(9999, 12, 31), 15, {}, {"10/11/10001", "10/11/10001"}},
-        RangeCase{"YakLastRow", Day(2024, 3, 5), 54, {}, {"11/30/2024", "12/30/2024"}},
+        RangeCase{"YakLastRow", Day(2024, 3, 5), AnimalCount - 1, {}, {"11/30/2024", "12/30/2024"}},
         RangeCase{
             "DayFirstFullStop", Day(2024, 3, 5), 9, {'.', TDateOrder::DayMonthYear}, {"03.05.2024", "12.05.2024"}}),
     [](const ::testing::TestParamInfo<RangeCase> &info) { return info.param.name; });
 
 TEST_F(GestationTable, PositionOutsideTheTable) {
     EXPECT_THROW(BirthingRange(Day(2024, 3, 5), -1, {}), std::out_of_range);
-    EXPECT_THROW(BirthingRange(Day(2024, 3, 5), 55, {}), std::out_of_range);
+    EXPECT_THROW(BirthingRange(Day(2024, 3, 5), AnimalCount, {}), std::out_of_range);
 }
 
 } // namespace
