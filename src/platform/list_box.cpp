@@ -80,11 +80,16 @@ void TListBox::keyboardSearch(const QString &search) {
     }
 }
 
-void TListBox::keyPressEvent(QKeyEvent *event) {
+template <class F>
+void TListBox::ClickIfMoved(F &&handle) {
     const int before = ItemIndex();
-    QListWidget::keyPressEvent(event);
+    handle();
     if (ItemIndex() != before && ItemIndex() >= 0)
         Protected([this] { emit OnClick(this); });
+}
+
+void TListBox::keyPressEvent(QKeyEvent *event) {
+    ClickIfMoved([&] { QListWidget::keyPressEvent(event); });
 }
 
 // Only the left button selects, as in a classic list box. A click on the
@@ -100,10 +105,7 @@ void TListBox::mousePressEvent(QMouseEvent *event) {
 // Dragging with the left button held moves the selection, also while the
 // list scrolls by itself past its edge (the view sends itself moves then).
 void TListBox::mouseMoveEvent(QMouseEvent *event) {
-    const int before = ItemIndex();
-    QListWidget::mouseMoveEvent(event);
-    if (ItemIndex() != before && ItemIndex() >= 0)
-        Protected([this] { emit OnClick(this); });
+    ClickIfMoved([&] { QListWidget::mouseMoveEvent(event); });
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent *event) {

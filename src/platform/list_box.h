@@ -40,6 +40,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Runs the list's own handling of an event, then raises OnClick when that
+    // moved the selection to another item.
+    template <class F>
+    void ClickIfMoved(F &&handle);
+
     int itemHeight_ = 16;
 };
 
