@@ -51,25 +51,19 @@ void TForm1::FormActivate(QObject *) {
     WriteBirthingDates(CurrentDate(), 0);
 }
 
-void TForm1::AnimalListBoxClick(QObject *) {
-    core::TDateTime base;
-    try {
-        base = DateFromText(ui->BreedingDate->Text());
-    } catch (const core::EConvertError &) {
-        base = CurrentDate();
-        ui->BreedingDate->SetText(DateToText(base)); // may run BreedingDateChange
-    }
-    WriteSelectedBirthingDates(base);
-}
+void TForm1::AnimalListBoxClick(QObject *) { WriteSelectedBirthingDates(BreedingDateOrToday(TUnreadable::PutToday)); }
 
-void TForm1::BreedingDateChange(QObject *) {
-    core::TDateTime base;
+void TForm1::BreedingDateChange(QObject *) { WriteSelectedBirthingDates(BreedingDateOrToday(TUnreadable::Keep)); }
+
+core::TDateTime TForm1::BreedingDateOrToday(TUnreadable unreadable) {
     try {
-        base = DateFromText(ui->BreedingDate->Text());
+        return DateFromText(ui->BreedingDate->Text());
     } catch (const core::EConvertError &) {
-        base = CurrentDate();
+        const core::TDateTime today = CurrentDate();
+        if (unreadable == TUnreadable::PutToday)
+            ui->BreedingDate->SetText(DateToText(today)); // may run BreedingDateChange
+        return today;
     }
-    WriteSelectedBirthingDates(base);
 }
 
 void TForm1::Image1DblClick(QObject *) { AboutBox->Show(); }

@@ -49,6 +49,10 @@ protected:
     void LoadLayout() override;
 
 private:
+    enum class TUnreadable { Keep, PutToday };
+    // The breeding date the field shows, or today's date when its text cannot
+    // be read; with PutToday, today's date then also goes into the field.
+    core::TDateTime BreedingDateOrToday(TUnreadable unreadable);
     // The earliest, then the latest birthing date of a table position.
     void WriteBirthingDates(core::TDateTime base, int position);
     // The same for the selected species.
