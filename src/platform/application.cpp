@@ -162,7 +162,8 @@ void TApplication::FormDestroyed(TForm *form) {
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == mainForm_ && event->type() == QEvent::WindowStateChange) {
+    // The type first: during a form's destruction the pointer no longer names a TForm.
+    if (event->type() == QEvent::WindowStateChange && watched == mainForm_) {
         const bool wasMinimized = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
         if (mainForm_->isMinimized() && !wasMinimized)
             MainFormMinimized();
