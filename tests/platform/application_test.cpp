@@ -138,37 +138,37 @@ private slots:
     void ErrorReportFromHandler() {
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
-        QPushButton *Button = MainForm->ui->Button1;
+        QPushButton *button = MainForm->ui->Button1;
         const int activations = MainForm->Activations;
-        QWidget *GrabberWhileShown = MainForm;
-        bool BoxIsModal = false;
+        QWidget *grabberWhileShown = MainForm;
+        bool boxIsModal = false;
         std::size_t stepsAfterBlockedClick = 0;
         MainForm->WhenClicked = [&] {
             MainForm->ui->ListBox1->grabMouse();
             throw core::Exception("Handler failed");
         };
         Answerer.WhileShown = [&](QMessageBox &box) {
-            GrabberWhileShown = QWidget::mouseGrabber();
-            BoxIsModal = QApplication::activeModalWidget() == &box;
-            QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {}, Button->geometry().center());
+            grabberWhileShown = QWidget::mouseGrabber();
+            boxIsModal = QApplication::activeModalWidget() == &box;
+            QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {}, button->geometry().center());
             stepsAfterBlockedClick = MainForm->ClickSteps.size();
         };
         MainForm->ClickSteps.clear();
 
-        QTest::mouseClick(Button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
 
         QCOMPARE(Answerer.Shown.size(), 1u);
         QCOMPARE(Answerer.Shown.front().Text, QString("Handler failed."));
         QCOMPARE(MainForm->ClickSteps, std::vector<int>{1});
-        QCOMPARE(GrabberWhileShown, nullptr);
-        QVERIFY(BoxIsModal);
+        QCOMPARE(grabberWhileShown, nullptr);
+        QVERIFY(boxIsModal);
         QCOMPARE(stepsAfterBlockedClick, 1u);
-        QVERIFY(!Button->isDown());
+        QVERIFY(!button->isDown());
         QTRY_VERIFY(MainForm->isActiveWindow());
         QCOMPARE(MainForm->Activations, activations);
 
         MainForm->WhenClicked = nullptr;
-        QTest::mouseClick(Button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(MainForm->ClickSteps, (std::vector<int>{1, 1, 2}));
     }
 
@@ -188,31 +188,31 @@ private slots:
     }
 
     void ExceptionInCreationHandlerIsReportedAndTheFormCreated() {
-        TTestForm *Form = nullptr;
+        TTestForm *form = nullptr;
         TTestForm *seenInHandler = nullptr;
         TTestForm::WhenCreated = [&](TTestForm &) {
-            seenInHandler = Form;
+            seenInHandler = form;
             throw core::Exception("Create failed");
         };
-        Application()->CreateForm(Form);
+        Application()->CreateForm(form);
         TTestForm::WhenCreated = nullptr;
 
-        QVERIFY(Form);
-        QCOMPARE(seenInHandler, Form);
-        QVERIFY(Form->LayoutLoadedAtCreate);
-        QCOMPARE(Form->Creates, 1);
+        QVERIFY(form);
+        QCOMPARE(seenInHandler, form);
+        QVERIFY(form->LayoutLoadedAtCreate);
+        QCOMPARE(form->Creates, 1);
         QCOMPARE(Answerer.Shown.size(), 1u);
         QCOMPARE(Answerer.Shown.front().Text, QString("Create failed."));
         QCOMPARE(Application()->MainForm(), MainForm);
     }
 
     void MissingLayoutRaisesEResNotFound() {
-        test::TMissingForm *Form = nullptr;
+        test::TMissingForm *form = nullptr;
         test::TMissingForm *seenWhileLoading = nullptr;
-        test::TMissingForm::WhenLoading = [&] { seenWhileLoading = Form; };
+        test::TMissingForm::WhenLoading = [&] { seenWhileLoading = form; };
         QString message, className;
         try {
-            Application()->CreateForm(Form);
+            Application()->CreateForm(form);
         } catch (const core::Exception &e) {
             message = QString::fromStdString(e.Message());
             className = e.ClassName();
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(className, QString("EResNotFound"));
         QCOMPARE(message, QString("Resource TMissingForm not found"));
         QVERIFY(seenWhileLoading);
-        QCOMPARE(Form, nullptr);
+        QCOMPARE(form, nullptr);
         QVERIFY(Answerer.Shown.empty());
     }
 
