@@ -154,6 +154,8 @@ void TApplication::FormHidden(TForm *form) {
 }
 
 void TApplication::FormDestroyed(TForm *form) {
+    // What is left of the form once its TForm part is gone is no form to watch.
+    form->removeEventFilter(this);
     std::erase(formsByActivation_, form);
     if (lastActive_ == form)
         lastActive_ = nullptr;
