@@ -2,7 +2,7 @@
 
 #include "platform/layout_notice.h"
 #include "platform/protected.h"
-#include "platform/task_bar.h"
+#include "platform/window_hints.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -158,6 +158,8 @@ void TForm::showEvent(QShowEvent *event) {
     const TFormOwner *owner = FormOwner();
     if (owner && owner->MainForm() && owner->MainForm() != this)
         KeepOffTaskBar(*this);
+    if (dialog_)
+        AskForDialogFrame(*this);
     if (!shown_) {
         shown_ = true;
         PlaceAtFirstShowing();

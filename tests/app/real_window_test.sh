@@ -61,6 +61,24 @@ sleep 0.5
 shot "$first" back
 [ "$(differing_pixels typed back)" = 0 ] || fail "coming back from another window changed the main window"
 
+# The about box asks for a dialog's frame without standing above the main
+# window: a click into the main window brings that in front of it.
+eval "$(xdotool getwindowgeometry --shell "$first")"
+xdotool mousemove --window "$first" $((WIDTH / 2)) 40 click --repeat 2 --delay 80 1
+about=$(xdotool search --sync --onlyvisible --name '^About$' | head -1)
+sleep 0.5
+props=$(xprop -id "$about" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR _NET_WM_ALLOWED_ACTIONS _NET_WM_STATE WM_HINTS)
+grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG$' <<<"$props" || fail "about box type: $props"
+grep -q 'WM_TRANSIENT_FOR:  not found' <<<"$props" || fail "about box transient: $props"
+grep -q 'group leader' <<<"$props" && fail "about box in a window group: $props"
+grep -q 'SKIP_TASKBAR' <<<"$props" || fail "about box on the task bar: $props"
+grep -E '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$props" && fail "about box can be maximised or resized: $props"
+xdotool mousemove --window "$first" 20 $((HEIGHT - 20)) click 1
+sleep 0.5
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' | xargs -n1 printf '%d\n')
+[ "$(grep -n -x "$first" <<<"$stacking" | cut -d: -f1)" -gt "$(grep -n -x "$about" <<<"$stacking" | cut -d: -f1)" ] \
+  || fail "the main window stays below the about box after a click into it"
+
 xdotool windowactivate --sync "$first" key alt+F4
 [ "$(wait_rc first)" = 0 ] || fail "Alt+F4: exit code $(cat "$work/first.rc" 2>/dev/null)"
 pkill -TERM -f "^$program\$" || true
