@@ -1,0 +1,68 @@
+// One breeding as the command line reads it, from its arguments or from a herd
+// file's row, and its due window: what every writer is given.
+#pragma once
+
+#include "core/date_settings.h"
+#include "core/date_text.h"
+#include "core/due_window.h"
+#include "species_match.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tovanel::cli {
+
+struct TBreeding {
+    std::string_view Animal; // may be empty
+    int Species = 0;         // table position
+    core::TDateTime Bred = 0;
+    std::optional<core::TDateTime> Until; // the last day with the male, for pasture breeding
+    core::TDueWindow Window;
+};
+
+// The texts a breeding is read from.
+struct TBreedingText {
+    std::string_view Animal, Species, Bred, Until;
+};
+
+enum class TBreedingField { Species, Bred, Until };
+
+struct TFieldError {
+    TBreedingField Field;
+    std::string Message;
+};
+
+// What reading needs besides the texts: the settings, "today", and a memo of
+// the species names already matched (herds repeat a few names many times).
+class TBreedingReader {
+public:
+    TBreedingReader(core::TDateSettings settings, core::TDateTime today);
+
+    // The breeding of the texts with its window, or every error they hold.
+    // forCalendar: a window whose exclusive end falls after 9999-12-31 is an
+    // error, as calendar dates have four-digit years.
+    // Example: {"", "cat", "2005-01-15", ""} with today 2005-03-03 gives the window
+    // 2005-03-15 .. 2005-03-24, 12 and 21 days away.
+    bool Read(const TBreedingText &text, bool forCalendar, TBreeding &breeding, std::vector<TFieldError> &errors);
+
+    core::TDateTime Today() const { return today_; }
+    const core::TDateSettings &Settings() const { return settings_; }
+
+private:
+    const TSpeciesMatch &Species(std::string_view text);
+
+    core::TDateSettings settings_;
+    core::TDateTime today_;
+    core::TClock clock_;
+    std::unordered_map<std::string, TSpeciesMatch> species_;
+    TSpeciesMatch unremembered_; // past the memo's bound
+};
+
+// "Cat: due 03/15/2005 to 03/24/2005, in 12 to 21 days", with the window's date
+// texts; one date when both are the same day; "due now" inside the window, "N days ago" after it.
+std::string DueText(const TBreeding &breeding, const core::TDateSettings &settings);
+
+} // namespace tovanel::cli

@@ -1,0 +1,175 @@
+#include "calendar_writer.h"
+
+#include "core/gestation_table.h"
+#include "date_input.h"
+
+#include <cstdint>
+#include <dlfcn.h>
+#include <libical/ical.h>
+
+#ifndef TOVANEL_LIBICAL_SONAME
+#error "TOVANEL_LIBICAL_SONAME: the file name libical is loaded by, from the build"
+#endif
+
+namespace tovanel::cli {
+
+// The libical functions used, loaded by name, with the types their header declares.
+#define TOVANEL_ICAL_FUNCTIONS(X)                                                                                      \
+    X(icalcomponent_new)                                                                                               \
+    X(icalcomponent_free)                                                                                              \
+    X(icalcomponent_add_property)                                                                                      \
+    X(icalcomponent_add_component)                                                                                     \
+    X(icalcomponent_as_ical_string_r)                                                                                  \
+    X(icalproperty_as_ical_string_r)                                                                                   \
+    X(icalproperty_free)                                                                                               \
+    X(icalproperty_new_version)                                                                                        \
+    X(icalproperty_new_prodid)                                                                                         \
+    X(icalproperty_new_calscale)                                                                                       \
+    X(icalproperty_new_uid)                                                                                            \
+    X(icalproperty_new_dtstamp)                                                                                        \
+    X(icalproperty_new_dtstart)                                                                                        \
+    X(icalproperty_new_dtend)                                                                                          \
+    X(icalproperty_new_summary)                                                                                        \
+    X(icalproperty_new_description)                                                                                    \
+    X(icalproperty_new_transp)                                                                                         \
+    X(icalproperty_new_action)                                                                                         \
+    X(icalproperty_new_trigger)                                                                                        \
+    X(icaltime_from_timet_with_zone)                                                                                   \
+    X(icaltimezone_get_utc_timezone)                                                                                   \
+    X(icalmemory_free_buffer)
+
+struct TIcal {
+#define TOVANEL_ICAL_POINTER(name) decltype(&::name) name = nullptr;
+    TOVANEL_ICAL_FUNCTIONS(TOVANEL_ICAL_POINTER)
+#undef TOVANEL_ICAL_POINTER
+};
+
+namespace {
+
+// Loaded once and kept for the life of the process.
+const TIcal *LoadIcal(std::string &error) {
+    static TIcal ical;
+    static bool loaded = false;
+    if (loaded)
+        return &ical;
+    void *library = ::dlopen(TOVANEL_LIBICAL_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        error = "cannot load libical for the calendar file: " + std::string(::dlerror());
+        return nullptr;
+    }
+#define TOVANEL_ICAL_LOAD(name)                                                                                        \
+    ical.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name));                                          \
+    if (!ical.name) {                                                                                                  \
+        error = "libical " TOVANEL_LIBICAL_SONAME " lacks " #name;                                                    \
+        return nullptr;                                                                                                \
+    }
+    TOVANEL_ICAL_FUNCTIONS(TOVANEL_ICAL_LOAD)
+#undef TOVANEL_ICAL_LOAD
+    loaded = true;
+    return &ical;
+}
+
+icaltimetype Date(core::TDateTime day) {
+    const core::TCivilDate civil = core::CivilDate(static_cast<std::int64_t>(day));
+    icaltimetype t{};
+    t.year = static_cast<int>(civil.Year);
+    t.month = civil.Month;
+    t.day = civil.Day;
+    t.is_date = 1;
+    return t;
+}
+
+std::string Summary(const TBreeding &breeding) {
+    const std::string species(core::Animals[static_cast<std::size_t>(breeding.Species)].Name);
+    return breeding.Animal.empty() ? species + " due" : std::string(breeding.Animal) + " (" + species + ") due";
+}
+
+std::string Description(const TBreeding &breeding) {
+    const core::TDueWindow &w = breeding.Window;
+    std::string text = "Bred " + IsoDate(breeding.Bred);
+    if (breeding.Until && *breeding.Until != breeding.Bred)
+        text += " to " + IsoDate(*breeding.Until);
+    text += "; due " + IsoDate(w.Earliest);
+    if (w.Latest != w.Earliest)
+        text += " to " + IsoDate(w.Latest);
+    return text + ".";
+}
+
+} // namespace
+
+std::string TCalendarWriter::BreedingUid(const TBreeding &breeding) {
+    // FNV-1a, 64 bits, over the three parts with a NUL between.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](std::string_view part) {
+        for (const char c : part)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        hash = hash * 1099511628211ull;
+    };
+    const std::string bred = IsoDate(breeding.Bred);
+    add(breeding.Animal);
+    add(core::Animals[static_cast<std::size_t>(breeding.Species)].Name);
+    add(bred);
+    char hex[17];
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        hex[i] = "0123456789abcdef"[hash & 15];
+    hex[16] = '\0';
+    return bred + "-" + hex + "@tovanel";
+}
+
+TCalendarWriter::TCalendarWriter(const TIcal &ical, TOutputFile &out, std::optional<int> remindDays,
+                                 std::time_t stamp)
+    : ical_(ical), out_(out), remindDays_(remindDays), stamp_(stamp) {}
+
+TCalendarWriter::~TCalendarWriter() = default;
+
+std::unique_ptr<TCalendarWriter> TCalendarWriter::Create(TOutputFile &out, std::optional<int> remindDays,
+                                                         std::time_t stamp, std::string &error) {
+    const TIcal *ical = LoadIcal(error);
+    if (!ical)
+        return nullptr;
+    std::unique_ptr<TCalendarWriter> writer(new TCalendarWriter(*ical, out, remindDays, stamp));
+    out.Write("BEGIN:VCALENDAR\r\n");
+    for (icalproperty *property : {ical->icalproperty_new_version("2.0"),
+                                   ical->icalproperty_new_prodid("-//Tovanel//tovanel-cli//EN"),
+                                   ical->icalproperty_new_calscale("GREGORIAN")}) {
+        char *text = ical->icalproperty_as_ical_string_r(property);
+        out.Write(text);
+        ical->icalmemory_free_buffer(text);
+        ical->icalproperty_free(property);
+    }
+    return writer;
+}
+
+void TCalendarWriter::Event(const TBreeding &breeding) {
+    const TIcal &ical = ical_;
+    icalcomponent *event = ical.icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    const std::string summary = Summary(breeding);
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_uid(BreedingUid(breeding).c_str()));
+    ical.icalcomponent_add_property(
+        event, ical.icalproperty_new_dtstamp(
+                   ical.icaltime_from_timet_with_zone(stamp_, 0, ical.icaltimezone_get_utc_timezone())));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstart(Date(breeding.Window.Earliest)));
+    // All-day ends are exclusive: the day after the latest.
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtend(Date(breeding.Window.Latest + 1)));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_summary(summary.c_str()));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_description(Description(breeding).c_str()));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    if (remindDays_) {
+        icalcomponent *alarm = ical.icalcomponent_new(ICAL_VALARM_COMPONENT);
+        ical.icalcomponent_add_property(alarm, ical.icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icaltriggertype trigger{};
+        trigger.duration.is_neg = 1;
+        trigger.duration.days = static_cast<unsigned>(*remindDays_);
+        ical.icalcomponent_add_property(alarm, ical.icalproperty_new_trigger(trigger));
+        ical.icalcomponent_add_property(alarm, ical.icalproperty_new_description(summary.c_str()));
+        ical.icalcomponent_add_component(event, alarm);
+    }
+    char *text = ical.icalcomponent_as_ical_string_r(event);
+    out_.Write(text);
+    ical.icalmemory_free_buffer(text);
+    ical.icalcomponent_free(event);
+}
+
+void TCalendarWriter::Finish() { out_.Write("END:VCALENDAR\r\n"); }
+
+} // namespace tovanel::cli

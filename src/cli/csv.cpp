@@ -1,0 +1,265 @@
+#include "csv.h"
+
+#include <cstring>
+#include <utility>
+
+namespace tovanel::cli {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned lowest = 0;
+        std::uint32_t code = 0;
+        if ((*p & 0xE0) == 0xC0) {
+            more = 1, lowest = 0x80, code = *p & 0x1F;
+        } else if ((*p & 0xF0) == 0xE0) {
+            more = 2, lowest = 0x800, code = *p & 0x0F;
+        } else if ((*p & 0xF8) == 0xF0) {
+            more = 3, lowest = 0x10000, code = *p & 0x07;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) <= more)
+            return false;
+        for (std::size_t i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[i] & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+TCsvReader::TCsvReader(TSource source, std::optional<char> delimiter)
+    : source_(std::move(source)), delimiter_(delimiter), buffer_(kBufferBytes) {}
+
+bool TCsvReader::Fill() {
+    if (pos_ < end_)
+        return true;
+    if (sourceDone_)
+        return false;
+    pos_ = end_ = 0;
+    const std::ptrdiff_t got = source_(buffer_.data(), buffer_.size());
+    if (got <= 0) {
+        sourceDone_ = true;
+        failed_ = got < 0;
+        return false;
+    }
+    end_ = static_cast<std::size_t>(got);
+    return true;
+}
+
+// Reads ahead as far as the first line's end (or the first buffer), to take
+// the byte order mark and decide the delimiter before the first record.
+void TCsvReader::Start() {
+    started_ = true;
+    if (!Fill())
+        return;
+    while (end_ < 3 && !sourceDone_) {
+        const std::ptrdiff_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+        if (got <= 0) {
+            sourceDone_ = true;
+            failed_ = got < 0;
+            break;
+        }
+        end_ += static_cast<std::size_t>(got);
+    }
+    if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+        bom_ = true;
+        pos_ = 3;
+    }
+    if (delimiter_)
+        return;
+    std::size_t commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (std::size_t i = pos_; i < end_; ++i) {
+        const char c = buffer_[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\n')
+            break;
+        else if (c == ',')
+            ++commas;
+        else if (c == ';')
+            ++semicolons;
+    }
+    delimiter_ = semicolons > commas ? ';' : ',';
+}
+
+void TCsvReader::SetError(TCsvRecord &record, const char *message) const {
+    if (record.Error.empty()) {
+        record.Error = message;
+        record.ErrorField = record.Count;
+    }
+}
+
+std::string &TCsvReader::NewField(TCsvRecord &record) {
+    if (record.Count == kMaxFields) {
+        SetError(record, "more than 1024 fields");
+        return record.Fields[record.Count - 1];
+    }
+    if (record.Fields.size() == record.Count)
+        record.Fields.emplace_back();
+    std::string &field = record.Fields[record.Count++];
+    field.clear();
+    return field;
+}
+
+void TCsvReader::Append(TCsvRecord &record, std::string &field, const char *from, std::size_t size) {
+    if (!record.Error.empty())
+        return;
+    recordBytes_ += size;
+    if (recordBytes_ > kMaxRecordBytes) {
+        SetError(record, "row longer than 1 MiB");
+        return;
+    }
+    field.append(from, size);
+}
+
+void TCsvReader::EndField(TCsvRecord &record, const std::string &field) {
+    if (record.Error.empty() && !IsUtf8(field))
+        SetError(record, "not UTF-8 text");
+}
+
+bool TCsvReader::Next(TCsvRecord &record) {
+    if (!started_)
+        Start();
+    record.Count = 0;
+    record.Error.clear();
+    record.ErrorField = 0;
+    record.Blank = false;
+    record.Line = line_;
+    recordBytes_ = 0;
+    if (!Fill())
+        return false;
+
+    const char delimiter = Delimiter();
+    for (;;) { // one field per turn
+        std::string *field = &NewField(record);
+        bool quoted = false;
+        std::size_t closedSize = 0; // the field's size at its closing quote
+        if (Fill() && buffer_[pos_] == '"') {
+            quoted = true;
+            ++pos_;
+            for (bool closed = false; !closed;) {
+                if (!Fill()) {
+                    SetError(record, "quoted field not closed at the end of the input");
+                    return !failed_;
+                }
+                const char *run = buffer_.data() + pos_;
+                const std::size_t left = end_ - pos_;
+                std::size_t n = 0;
+                while (n < left && run[n] != '"' && run[n] != '\n' && run[n] != '\0')
+                    ++n;
+                Append(record, *field, run, n);
+                pos_ += n;
+                if (pos_ == end_)
+                    continue;
+                const char c = buffer_[pos_++];
+                if (c == '\n') {
+                    ++line_;
+                    Append(record, *field, &c, 1);
+                } else if (c == '\0') {
+                    SetError(record, "NUL byte");
+                } else if (Fill() && buffer_[pos_] == '"') { // a doubled quote
+                    ++pos_;
+                    Append(record, *field, &c, 1);
+                } else {
+                    closed = true;
+                }
+            }
+            closedSize = field->size();
+        }
+        // Unquoted text, or what follows a closing quote, up to the field's end.
+        char end = 0; // the delimiter, LF, or 0 at the end of the input
+        while (Fill()) {
+            const char *run = buffer_.data() + pos_;
+            const std::size_t left = end_ - pos_;
+            std::size_t n = 0;
+            while (n < left && run[n] != delimiter && run[n] != '\n' && run[n] != '\0')
+                ++n;
+            Append(record, *field, run, n);
+            pos_ += n;
+            if (pos_ == end_)
+                continue;
+            const char c = buffer_[pos_++];
+            if (c == '\0') {
+                SetError(record, "NUL byte");
+                continue;
+            }
+            end = c;
+            break;
+        }
+        if (failed_)
+            return false;
+        if (end == '\n') {
+            ++line_;
+            const bool cr = field->size() > closedSize && field->back() == '\r';
+            if (cr)
+                field->pop_back();
+            if (!sawLineEnd_) {
+                sawLineEnd_ = true;
+                crlf_ = cr;
+            }
+        }
+        if (quoted && field->size() != closedSize)
+            SetError(record, "text after a closing quote");
+        EndField(record, *field);
+        if (end != delimiter) {
+            record.Blank = record.Count == 1 && !quoted && field->empty() && record.Error.empty();
+            return true;
+        }
+    }
+}
+
+void AppendCsvField(std::string &out, std::string_view field, char delimiter) {
+    bool quote = false;
+    for (const char c : field)
+        if (c == delimiter || c == '"' || c == '\n' || c == '\r') {
+            quote = true;
+            break;
+        }
+    if (!quote) {
+        out.append(field);
+        return;
+    }
+    out.push_back('"');
+    for (const char c : field) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void AppendCsvRecord(std::string &out, const std::vector<std::string_view> &fields, char delimiter,
+                     std::string_view lineEnd) {
+    if (fields.size() == 1 && fields[0].empty())
+        out.append("\"\"");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out.push_back(delimiter);
+        AppendCsvField(out, fields[i], delimiter);
+    }
+    out.append(lineEnd);
+}
+
+} // namespace tovanel::cli

@@ -1,0 +1,113 @@
+// tovanel-cli: due windows for one breeding or a whole herd, as text, CSV and an
+// iCalendar file, on the same core and date settings as the window program.
+#include "commands.h"
+#include "core/gestation_table.h"
+#include "exit_codes.h"
+#include "settings/system_date_settings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+using namespace tovanel;
+
+namespace {
+
+constexpr const char *kExitCodes = R"(Exit codes:
+  0   success
+  2   usage error: the command line is wrong
+  65  bad data: a species, a date or a row of the herd file
+  66  the input file cannot be opened or read
+  73  an output cannot be created or written
+  1   anything else)";
+
+constexpr const char *kDates = R"(Dates: YYYY-MM-DD, or as the window reads them under the same settings
+(LC_TIME and the [intl] section of ~/.config/tovanel/tovanel.ini), e.g. 01/15/2005.)";
+
+int Run(int argc, char **argv) {
+    CLI::App app{"Due windows for one breeding or a whole herd, as text, CSV and a calendar file.", "tovanel-cli"};
+    app.set_version_flag("--version", std::string("tovanel-cli ") + TOVANEL_VERSION, "Show the version and exit");
+    app.set_help_flag("-h,--help", "Show this help and exit");
+    app.require_subcommand(1);
+    app.footer(std::string(kDates) + "\n\n" + kExitCodes);
+
+    bool speciesCsv = false;
+    CLI::App *species = app.add_subcommand("species", "The 55 species in table order: position, name, shortest and "
+                                                      "longest gestation in days");
+    species->add_flag("--csv", speciesCsv, "Write CSV instead of a table");
+    species->footer(kExitCodes);
+
+    cli::TDueOptions due;
+    CLI::App *dueCommand = app.add_subcommand("due", "One breeding: the earliest and latest birthing date and the "
+                                                     "days from today to each");
+    dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")
+        ->required();
+    dueCommand->add_option("BRED", due.Bred, "The breeding date")->required();
+    dueCommand->add_option("--until", due.Until, "Pasture breeding: the last day with the male")->type_name("LAST");
+    dueCommand->add_option("--today", due.Today, "Count days from this date instead of today")->type_name("DATE");
+    dueCommand->add_flag("--csv", due.Csv, "Write CSV with ISO dates instead of text");
+    CLI::Option *dueIcs = dueCommand->add_option("--ics", due.Ics, "Also write the window as a calendar event")
+                              ->type_name("FILE");
+    dueCommand->add_option("--remind", due.RemindDays, "With --ics: an alarm DAYS days before the earliest date")
+        ->type_name("DAYS")
+        ->check(CLI::Range(0, 3650))
+        ->needs(dueIcs);
+    dueCommand->footer(std::string(kDates) + "\n\n" + kExitCodes);
+
+    cli::THerdOptions herd;
+    CLI::App *herdCommand = app.add_subcommand("herd", "A CSV of breedings in, the same rows with their due windows out");
+    herdCommand->add_option("FILE", herd.Input, "The herd CSV, or - for standard input")->required();
+    herdCommand->add_option("-o,--output", herd.Output, "Write the CSV here instead of standard output")
+        ->type_name("OUT.csv");
+    CLI::Option *herdIcs =
+        herdCommand->add_option("--ics", herd.Ics, "Also write one calendar event per row")->type_name("OUT.ics");
+    herdCommand->add_option("--remind", herd.RemindDays, "With --ics: an alarm DAYS days before each earliest date")
+        ->type_name("DAYS")
+        ->check(CLI::Range(0, 3650))
+        ->needs(herdIcs);
+    herdCommand->add_option("--today", herd.Today, "Count days from this date instead of today")->type_name("DATE");
+    herdCommand->add_flag("--skip-bad", herd.SkipBad, "Write the good rows, report the bad ones, exit 0");
+    herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are
+required, animal and bred_until optional, others pass through. Output: every
+input column, then earliest, latest, days_to_earliest, days_to_latest, status
+(upcoming, due, past). Comma or semicolon, as the header line has it.)") +
+                        "\n\n" + kDates + "\n\n" + kExitCodes);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        if (error.get_exit_code() == 0)
+            return app.exit(error); // --help, --version
+        std::string command = "tovanel-cli";
+        for (const CLI::App *sub : app.get_subcommands())
+            command += " " + sub->get_name();
+        std::fprintf(stderr, "tovanel-cli: %s\nRun '%s --help' for more information.\n", error.what(),
+                     command.c_str());
+        return cli::kExitUsage;
+    }
+
+    core::InitAnimals();
+    cli::TEnvironment environment;
+    environment.Now = std::time(nullptr);
+    if (*species)
+        return cli::SpeciesCommand(speciesCsv);
+    environment.Settings = settings::ReadSystemDateSettings();
+    if (*dueCommand)
+        return cli::DueCommand(due, environment);
+    return cli::HerdCommand(herd, environment);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "tovanel-cli: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "tovanel-cli: unexpected failure\n");
+    }
+    return tovanel::cli::kExitFailure;
+}

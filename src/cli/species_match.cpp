@@ -1,0 +1,94 @@
+#include "species_match.h"
+
+#include "core/gestation_table.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace tovanel::cli {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Lower(x) == Lower(y);
+           });
+}
+
+// Edit distance with adjacent transpositions, ignoring case (optimal string alignment).
+std::size_t Distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) && Lower(a[i - 2]) == Lower(b[j - 1]))
+                current[j] = std::min(current[j], before[j - 2] + 1);
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string List(const std::vector<int> &positions) {
+    std::string out;
+    for (const int p : positions) {
+        if (!out.empty())
+            out += ", ";
+        out += Quoted(core::Animals[static_cast<std::size_t>(p)].Name);
+    }
+    return out;
+}
+
+} // namespace
+
+TSpeciesMatch FindSpecies(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (text.empty())
+        return {-1, "empty"};
+
+    std::vector<int> prefixed;
+    for (int p = 0; p < core::AnimalCount; ++p) {
+        const std::string_view name = core::Animals[static_cast<std::size_t>(p)].Name;
+        if (EqualNoCase(name, text))
+            return {p, {}};
+        if (name.size() > text.size() && EqualNoCase(name.substr(0, text.size()), text))
+            prefixed.push_back(p);
+    }
+    if (prefixed.size() == 1)
+        return {prefixed.front(), {}};
+    if (!prefixed.empty())
+        return {-1, "ambiguous species " + Quoted(text) + ": " + List(prefixed)};
+
+    // A typing slip counts against the whole name or against its start as long as the text.
+    std::array<std::size_t, core::AnimalCount> distance{};
+    for (int p = 0; p < core::AnimalCount; ++p) {
+        const std::string_view name = core::Animals[static_cast<std::size_t>(p)].Name;
+        distance[static_cast<std::size_t>(p)] =
+            std::min(Distance(text, name), Distance(text, name.substr(0, std::min(name.size(), text.size()))));
+    }
+    const std::size_t best = *std::min_element(distance.begin(), distance.end());
+    const std::size_t allowed = std::max<std::size_t>(2, text.size() / 3);
+    std::vector<int> closest;
+    if (best <= allowed)
+        for (int p = 0; p < core::AnimalCount && closest.size() < 3; ++p)
+            if (distance[static_cast<std::size_t>(p)] == best)
+                closest.push_back(p);
+    if (closest.empty())
+        return {-1, "unknown species " + Quoted(text) + "; 'tovanel-cli species' lists all 55"};
+    return {-1, "unknown species " + Quoted(text) + "; closest: " + List(closest)};
+}
+
+} // namespace tovanel::cli

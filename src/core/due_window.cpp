@@ -1,0 +1,40 @@
+#include "due_window.h"
+
+#include "gestation_table.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace tovanel::core {
+
+TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> until, TDateTime today) {
+    if (position < 0 || position >= AnimalCount)
+        throw std::out_of_range("DueWindow: table position " + std::to_string(position) + " outside 0..54");
+    if (until && *until < bred)
+        throw std::invalid_argument("DueWindow: the last breeding day lies before the first");
+    const TAnimal &animal = Animals[static_cast<std::size_t>(position)];
+    TDueWindow window;
+    window.Earliest = bred + animal.MinDays;
+    window.Latest = until.value_or(bred) + animal.MaxDays;
+    // Day numbers are whole and below 2^32, so the differences are exact.
+    window.DaysToEarliest = static_cast<std::int64_t>(window.Earliest - today);
+    window.DaysToLatest = static_cast<std::int64_t>(window.Latest - today);
+    window.Status = window.DaysToEarliest > 0 ? TDueStatus::Upcoming
+                    : window.DaysToLatest >= 0 ? TDueStatus::Due
+                                               : TDueStatus::Past;
+    return window;
+}
+
+const char *DueStatusName(TDueStatus status) {
+    switch (status) {
+    case TDueStatus::Upcoming:
+        return "upcoming";
+    case TDueStatus::Due:
+        return "due";
+    case TDueStatus::Past:
+        return "past";
+    }
+    return "past";
+}
+
+} // namespace tovanel::core
