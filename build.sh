@@ -13,6 +13,7 @@ RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-dejavu-core fonts-liberation2
+  libcli11-dev libical-dev
 )
 # The package: shlibdeps finds the dependencies, lintian checks the result.
 DEB_PACKAGES=(dpkg-dev file binutils lintian)
@@ -23,6 +24,8 @@ TEST_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream appstream-compose mandoc
 )
+# The calendar check runs ical.js on the machine's Node.js; Debian's only where there is none.
+command -v node >/dev/null || TEST_PACKAGES+=(nodejs npm)
 BUILD_DIR=${TOVANEL_BUILD_DIR:-build}
 DEB_BUILD_DIR=${TOVANEL_DEB_BUILD_DIR:-build-deb}
 

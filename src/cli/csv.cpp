@@ -65,13 +65,13 @@ bool TCsvReader::Fill() {
     return true;
 }
 
-// Reads ahead as far as the first line's end (or the first buffer), to take
-// the byte order mark and decide the delimiter before the first record.
+// Reads ahead as far as the first line's end (or a full buffer), to take the
+// byte order mark and decide the delimiter before the first record.
 void TCsvReader::Start() {
     started_ = true;
-    if (!Fill())
-        return;
-    while (end_ < 3 && !sourceDone_) {
+    std::size_t commas = 0, semicolons = 0, scanned = 0;
+    bool quoted = false, lineEnd = false;
+    while (!lineEnd && end_ < buffer_.size() && !sourceDone_) {
         const std::ptrdiff_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
         if (got <= 0) {
             sourceDone_ = true;
@@ -79,29 +79,28 @@ void TCsvReader::Start() {
             break;
         }
         end_ += static_cast<std::size_t>(got);
+        if (!bom_ && scanned == 0 && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+            bom_ = true;
+            pos_ = scanned = 3;
+        }
+        if (scanned == 0 && end_ < 3 && !sourceDone_)
+            continue; // too little yet to tell a byte order mark
+        for (; scanned < end_ && !lineEnd; ++scanned) {
+            const char c = buffer_[scanned];
+            if (c == '"')
+                quoted = !quoted;
+            else if (quoted)
+                continue;
+            else if (c == '\n')
+                lineEnd = true;
+            else if (c == ',')
+                ++commas;
+            else if (c == ';')
+                ++semicolons;
+        }
     }
-    if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
-        bom_ = true;
-        pos_ = 3;
-    }
-    if (delimiter_)
-        return;
-    std::size_t commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (std::size_t i = pos_; i < end_; ++i) {
-        const char c = buffer_[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == '\n')
-            break;
-        else if (c == ',')
-            ++commas;
-        else if (c == ';')
-            ++semicolons;
-    }
-    delimiter_ = semicolons > commas ? ';' : ',';
+    if (!delimiter_)
+        delimiter_ = semicolons > commas ? ';' : ',';
 }
 
 void TCsvReader::SetError(TCsvRecord &record, const char *message) const {

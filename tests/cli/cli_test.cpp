@@ -1,0 +1,305 @@
+// tovanel-cli as a user runs it: command lines with their exact standard
+// output, standard error and exit code.
+#include "run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace tovanel::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string kDayFirst = "[intl]\nsDate=.\nsShortDate=dd.MM.yyyy\n";
+const std::string kHerdHeader = "animal,species,bred,bred_until,pen,earliest,latest,days_to_earliest,days_to_latest,"
+                                "status\n";
+const std::string kNothingWritten = "tovanel-cli: 1 bad row, nothing written (--skip-bad writes the good ones)\n";
+
+struct TCase {
+    const char *name;
+    std::vector<std::string> args;
+    std::string out, err;
+    int exitCode;
+    std::string input = "";
+    std::string intl = "";
+};
+
+std::string Substitute(std::string text, const fs::path &dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, dir.string());
+    return text;
+}
+
+void Check(const std::vector<TCase> &cases) {
+    TCliSandbox sandbox;
+    std::set<std::string> names;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(names.insert(c.name).second) << "duplicate row name";
+        sandbox.SetIntl(c.intl);
+        const TRun run = sandbox.Run(c.args, c.input);
+        EXPECT_EQ(run.Out, Substitute(c.out, sandbox.Dir()));
+        EXPECT_EQ(run.Err, Substitute(c.err, sandbox.Dir()));
+        EXPECT_EQ(run.ExitCode, c.exitCode);
+    }
+}
+
+TEST(CliDue, CommandLines) {
+    const std::string cat = "Cat: due 03/15/2005 to 03/24/2005, in 12 to 21 days\n";
+    Check({
+        {"iso date", {"due", "cat", "2005-01-15", "--today", "2005-03-03"}, cat, "", 0},
+        {"local date month-first", {"due", "Cat", "01/15/2005", "--today", "2005-03-03"}, cat, "", 0},
+        {"short year by the 1900 rule",
+         {"due", "cat", "01/15/05", "--today", "1905-03-03"},
+         "Cat: due 03/15/1905 to 03/24/1905, in 12 to 21 days\n", "", 0},
+        {"two numbers in today's year", {"due", "cat", "1/15", "--today", "2005-03-03"}, cat, "", 0},
+        {"whole name any case",
+         {"due", "holstein cattle", "2005-01-15", "--today", "2005-01-15"},
+         "Holstein Cattle: due 10/21/2005, in 279 days\n", "", 0},
+        {"unique prefix",
+         {"due", "Holst", "2005-01-15", "--today", "2005-01-15"},
+         "Holstein Cattle: due 10/21/2005, in 279 days\n", "", 0},
+        {"pasture breeding",
+         {"due", "sheep", "2005-01-15", "--until", "2005-02-04", "--today", "2005-01-15"},
+         "Sheep: due 06/12/2005 to 07/02/2005, in 148 to 168 days\n", "", 0},
+        {"one day to go",
+         {"due", "angus", "2005-01-15", "--today", "2005-10-22"},
+         "Angus Cattle: due 10/23/2005, in 1 day\n", "", 0},
+        {"first day of the window",
+         {"due", "cat", "2005-01-15", "--today", "2005-03-15"},
+         "Cat: due 03/15/2005 to 03/24/2005, due now\n", "", 0},
+        {"last day of the window",
+         {"due", "cat", "2005-01-15", "--today", "2005-03-24"},
+         "Cat: due 03/15/2005 to 03/24/2005, due now\n", "", 0},
+        {"past", {"due", "cat", "2005-01-15", "--today", "2005-04-01"},
+         "Cat: due 03/15/2005 to 03/24/2005, 17 to 8 days ago\n", "", 0},
+        {"one day past",
+         {"due", "angus", "2005-01-15", "--today", "2005-10-24"},
+         "Angus Cattle: due 10/23/2005, 1 day ago\n", "", 0},
+        {"after 9999 in text",
+         {"due", "elephant", "9999-01-01", "--today", "9999-01-01"},
+         "Elephant: due 10/12/10000, in 650 days\n", "", 0},
+        {"csv",
+         {"due", "cat", "2005-01-15", "--today", "2005-03-03", "--csv"},
+         "species,bred,bred_until,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "Cat,2005-01-15,,2005-03-15,2005-03-24,12,21,upcoming\n",
+         "", 0},
+        {"csv quotes a name with a comma",
+         {"due", "horse, h", "2005-01-15", "--until", "2005-01-20", "--today", "2006-01-01", "--csv"},
+         "species,bred,bred_until,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "\"Horse, heavy\",2005-01-15,2005-01-20,2005-12-14,2005-12-31,-18,-1,past\n",
+         "", 0},
+        {"day-first settings",
+         {"due", "cat", "15.01.2005", "--today", "2005-03-03"},
+         "Cat: due 15.03.2005 to 24.03.2005, in 12 to 21 days\n", "", 0, "", kDayFirst},
+        {"day-first settings still read iso",
+         {"due", "cat", "2005-01-15", "--today", "03.03.2005"},
+         "Cat: due 15.03.2005 to 24.03.2005, in 12 to 21 days\n", "", 0, "", kDayFirst},
+        {"day-first settings reject month-first",
+         {"due", "cat", "01.15.2005", "--today", "2005-03-03"},
+         "", "tovanel-cli: BRED: '01.15.2005' is not a valid date\n", 65, "", kDayFirst},
+        {"Cat is Cat, not ambiguous", {"due", "CAT", "2005-01-15", "--today", "2005-03-03"}, cat, "", 0},
+        {"ambiguous prefix",
+         {"due", "Horse", "2005-01-15"},
+         "", "tovanel-cli: SPECIES: ambiguous species 'Horse': 'Horse, heavy', 'Horse, light'\n", 65},
+        {"ambiguous short prefix",
+         {"due", "ca", "2005-01-15"},
+         "", "tovanel-cli: SPECIES: ambiguous species 'ca': 'Cat', 'Camel'\n", 65},
+        {"unknown with the closest",
+         {"due", "Holstien", "2005-01-15"},
+         "", "tovanel-cli: SPECIES: unknown species 'Holstien'; closest: 'Holstein Cattle'\n", 65},
+        {"unknown far from all",
+         {"due", "Zebra", "2005-01-15"},
+         "", "tovanel-cli: SPECIES: unknown species 'Zebra'; 'tovanel-cli species' lists all 55\n", 65},
+        {"every error of the line",
+         {"due", "", "2005-02-30", "--today", "2005-03-03"},
+         "", "tovanel-cli: SPECIES: empty\ntovanel-cli: BRED: '2005-02-30' is not a valid date\n", 65},
+        {"last day before the first",
+         {"due", "cat", "2005-01-15", "--until", "2005-01-01"},
+         "", "tovanel-cli: --until: 2005-01-01 is before the breeding date 2005-01-15\n", 65},
+        {"unreadable today",
+         {"due", "cat", "2005-01-15", "--today", "soon"},
+         "", "tovanel-cli: --today: 'soon' is not a valid date\n", 65},
+        {"calendar cannot hold year 10000",
+         {"due", "elephant", "9999-01-01", "--ics", "{dir}/e.ics"},
+         "",
+         "tovanel-cli: BRED: the window ends 10000-10-12, after 9999-12-31, which a calendar file cannot hold\n", 65},
+    });
+}
+
+TEST(CliUsage, CommandLines) {
+    Check({
+        {"version", {"--version"}, "tovanel-cli 1.0\n", "", 0},
+        {"no subcommand", {}, "",
+         "tovanel-cli: A subcommand is required\nRun 'tovanel-cli --help' for more information.\n", 2},
+        {"missing argument", {"due", "cat"}, "",
+         "tovanel-cli: BRED is required\nRun 'tovanel-cli due --help' for more information.\n", 2},
+        {"unknown option", {"due", "cat", "2005-01-15", "--bogus"}, "",
+         "tovanel-cli: The following argument was not expected: --bogus\n"
+         "Run 'tovanel-cli due --help' for more information.\n",
+         2},
+        {"remind without a calendar", {"herd", "-", "--remind", "3"}, "",
+         "tovanel-cli: --remind requires --ics\nRun 'tovanel-cli herd --help' for more information.\n", 2},
+        {"remind out of range", {"herd", "-", "--ics", "{dir}/h.ics", "--remind", "-1"}, "",
+         "tovanel-cli: --remind: Value -1 not in range 0 to 3650\n"
+         "Run 'tovanel-cli herd --help' for more information.\n",
+         2},
+        {"both outputs on standard output", {"herd", "-", "--ics", "-"}, "",
+         "tovanel-cli: -o and --ics name the same file\n", 2},
+    });
+}
+
+TEST(CliHerd, CommandLines) {
+    std::string manyBad = "species,bred\n", manyErrors;
+    for (int line = 2; line <= 26; ++line) {
+        manyBad += "cat,x\n";
+        if (line <= 21)
+            manyErrors += "<stdin>:" + std::to_string(line) + ": bred: 'x' is not a valid date\n";
+    }
+    manyErrors += "<stdin>: 5 more errors not shown\n"
+                  "tovanel-cli: 25 bad rows, nothing written (--skip-bad writes the good ones)\n";
+    const std::string longLine = "species,bred\ncat," + std::string(2 << 20, 'x') + "\ncat,2005-01-15\n";
+    const std::vector<std::string> herd{"herd", "-", "--today", "2005-03-03"};
+    const auto with = [&herd](std::vector<std::string> more) {
+        std::vector<std::string> args = herd;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    Check({
+        {"columns pass through in place",
+         {"herd", "-", "--today", "2005-01-15"},
+         kHerdHeader + "Bessie,holstein cattle,2005-01-15,,north,2005-10-21,2005-10-21,279,279,upcoming\n"
+                       "\"Bärbel, die Erste\",Sheep,01/15/2005,2005-02-04,\"a \"\"b\"\"\","
+                       "2005-06-12,2005-07-02,148,168,upcoming\n",
+         "", 0,
+         "animal,species,bred,bred_until,pen\nBessie,holstein cattle,2005-01-15,,north\n"
+         "\"Bärbel, die Erste\",Sheep,01/15/2005,2005-02-04,\"a \"\"b\"\"\"\n"},
+        {"semicolons, CRLF and a byte order mark kept",
+         herd,
+         "\xEF\xBB\xBFSpecies;Bred;earliest;latest;days_to_earliest;days_to_latest;status\r\n"
+         "cat;2005-01-15;2005-03-15;2005-03-24;12;21;upcoming\r\n",
+         "", 0, "\xEF\xBB\xBFSpecies;Bred\r\ncat;2005-01-15\r\n"},
+        {"window columns of the input rewritten in place",
+         herd,
+         "status,Species,bred,earliest,latest,days_to_earliest,days_to_latest\n"
+         "upcoming,cat,2005-01-15,2005-03-15,2005-03-24,12,21\n",
+         "", 0, "status,Species,bred\nold,cat,2005-01-15\n"},
+        {"blank lines skipped", herd,
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n",
+         "", 0, "\nspecies,bred\n\ncat,2005-01-15\n\n"},
+        {"day-first settings", herd,
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,15.01.2005,2005-03-15,2005-03-24,12,21,upcoming\n",
+         "", 0, "species,bred\ncat,15.01.2005\n", kDayFirst},
+        {"every bad row reported",
+         herd, "",
+         "<stdin>:2: bred_until: 2005-01-01 is before the breeding date 2005-01-15\n"
+         "<stdin>:3: species: unknown species 'zebra'; 'tovanel-cli species' lists all 55\n"
+         "<stdin>:3: bred: 'x' is not a valid date\n"
+         "<stdin>:4: row: 1 field, the header has 4\n"
+         "<stdin>:7: bred: '01/32/2005' is not a valid date\n"
+         "<stdin>:8: species: quoted field not closed at the end of the input\n"
+         "tovanel-cli: 5 bad rows, nothing written (--skip-bad writes the good ones)\n",
+         65,
+         "species,bred,bred_until,note\ncat,2005-01-15,2005-01-01,\nzebra,x,,\ncat\ncat,\"2005-01-15\",,\"two\nlines\"\n"
+         "cat,01/32/2005,,\n\"unterminated,2005\n"},
+        {"at most 20 errors shown", herd, "", manyErrors, 65, manyBad},
+        {"NUL bytes and binary garbage", herd, "",
+         "<stdin>:2: species: NUL byte\n<stdin>:3: species: not UTF-8 text\n"
+         "<stdin>:4: bred: text after a closing quote\n"
+         "tovanel-cli: 3 bad rows, nothing written (--skip-bad writes the good ones)\n",
+         65, "species,bred\nc\0t,2005-01-15\n\xff\xfe,2005-01-15\ncat,\"2005\"-01-15\n"s},
+        {"skip-bad writes the good rows",
+         with({"--skip-bad"}),
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n",
+         "<stdin>:2: bred: row longer than 1 MiB\ntovanel-cli: 1 bad row skipped, 1 written\n", 0, longLine},
+        {"missing column", herd, "", "<stdin>:1: header: no 'bred' column\ntovanel-cli: nothing written\n", 65,
+         "animal,species\nBessie,cat\n"},
+        {"column twice", herd, "",
+         "<stdin>:1: header: column 'species' appears twice\ntovanel-cli: nothing written\n", 65,
+         "species,bred,Species\n"},
+        {"empty input", herd, "",
+         "<stdin>:1: header: no header line: the file is empty\ntovanel-cli: nothing written\n", 65, ""},
+        {"input file missing", {"herd", "{dir}/none.csv"}, "",
+         "tovanel-cli: cannot open '{dir}/none.csv': No such file or directory\n", 66},
+        {"input is a directory", {"herd", "{dir}"}, "", "tovanel-cli: cannot read '{dir}': Is a directory\n", 66},
+        {"output folder missing", with({"-o", "{dir}/no/out.csv"}), "",
+         "tovanel-cli: cannot create '{dir}/no/out.csv': No such file or directory\n", 73,
+         "species,bred\ncat,2005-01-15\n"},
+    });
+}
+
+TEST(CliSpecies, TableOrderAndCsv) {
+    TCliSandbox sandbox;
+    const TRun text = sandbox.Run({"species"});
+    EXPECT_EQ(text.ExitCode, 0);
+    EXPECT_TRUE(text.Out.starts_with("position  name                    shortest  longest\n"
+                                       "       0  African Rhinoceros           420      570\n"
+                                       "       1  Angus Cattle                 281      281\n"));
+    EXPECT_NE(text.Out.find("\n      42  Porcupine-No. American       205      217\n"), std::string::npos);
+    const TRun csv = sandbox.Run({"species", "--csv"});
+    EXPECT_EQ(csv.ExitCode, 0);
+    EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 56);
+    EXPECT_TRUE(csv.Out.starts_with("position,name,shortest_days,longest_days\n0,African Rhinoceros,420,570\n"));
+    EXPECT_NE(csv.Out.find("\n9,Cat,59,68\n10,Camel,370,440\n"), std::string::npos);
+    EXPECT_NE(csv.Out.find("\n26,\"Horse, heavy\",333,345\n"), std::string::npos);
+    EXPECT_TRUE(csv.Out.ends_with("\n54,Yak,270,300\n"));
+}
+
+// A failed run leaves existing outputs exactly as they were, and no temporary
+// file behind; a good one replaces them whole, keeping their permissions.
+TEST(CliHerd, NoClobber) {
+    TCliSandbox sandbox;
+    sandbox.WriteFile("good.csv", "animal,species,bred\nBessie,cat,2005-01-15\n");
+    sandbox.WriteFile("bad.csv", "animal,species,bred\nBessie,cat,2005-01-15\nDaisy,cat,x\n");
+    sandbox.WriteFile("due.csv", "precious csv\n");
+    sandbox.WriteFile("due.ics", "precious calendar\n");
+    fs::permissions(sandbox.Dir() / "due.csv", fs::perms(0640));
+    const auto entries = [&sandbox] {
+        std::set<std::string> names;
+        for (const auto &e : fs::directory_iterator(sandbox.Dir()))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = entries();
+    const std::vector<std::string> out{"-o", "{dir}/due.csv", "--ics", "{dir}/due.ics", "--today", "2005-03-03"};
+
+    std::vector<std::string> args{"herd", "{dir}/bad.csv"};
+    args.insert(args.end(), out.begin(), out.end());
+    TRun run = sandbox.Run(args);
+    EXPECT_EQ(run.ExitCode, 65) << run.Err;
+    EXPECT_EQ(sandbox.ReadFile("due.csv"), "precious csv\n");
+    EXPECT_EQ(sandbox.ReadFile("due.ics"), "precious calendar\n");
+    EXPECT_EQ(entries(), before);
+
+    args[1] = "{dir}/good.csv";
+    run = sandbox.Run(args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(sandbox.ReadFile("due.csv"),
+              "animal,species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+              "Bessie,cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n");
+    EXPECT_TRUE(sandbox.ReadFile("due.ics").starts_with("BEGIN:VCALENDAR\r\n"));
+    EXPECT_EQ(fs::status(sandbox.Dir() / "due.csv").permissions(), fs::perms(0640));
+    EXPECT_EQ(entries(), before);
+
+    // Through a symbolic link the file it names is replaced; a device is written in place.
+    fs::create_symlink(sandbox.Dir() / "due.csv", sandbox.Dir() / "link.csv");
+    sandbox.WriteFile("due.csv", "old\n");
+    run = sandbox.Run({"herd", "{dir}/good.csv", "-o", "{dir}/link.csv", "--today", "2005-03-03"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(fs::is_symlink(sandbox.Dir() / "link.csv"));
+    EXPECT_TRUE(sandbox.ReadFile("due.csv").starts_with("animal,species,bred,earliest"));
+    run = sandbox.Run({"herd", "{dir}/good.csv", "-o", "/dev/null", "--today", "2005-03-03"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+} // namespace
+} // namespace tovanel::cli::testing

@@ -1,0 +1,129 @@
+#include "cli/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace tovanel::cli {
+namespace {
+
+using namespace std::string_literals;
+
+struct TRecordSeen {
+    std::int64_t line;
+    std::vector<std::string> fields; // empty for a blank line
+    std::string error = "";
+    std::size_t errorField = 0;
+    friend bool operator==(const TRecordSeen &, const TRecordSeen &) = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const TRecordSeen &r) {
+    out << r.line << ":";
+    for (const auto &f : r.fields)
+        out << " [" << f << "]";
+    return out << (r.error.empty() ? "" : " error " + r.error + " in field " + std::to_string(r.errorField));
+}
+
+struct TCsvCase {
+    const char *name;
+    std::string text;
+    std::vector<TRecordSeen> records;
+    char delimiter = ',';
+    bool bom = false, crlf = false;
+};
+
+TEST(CsvReader, Rows) {
+    const TCsvCase cases[] = {
+        {"plain", "a,b\n1,2\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        {"no final line break", "a,b\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        {"empty fields", "a,,\n,,\n", {{1, {"a", "", ""}}, {2, {"", "", ""}}}},
+        {"quoted delimiter and doubled quotes", "\"x,y\",\"say \"\"hi\"\"\"\n", {{1, {"x,y", "say \"hi\""}}}},
+        {"line break inside quotes counts lines", "\"a\nb\",c\nd,e\n", {{1, {"a\nb", "c"}}, {3, {"d", "e"}}}},
+        {"CRLF", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}, ',', false, true},
+        {"CRLF after a quoted field", "\"a\"\r\n\"b\"\r\n", {{1, {"a"}}, {2, {"b"}}}, ',', false, true},
+        {"CR inside quotes kept", "\"a\r\nb\"\n", {{1, {"a\r\nb"}}}},
+        {"byte order mark", "\xEF\xBB\xBFspecies,bred\n", {{1, {"species", "bred"}}}, ',', true},
+        {"semicolons from the header", "a;b;c,d\n1;2;3,5\n", {{1, {"a", "b", "c,d"}}, {2, {"1", "2", "3,5"}}}, ';'},
+        {"quoted semicolons do not count", "\"a;b;c\",d\n", {{1, {"a;b;c", "d"}}}},
+        {"a tie is a comma", "a;b,c\n", {{1, {"a;b", "c"}}}},
+        {"blank lines", "\na\n\n", {{1, {}}, {2, {"a"}}, {3, {}}}},
+        {"quote inside an unquoted field is text", "a\"b,c\n", {{1, {"a\"b", "c"}}}},
+        {"empty quoted field is not blank", "\"\"\n", {{1, {""}}}},
+        {"UTF-8 kept", "B\xC3\xA4rbel,\xE2\x82\xAC\n", {{1, {"B\xC3\xA4rbel", "\xE2\x82\xAC"}}}},
+        {"unclosed quote", "a\n\"b,c\nd\n", {{1, {"a"}}, {2, {}, "quoted field not closed at the end of the input", 1}}},
+        {"text after a closing quote", "\"a\"b,c\nd\n", {{1, {}, "text after a closing quote", 1}, {2, {"d"}}}},
+        {"NUL byte", "a,b\0c\nd\n"s, {{1, {}, "NUL byte", 2}, {2, {"d"}}}},
+        {"overlong UTF-8", "a,\xC0\xAF\nd\n", {{1, {}, "not UTF-8 text", 2}, {2, {"d"}}}},
+        {"surrogate", "\xED\xA0\x80\n", {{1, {}, "not UTF-8 text", 1}}},
+        {"cut UTF-8", "a\xE2\x82\n", {{1, {}, "not UTF-8 text", 1}}},
+        {"too many fields", std::string(1100, ',') + "\nd\n", {{1, {}, "more than 1024 fields", 1024}, {2, {"d"}}}},
+        {"too long", std::string(TCsvReader::kMaxRecordBytes + 1, 'x') + "\nd\n",
+         {{1, {}, "row longer than 1 MiB", 1}, {2, {"d"}}}},
+        {"too long inside quotes", "\"" + std::string(TCsvReader::kMaxRecordBytes + 1, '\n') + "\"\nd\n",
+         {{1, {}, "row longer than 1 MiB", 1}, {static_cast<std::int64_t>(TCsvReader::kMaxRecordBytes) + 3, {"d"}}}},
+        {"empty input", "", {}},
+    };
+    std::set<std::string> names;
+    for (const TCsvCase &c : cases) {
+        ASSERT_TRUE(names.insert(c.name).second) << c.name;
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 16}) {
+            // Every boundary between two reads falls somewhere in some row.
+            SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk));
+            if (chunk < 4 && c.text.size() > 10000)
+                continue;
+            std::size_t at = 0;
+            const std::string &text = c.text;
+            TCsvReader reader([&](char *buffer, std::size_t size) -> std::ptrdiff_t {
+                const std::size_t n = std::min({size, chunk, text.size() - at});
+                std::memcpy(buffer, text.data() + at, n);
+                at += n;
+                return static_cast<std::ptrdiff_t>(n);
+            });
+            std::vector<TRecordSeen> seen;
+            for (TCsvRecord record; reader.Next(record);) {
+                TRecordSeen r{record.Line, {}, record.Error, record.ErrorField};
+                if (!record.Blank && record.Error.empty())
+                    r.fields.assign(record.Fields.begin(), record.Fields.begin() + static_cast<long>(record.Count));
+                seen.push_back(r);
+            }
+            EXPECT_EQ(seen, c.records);
+            EXPECT_FALSE(reader.Failed());
+            if (!c.text.empty()) {
+                EXPECT_EQ(reader.Delimiter(), c.delimiter);
+                EXPECT_EQ(reader.Bom(), c.bom);
+                EXPECT_EQ(reader.Crlf(), c.crlf);
+            }
+        }
+    }
+}
+
+TEST(CsvReader, ASourceFailureEndsTheReading) {
+    int calls = 0;
+    TCsvReader reader([&calls](char *buffer, std::size_t) -> std::ptrdiff_t {
+        if (calls++ > 0)
+            return -1;
+        std::memcpy(buffer, "a,b\n1,", 6);
+        return 6;
+    });
+    TCsvRecord record;
+    EXPECT_TRUE(reader.Next(record));
+    EXPECT_FALSE(reader.Next(record));
+    EXPECT_TRUE(reader.Failed());
+}
+
+TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
+    std::string out;
+    AppendCsvRecord(out, {"plain", "Horse, heavy", "say \"hi\"", "two\nlines", "cr\r", ""}, ',', "\r\n");
+    EXPECT_EQ(out, "plain,\"Horse, heavy\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\",\r\n");
+    out.clear();
+    AppendCsvRecord(out, {"a,b", "c;d"}, ';', "\n");
+    EXPECT_EQ(out, "a,b;\"c;d\"\n");
+    out.clear();
+    AppendCsvRecord(out, {""}, ',', "\n"); // not a blank line
+    EXPECT_EQ(out, "\"\"\n");
+}
+
+} // namespace
+} // namespace tovanel::cli

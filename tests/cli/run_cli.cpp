@@ -1,0 +1,98 @@
+#include "run_cli.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace tovanel::cli::testing {
+
+namespace fs = std::filesystem;
+
+TCliSandbox::TCliSandbox() {
+    std::string pattern = (fs::temp_directory_path() / "tovanel-cli-test.XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    fs::create_directories(dir_ / "config" / "tovanel");
+}
+
+TCliSandbox::~TCliSandbox() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+}
+
+void TCliSandbox::SetIntl(const std::string &iniText) const {
+    const fs::path ini = dir_ / "config" / "tovanel" / "tovanel.ini";
+    if (iniText.empty())
+        fs::remove(ini);
+    else
+        std::ofstream(ini, std::ios::binary) << iniText;
+}
+
+void TCliSandbox::WriteFile(const std::string &name, const std::string &bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+}
+
+std::string TCliSandbox::ReadFile(const std::string &name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &input) const {
+    WriteFile(".stdin", input);
+    std::vector<std::string> argv{TOVANEL_CLI};
+    for (std::string arg : args) {
+        for (std::size_t at; (at = arg.find("{dir}")) != std::string::npos;)
+            arg.replace(at, 5, dir_.string());
+        argv.push_back(arg);
+    }
+    std::vector<char *> argvp;
+    for (std::string &a : argv)
+        argvp.push_back(a.data());
+    argvp.push_back(nullptr);
+
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("LC_ALL=C");
+    env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const std::string in = (dir_ / ".stdin").string(), out = (dir_ / ".stdout").string(),
+                      err = (dir_ / ".stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    TRun run;
+    run.Out = ReadFile(".stdout");
+    run.Err = ReadFile(".stderr");
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    fs::remove(dir_ / ".stdin");
+    fs::remove(dir_ / ".stdout");
+    fs::remove(dir_ / ".stderr");
+    return run;
+}
+
+} // namespace tovanel::cli::testing
