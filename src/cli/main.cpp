@@ -34,14 +34,12 @@ int Run(int argc, char **argv) {
     app.footer(std::string(kDates) + "\n\n" + kExitCodes);
 
     bool speciesCsv = false;
-    CLI::App *species = app.add_subcommand("species", "The 55 species in table order: position, name, shortest and "
-                                                      "longest gestation in days");
+    CLI::App *species = app.add_subcommand("species", "The 55 species with their shortest and longest gestation");
     species->add_flag("--csv", speciesCsv, "Write CSV instead of a table");
     species->footer(kExitCodes);
 
     cli::TDueOptions due;
-    CLI::App *dueCommand = app.add_subcommand("due", "One breeding: the earliest and latest birthing date and the "
-                                                     "days from today to each");
+    CLI::App *dueCommand = app.add_subcommand("due", "One breeding: its due window and the days to it");
     dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")
         ->required();
     dueCommand->add_option("BRED", due.Bred, "The breeding date")->required();
@@ -57,7 +55,7 @@ int Run(int argc, char **argv) {
     dueCommand->footer(std::string(kDates) + "\n\n" + kExitCodes);
 
     cli::THerdOptions herd;
-    CLI::App *herdCommand = app.add_subcommand("herd", "A CSV of breedings in, the same rows with their due windows out");
+    CLI::App *herdCommand = app.add_subcommand("herd", "A CSV of breedings in, the rows with their due windows out");
     herdCommand->add_option("FILE", herd.Input, "The herd CSV, or - for standard input")->required();
     herdCommand->add_option("-o,--output", herd.Output, "Write the CSV here instead of standard output")
         ->type_name("OUT.csv");
