@@ -48,8 +48,8 @@ bool TBreedingReader::Read(const TBreedingText &text, bool forCalendar, TBreedin
         if (!last.Date)
             errors.push_back({TBreedingField::Until, last.Error});
         else if (bred.Date && *last.Date < *bred.Date)
-            errors.push_back({TBreedingField::Until,
-                              IsoDate(*last.Date) + " is before the breeding date " + IsoDate(*bred.Date)});
+            errors.push_back(
+                {TBreedingField::Until, IsoDate(*last.Date) + " is before the breeding date " + IsoDate(*bred.Date)});
         until = last.Date;
     }
     if (errors.size() != before)
@@ -74,12 +74,9 @@ std::string DueText(const TBreeding &breeding, const core::TDateSettings &settin
     if (w.Latest != w.Earliest)
         text += " to " + core::DateToText(w.Latest, settings);
     switch (w.Status) {
-    case core::TDueStatus::Upcoming:
-        return text + ", in " + Days(w.DaysToEarliest, w.DaysToLatest);
-    case core::TDueStatus::Due:
-        return text + ", due now";
-    case core::TDueStatus::Past:
-        return text + ", " + Days(-w.DaysToEarliest, -w.DaysToLatest) + " ago";
+    case core::TDueStatus::Upcoming: return text + ", in " + Days(w.DaysToEarliest, w.DaysToLatest);
+    case core::TDueStatus::Due: return text + ", due now";
+    case core::TDueStatus::Past: return text + ", " + Days(-w.DaysToEarliest, -w.DaysToLatest) + " ago";
     }
     return text;
 }

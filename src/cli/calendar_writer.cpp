@@ -60,7 +60,7 @@ const TIcal *LoadIcal(std::string &error) {
 #define TOVANEL_ICAL_LOAD(name)                                                                                        \
     ical.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name));                                          \
     if (!ical.name) {                                                                                                  \
-        error = "libical " TOVANEL_LIBICAL_SONAME " lacks " #name;                                                    \
+        error = "libical " TOVANEL_LIBICAL_SONAME " lacks " #name;                                                     \
         return nullptr;                                                                                                \
     }
     TOVANEL_ICAL_FUNCTIONS(TOVANEL_ICAL_LOAD)
@@ -116,8 +116,7 @@ std::string TCalendarWriter::BreedingUid(const TBreeding &breeding) {
     return bred + "-" + hex + "@tovanel";
 }
 
-TCalendarWriter::TCalendarWriter(const TIcal &ical, TOutputFile &out, std::optional<int> remindDays,
-                                 std::time_t stamp)
+TCalendarWriter::TCalendarWriter(const TIcal &ical, TOutputFile &out, std::optional<int> remindDays, std::time_t stamp)
     : ical_(ical), out_(out), remindDays_(remindDays), stamp_(stamp) {}
 
 TCalendarWriter::~TCalendarWriter() = default;
@@ -129,9 +128,9 @@ std::unique_ptr<TCalendarWriter> TCalendarWriter::Create(TOutputFile &out, std::
         return nullptr;
     std::unique_ptr<TCalendarWriter> writer(new TCalendarWriter(*ical, out, remindDays, stamp));
     out.Write("BEGIN:VCALENDAR\r\n");
-    for (icalproperty *property : {ical->icalproperty_new_version("2.0"),
-                                   ical->icalproperty_new_prodid("-//Tovanel//tovanel-cli//EN"),
-                                   ical->icalproperty_new_calscale("GREGORIAN")}) {
+    for (icalproperty *property :
+         {ical->icalproperty_new_version("2.0"), ical->icalproperty_new_prodid("-//Tovanel//tovanel-cli//EN"),
+          ical->icalproperty_new_calscale("GREGORIAN")}) {
         char *text = ical->icalproperty_as_ical_string_r(property);
         out.Write(text);
         ical->icalmemory_free_buffer(text);
@@ -145,9 +144,8 @@ void TCalendarWriter::Event(const TBreeding &breeding) {
     icalcomponent *event = ical.icalcomponent_new(ICAL_VEVENT_COMPONENT);
     const std::string summary = Summary(breeding);
     ical.icalcomponent_add_property(event, ical.icalproperty_new_uid(BreedingUid(breeding).c_str()));
-    ical.icalcomponent_add_property(
-        event, ical.icalproperty_new_dtstamp(
-                   ical.icaltime_from_timet_with_zone(stamp_, 0, ical.icaltimezone_get_utc_timezone())));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstamp(ical.icaltime_from_timet_with_zone(
+                                               stamp_, 0, ical.icaltimezone_get_utc_timezone())));
     ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstart(Date(breeding.Window.Earliest)));
     // All-day ends are exclusive: the day after the latest.
     ical.icalcomponent_add_property(event, ical.icalproperty_new_dtend(Date(breeding.Window.Latest + 1)));

@@ -20,8 +20,8 @@ public:
     // Writes the calendar's head to out. libical is loaded here, on first use, so
     // that runs without a calendar never load it (nor the ICU it brings).
     // remindDays: a display alarm that many days before each start. stamp: the DTSTAMP, in UTC.
-    static std::unique_ptr<TCalendarWriter> Create(TOutputFile &out, std::optional<int> remindDays,
-                                                   std::time_t stamp, std::string &error);
+    static std::unique_ptr<TCalendarWriter> Create(TOutputFile &out, std::optional<int> remindDays, std::time_t stamp,
+                                                   std::string &error);
     ~TCalendarWriter();
 
     // DTSTART;VALUE=DATE the earliest day, DTEND;VALUE=DATE the day after the latest,

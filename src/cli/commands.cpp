@@ -70,7 +70,8 @@ int WriteCalendar(const std::string &target, std::optional<int> remindDays, std:
 }
 
 bool SameFile(const std::string &a, const std::string &b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return a == b;
@@ -79,7 +80,8 @@ bool SameFile(const std::string &a, const std::string &b) {
 } // namespace
 
 int SpeciesCommand(bool csv) {
-    std::string out = csv ? "position,name,shortest_days,longest_days\n" : "position  name                    shortest  longest\n";
+    std::string out =
+        csv ? "position,name,shortest_days,longest_days\n" : "position  name                    shortest  longest\n";
     char line[96];
     for (int p = 0; p < core::AnimalCount; ++p) {
         const core::TAnimal &a = core::Animals[static_cast<std::size_t>(p)];
@@ -128,8 +130,9 @@ int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
 
     if (options.Ics) {
         std::unique_ptr<TOutputFile> file;
-        if (const int code = WriteCalendar(*options.Ics, options.RemindDays, environment.Now,
-                                           [&](TCalendarWriter &calendar) { calendar.Event(breeding); }, file))
+        if (const int code = WriteCalendar(
+                *options.Ics, options.RemindDays, environment.Now,
+                [&](TCalendarWriter &calendar) { calendar.Event(breeding); }, file))
             return code;
         std::string error;
         if (!file->Commit(error)) {
@@ -207,8 +210,7 @@ int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {
 
     TBreedingReader breedings(environment.Settings, *today);
     TErrorReport errors(stderr, name);
-    const THerdResult result =
-        ReadHerd(source, breedings, options.Ics.has_value(), options.SkipBad, writing, errors);
+    const THerdResult result = ReadHerd(source, breedings, options.Ics.has_value(), options.SkipBad, writing, errors);
     errors.Finish();
     if (result.ExitCode == kExitNoInput) {
         Error("cannot read '" + name + "': " + std::strerror(readErrno));

@@ -17,9 +17,9 @@ namespace tovanel::cli {
 struct TCsvRecord {
     std::vector<std::string> Fields; // the first Count belong to this record
     std::size_t Count = 0;
-    std::int64_t Line = 0;     // the line its first character stands on, from 1
-    bool Blank = false;        // an empty line
-    std::string Error;         // not empty: the record breaks the format; its fields mean nothing
+    std::int64_t Line = 0;      // the line its first character stands on, from 1
+    bool Blank = false;         // an empty line
+    std::string Error;          // not empty: the record breaks the format; its fields mean nothing
     std::size_t ErrorField = 0; // the field, from 1, where it broke
 
     std::string_view Field(std::size_t i) const { return Fields[i]; }

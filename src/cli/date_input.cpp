@@ -44,8 +44,8 @@ TDateInput ReadDate(std::string_view text, const core::TDateSettings &settings, 
     if (text.empty())
         return {std::nullopt, "empty"};
     if (LooksIso(text)) {
-        if (const auto day = core::DayNumber(Number(text.substr(0, 4)), Number(text.substr(5, 2)),
-                                             Number(text.substr(8, 2))))
+        if (const auto day =
+                core::DayNumber(Number(text.substr(0, 4)), Number(text.substr(5, 2)), Number(text.substr(8, 2))))
             return {*day, {}};
         return {std::nullopt, "'" + std::string(text) + "' is not a valid date"};
     }

@@ -4,10 +4,10 @@
 namespace tovanel::cli {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;    // anything else
-inline constexpr int kExitUsage = 2;      // the command line itself is wrong
-inline constexpr int kExitDataErr = 65;   // a species, a date or a herd file's row is wrong
-inline constexpr int kExitNoInput = 66;   // the input file cannot be opened or read
+inline constexpr int kExitFailure = 1;     // anything else
+inline constexpr int kExitUsage = 2;       // the command line itself is wrong
+inline constexpr int kExitDataErr = 65;    // a species, a date or a herd file's row is wrong
+inline constexpr int kExitNoInput = 66;    // the input file cannot be opened or read
 inline constexpr int kExitCantCreate = 73; // an output cannot be created or written
 
 } // namespace tovanel::cli

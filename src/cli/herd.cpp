@@ -124,9 +124,8 @@ void TErrorReport::Finish() const {
         std::fprintf(stream_, "%s: %zu more errors not shown\n", file_.c_str(), count_ - kShown);
 }
 
-THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings,
-                     bool forCalendar, bool skipBad, const std::vector<THerdWriter *> &writers,
-                     TErrorReport &errors) {
+THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
+                     const std::vector<THerdWriter *> &writers, TErrorReport &errors) {
     THerdResult result;
     TCsvReader reader(std::move(source));
     TCsvRecord header;
@@ -203,8 +202,8 @@ THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings,
             bad = true;
         } else if (record.Count != header.Count) {
             errors.Add(record.Line, "row",
-                       std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") +
-                           ", the header has " + std::to_string(header.Count));
+                       std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") + ", the header has " +
+                           std::to_string(header.Count));
             bad = true;
         } else {
             fieldErrors.clear();

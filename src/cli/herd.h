@@ -24,7 +24,8 @@ inline constexpr std::array<const char *, 5> kWindowColumns = {"earliest", "late
 struct THerdHeader {
     const TCsvRecord *Names = nullptr; // as written
     int Animal = -1, Species = -1, Bred = -1, Until = -1;
-    std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1, -1}; // an input column of that name, replaced in place
+    std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1,
+                                                  -1}; // an input column of that name, replaced in place
     char Delimiter = ',';
     bool Bom = false;
     bool Crlf = false;
@@ -66,15 +67,14 @@ private:
 
 struct THerdResult {
     int ExitCode = 0;
-    std::size_t Rows = 0;    // rows handed to the writers
+    std::size_t Rows = 0; // rows handed to the writers
     std::size_t BadRows = 0;
 };
 
 // Reads the herd from source and hands each good row
 // to the writers. Without skipBad, the first bad row stops the writing (the
 // reading goes on, to report every error) and the result is 65.
-THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings,
-                     bool forCalendar, bool skipBad, const std::vector<THerdWriter *> &writers,
-                     TErrorReport &errors);
+THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
+                     const std::vector<THerdWriter *> &writers, TErrorReport &errors);
 
 } // namespace tovanel::cli

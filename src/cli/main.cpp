@@ -40,14 +40,13 @@ int Run(int argc, char **argv) {
 
     cli::TDueOptions due;
     CLI::App *dueCommand = app.add_subcommand("due", "One breeding: its due window and the days to it");
-    dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")
-        ->required();
+    dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")->required();
     dueCommand->add_option("BRED", due.Bred, "The breeding date")->required();
     dueCommand->add_option("--until", due.Until, "Pasture breeding: the last day with the male")->type_name("LAST");
     dueCommand->add_option("--today", due.Today, "Count days from this date instead of today")->type_name("DATE");
     dueCommand->add_flag("--csv", due.Csv, "Write CSV with ISO dates instead of text");
-    CLI::Option *dueIcs = dueCommand->add_option("--ics", due.Ics, "Also write the window as a calendar event")
-                              ->type_name("FILE");
+    CLI::Option *dueIcs =
+        dueCommand->add_option("--ics", due.Ics, "Also write the window as a calendar event")->type_name("FILE");
     dueCommand->add_option("--remind", due.RemindDays, "With --ics: an alarm DAYS days before the earliest date")
         ->type_name("DAYS")
         ->check(CLI::Range(0, 3650))
@@ -81,8 +80,7 @@ input column, then earliest, latest, days_to_earliest, days_to_latest, status
         std::string command = "tovanel-cli";
         for (const CLI::App *sub : app.get_subcommands())
             command += " " + sub->get_name();
-        std::fprintf(stderr, "tovanel-cli: %s\nRun '%s --help' for more information.\n", error.what(),
-                     command.c_str());
+        std::fprintf(stderr, "tovanel-cli: %s\nRun '%s --help' for more information.\n", error.what(), command.c_str());
         return cli::kExitUsage;
     }
 

@@ -19,7 +19,7 @@ TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> unti
     // Day numbers are whole and below 2^32, so the differences are exact.
     window.DaysToEarliest = static_cast<std::int64_t>(window.Earliest - today);
     window.DaysToLatest = static_cast<std::int64_t>(window.Latest - today);
-    window.Status = window.DaysToEarliest > 0 ? TDueStatus::Upcoming
+    window.Status = window.DaysToEarliest > 0  ? TDueStatus::Upcoming
                     : window.DaysToLatest >= 0 ? TDueStatus::Due
                                                : TDueStatus::Past;
     return window;
@@ -27,12 +27,9 @@ TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> unti
 
 const char *DueStatusName(TDueStatus status) {
     switch (status) {
-    case TDueStatus::Upcoming:
-        return "upcoming";
-    case TDueStatus::Due:
-        return "due";
-    case TDueStatus::Past:
-        return "past";
+    case TDueStatus::Upcoming: return "upcoming";
+    case TDueStatus::Due: return "due";
+    case TDueStatus::Past: return "past";
     }
     return "past";
 }

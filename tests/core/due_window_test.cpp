@@ -24,7 +24,10 @@ TEST(DueWindow, EarliestFromTheFirstDayLatestFromTheLast) {
         {"first day is due", 9, {}, Day(2005, 3, 15), {Day(2005, 3, 15), Day(2005, 3, 24), 0, 9, TDueStatus::Due}},
         {"last day is due", 9, {}, Day(2005, 3, 24), {Day(2005, 3, 15), Day(2005, 3, 24), -9, 0, TDueStatus::Due}},
         {"past", 9, {}, Day(2005, 3, 25), {Day(2005, 3, 15), Day(2005, 3, 24), -10, -1, TDueStatus::Past}},
-        {"pasture", 47, Day(2005, 2, 4), Day(2005, 1, 15),
+        {"pasture",
+         47,
+         Day(2005, 2, 4),
+         Day(2005, 1, 15),
          {Day(2005, 6, 12), Day(2005, 7, 2), 148, 168, TDueStatus::Upcoming}},
         {"until the same day", 47, bred, bred, {Day(2005, 6, 12), Day(2005, 6, 12), 148, 148, TDueStatus::Upcoming}},
     };
