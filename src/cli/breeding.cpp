@@ -24,12 +24,11 @@ TBreedingReader::TBreedingReader(core::TDateSettings settings, core::TDateTime t
       clock_([today] { return core::CivilDate(static_cast<std::int64_t>(today)); }) {}
 
 const TSpeciesMatch &TBreedingReader::Species(std::string_view text) {
-    const std::string key(text);
-    if (const auto found = species_.find(key); found != species_.end())
+    if (const auto found = species_.find(text); found != species_.end())
         return found->second;
     if (species_.size() >= kMaxRememberedNames)
         return unremembered_ = FindSpecies(text);
-    return species_.emplace(key, FindSpecies(text)).first->second;
+    return species_.emplace(std::string(text), FindSpecies(text)).first->second;
 }
 
 bool TBreedingReader::Read(const TBreedingText &text, bool forCalendar, TBreeding &breeding,

@@ -57,7 +57,11 @@ private:
     core::TDateSettings settings_;
     core::TDateTime today_;
     core::TClock clock_;
-    std::unordered_map<std::string, TSpeciesMatch> species_;
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, TSpeciesMatch, THash, std::equal_to<>> species_;
     TSpeciesMatch unremembered_; // past the memo's bound
 };
 

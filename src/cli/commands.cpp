@@ -106,7 +106,8 @@ int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
     TBreedingReader reader(environment.Settings, *today);
     TBreeding breeding;
     std::vector<TFieldError> errors;
-    const TBreedingText text{{}, options.Species, options.Bred, options.Until.value_or("")};
+    const std::string until = options.Until.value_or("");
+    const TBreedingText text{{}, options.Species, options.Bred, until};
     if (!reader.Read(text, options.Ics.has_value(), breeding, errors)) {
         for (const TFieldError &e : errors)
             Error(std::string(e.Field == TBreedingField::Species ? "SPECIES"

@@ -1,5 +1,6 @@
 #include "csv.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +14,12 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 bool IsUtf8(std::string_view text) {
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *end = p + text.size();
+    // Plain ASCII, eight bytes at a time, is the common case.
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
     while (p < end) {
         if (*p < 0x80) {
             ++p;
@@ -49,7 +56,7 @@ bool IsUtf8(std::string_view text) {
 TCsvReader::TCsvReader(TSource source, std::optional<char> delimiter)
     : source_(std::move(source)), delimiter_(delimiter), buffer_(kBufferBytes) {}
 
-bool TCsvReader::Fill() {
+inline bool TCsvReader::Fill() {
     if (pos_ < end_)
         return true;
     if (sourceDone_)
@@ -101,6 +108,10 @@ void TCsvReader::Start() {
     }
     if (!delimiter_)
         delimiter_ = semicolons > commas ? ';' : ',';
+    for (const char c : {*delimiter_, '\n', '\0'})
+        stopsUnquoted_[static_cast<unsigned char>(c)] = true;
+    for (const char c : {'"', '\n', '\0'})
+        stopsQuoted_[static_cast<unsigned char>(c)] = true;
 }
 
 void TCsvReader::SetError(TCsvRecord &record, const char *message) const {
@@ -110,7 +121,7 @@ void TCsvReader::SetError(TCsvRecord &record, const char *message) const {
     }
 }
 
-std::string &TCsvReader::NewField(TCsvRecord &record) {
+inline std::string &TCsvReader::NewField(TCsvRecord &record) {
     if (record.Count == kMaxFields) {
         SetError(record, "more than 1024 fields");
         return record.Fields[record.Count - 1];
@@ -122,7 +133,7 @@ std::string &TCsvReader::NewField(TCsvRecord &record) {
     return field;
 }
 
-void TCsvReader::Append(TCsvRecord &record, std::string &field, const char *from, std::size_t size) {
+inline void TCsvReader::Append(TCsvRecord &record, std::string &field, const char *from, std::size_t size) {
     if (!record.Error.empty())
         return;
     recordBytes_ += size;
@@ -133,7 +144,7 @@ void TCsvReader::Append(TCsvRecord &record, std::string &field, const char *from
     field.append(from, size);
 }
 
-void TCsvReader::EndField(TCsvRecord &record, const std::string &field) {
+inline void TCsvReader::EndField(TCsvRecord &record, const std::string &field) {
     if (record.Error.empty() && !IsUtf8(field))
         SetError(record, "not UTF-8 text");
 }
@@ -166,7 +177,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
                 const char *run = buffer_.data() + pos_;
                 const std::size_t left = end_ - pos_;
                 std::size_t n = 0;
-                while (n < left && run[n] != '"' && run[n] != '\n' && run[n] != '\0')
+                while (n < left && !stopsQuoted_[static_cast<unsigned char>(run[n])])
                     ++n;
                 Append(record, *field, run, n);
                 pos_ += n;
@@ -193,7 +204,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
             const char *run = buffer_.data() + pos_;
             const std::size_t left = end_ - pos_;
             std::size_t n = 0;
-            while (n < left && run[n] != delimiter && run[n] != '\n' && run[n] != '\0')
+            while (n < left && !stopsUnquoted_[static_cast<unsigned char>(run[n])])
                 ++n;
             Append(record, *field, run, n);
             pos_ += n;
@@ -230,12 +241,24 @@ bool TCsvReader::Next(TCsvRecord &record) {
 }
 
 void AppendCsvField(std::string &out, std::string_view field, char delimiter) {
-    bool quote = false;
-    for (const char c : field)
-        if (c == delimiter || c == '"' || c == '\n' || c == '\r') {
-            quote = true;
-            break;
+    // The bytes that make a field need quotes, for each delimiter seen so far.
+    struct TNeedsQuotes {
+        std::array<bool, 256> of{};
+        explicit TNeedsQuotes(char delimiter) {
+            for (const char c : {delimiter, '"', '\n', '\r'})
+                of[static_cast<unsigned char>(c)] = true;
         }
+    };
+    static const TNeedsQuotes comma(','), semicolon(';');
+    bool quote = false;
+    if (delimiter == ',' || delimiter == ';') {
+        const std::array<bool, 256> &needs = delimiter == ',' ? comma.of : semicolon.of;
+        for (const char c : field)
+            quote = quote || needs[static_cast<unsigned char>(c)];
+    } else {
+        for (const char c : field)
+            quote = quote || c == delimiter || c == '"' || c == '\n' || c == '\r';
+    }
     if (!quote) {
         out.append(field);
         return;

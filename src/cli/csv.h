@@ -70,6 +70,9 @@ private:
     bool crlf_ = false;
     std::int64_t line_ = 1;
     std::size_t recordBytes_ = 0;
+    // The bytes that end a run of field text, outside and inside quotes.
+    bool stopsUnquoted_[256] = {};
+    bool stopsQuoted_[256] = {};
 };
 
 // Appends one record: fields quoted where they hold the delimiter, a quote, CR

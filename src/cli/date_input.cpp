@@ -58,11 +58,17 @@ TDateInput ReadDate(std::string_view text, const core::TDateSettings &settings, 
 
 void AppendIsoDate(std::string &out, core::TDateTime date) {
     const core::TCivilDate civil = core::CivilDate(static_cast<std::int64_t>(date));
-    AppendPadded(out, civil.Year, 4);
-    out.push_back('-');
-    AppendPadded(out, civil.Month, 2);
-    out.push_back('-');
-    AppendPadded(out, civil.Day, 2);
+    if (civil.Year > 9999) {
+        AppendPadded(out, civil.Year, 4);
+    } else {
+        const int y = static_cast<int>(civil.Year);
+        const char digits[4] = {static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
+                                static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+        out.append(digits, 4);
+    }
+    const char rest[6] = {'-', static_cast<char>('0' + civil.Month / 10), static_cast<char>('0' + civil.Month % 10),
+                          '-', static_cast<char>('0' + civil.Day / 10),   static_cast<char>('0' + civil.Day % 10)};
+    out.append(rest, 6);
 }
 
 std::string IsoDate(core::TDateTime date) {

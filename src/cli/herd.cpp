@@ -36,6 +36,10 @@ public:
     void Header(const THerdHeader &header) override {
         header_ = header;
         lineEnd_ = header.Crlf ? "\r\n" : "\n";
+        windowAt_.assign(header.Names->Count, -1);
+        for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
+            if (header.Window[k] >= 0)
+                windowAt_[static_cast<std::size_t>(header.Window[k])] = static_cast<int>(k);
         std::string line = header.Bom ? "\xEF\xBB\xBF" : "";
         for (std::size_t i = 0; i < header.Names->Count; ++i) {
             if (i > 0)
@@ -53,8 +57,7 @@ public:
 
     void Row(const THerdRow &row) override {
         const core::TDueWindow &w = row.Breeding.Window;
-        std::string &line = line_;
-        line.clear();
+        std::string &line = out_.Buffer();
         const auto window = [&](std::size_t k) {
             switch (k) {
             case 0: return AppendIsoDate(line, w.Earliest);
@@ -67,11 +70,8 @@ public:
         for (std::size_t i = 0; i < row.Record.Count; ++i) {
             if (i > 0)
                 line.push_back(header_.Delimiter);
-            std::size_t k = 0;
-            while (k < kWindowColumns.size() && header_.Window[k] != static_cast<int>(i))
-                ++k;
-            if (k < kWindowColumns.size())
-                window(k);
+            if (windowAt_[i] >= 0)
+                window(static_cast<std::size_t>(windowAt_[i]));
             else
                 AppendCsvField(line, row.Record.Field(i), header_.Delimiter);
         }
@@ -81,7 +81,7 @@ public:
                 window(k);
             }
         line.append(lineEnd_);
-        out_.Write(line);
+        out_.Wrote();
     }
 
     void Finish() override {}
@@ -90,7 +90,7 @@ private:
     TOutputFile &out_;
     THerdHeader header_;
     const char *lineEnd_ = "\n";
-    std::string line_;
+    std::vector<int> windowAt_; // per input column: the window column written there, or -1
 };
 
 class THerdCalendarWriter : public THerdWriter {

@@ -12,8 +12,6 @@ namespace tovanel::cli {
 
 namespace {
 
-constexpr std::size_t kFlushBytes = 256 * 1024;
-
 std::string Reason(const std::string &target, int error) { return "'" + target + "': " + std::strerror(error); }
 
 bool WriteAll(int fd, const char *data, std::size_t size, int &error) {
@@ -100,8 +98,7 @@ TOutputFile::~TOutputFile() {
 
 void TOutputFile::Write(std::string_view bytes) {
     buffer_.append(bytes);
-    if (buffer_.size() >= kFlushBytes)
-        Flush();
+    Wrote();
 }
 
 bool TOutputFile::Flush() {
@@ -143,10 +140,7 @@ bool TOutputFile::Commit(std::string &error) {
     }
     if (temporary_.empty())
         return true;
-    if (::fsync(fd_) != 0) {
-        error = "cannot write " + Reason(target_, errno);
-        return false;
-    }
+    // No fsync: rename() alone already makes a failed run leave the old file whole.
     if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
         error = "cannot replace " + Reason(target_, errno);
         return false;

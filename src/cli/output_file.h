@@ -22,10 +22,17 @@ public:
     ~TOutputFile(); // without Commit: the temporary file is removed, the target untouched
 
     void Write(std::string_view bytes);
+    // For writers that build their text in place: append to Buffer(), then call Wrote().
+    std::string &Buffer() { return buffer_; }
+    void Wrote() {
+        if (buffer_.size() >= kFlushBytes)
+            Flush();
+    }
     // Every byte written is at the target, or the reason it is not.
     bool Commit(std::string &error);
 
 private:
+    static constexpr std::size_t kFlushBytes = 256 * 1024;
     TOutputFile() = default;
     bool Flush();
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# tovanel-cli's speed and memory goals, measured side by side in one run:
+#   6. `due` start to end beside `date +%F` (goal: within 3x), by hyperfine
+#   7. `herd` on 10^6 rows beside herd_baseline.py (goal: at least 20x faster),
+#      both outputs compared byte for byte first
+#   8. peak memory of `herd` at 10^4 and 10^6 rows (goal: the same, under 16 MiB)
+#   9. `herd --ics` on 10^5 rows (streaming: peak memory beside 10^4 rows)
+# Usage: bench/cli_bench.sh [BUILD_DIR]   (needs hyperfine: apt-get install hyperfine)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cli=${1:-build}/src/cli/tovanel-cli
+[ -x "$cli" ] || { echo "no $cli: run ./build.sh build first" >&2; exit 1; }
+command -v hyperfine >/dev/null || { echo "hyperfine is missing: apt-get install hyperfine" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+today=2026-01-01
+
+# Peak resident set of one command, in KiB (getrusage of the finished child).
+peak_kib() {
+  python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"
+}
+mean_s() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["mean"])' "$@"; }
+
+for n in 10000 100000 1000000; do python3 bench/make_herd.py $n "$work/herd$n.csv"; done
+
+echo "== 6. due beside date +%F"
+hyperfine -N --warmup 50 --runs 1000 --export-json "$work/due.json" \
+  'date +%F' "$cli due cat 2005-01-15 --today 2005-03-03" | grep -E 'Benchmark|Time'
+date_s=$(mean_s "$work/due.json" 0) due_s=$(mean_s "$work/due.json" 1)
+
+echo "== 7. herd on 10^6 rows beside the Python baseline"
+"$cli" herd "$work/herd1000000.csv" -o "$work/ours.csv" --today $today
+python3 bench/herd_baseline.py "$work/herd1000000.csv" "$work/baseline.csv" $today
+cmp "$work/ours.csv" "$work/baseline.csv" || { echo "outputs differ" >&2; exit 1; }
+hyperfine -N --warmup 1 --runs 5 --export-json "$work/herd.json" \
+  "$cli herd $work/herd1000000.csv -o $work/ours.csv --today $today" \
+  "python3 bench/herd_baseline.py $work/herd1000000.csv $work/baseline.csv $today" | grep -E 'Benchmark|Time'
+ours_s=$(mean_s "$work/herd.json" 0) base_s=$(mean_s "$work/herd.json" 1)
+
+echo "== 8, 9. peak memory"
+rss4=$(peak_kib "$cli" herd "$work/herd10000.csv" -o "$work/m.csv" --today $today)
+rss6=$(peak_kib "$cli" herd "$work/herd1000000.csv" -o "$work/m.csv" --today $today)
+ics4=$(peak_kib "$cli" herd "$work/herd10000.csv" -o /dev/null --ics "$work/m.ics" --remind 14 --today $today)
+ics5=$(peak_kib "$cli" herd "$work/herd100000.csv" -o /dev/null --ics "$work/m.ics" --remind 14 --today $today)
+hyperfine -N --warmup 1 --runs 5 --export-json "$work/ics.json" \
+  "$cli herd $work/herd100000.csv -o /dev/null --ics $work/m.ics --remind 14 --today $today" | grep -E 'Benchmark|Time'
+ics_s=$(mean_s "$work/ics.json" 0)
+ics_mib=$(python3 -c "import os; print(round(os.path.getsize('$work/m.ics') / 2**20, 1))")
+
+python3 - "$date_s" "$due_s" "$ours_s" "$base_s" "$rss4" "$rss6" "$ics4" "$ics5" "$ics_s" "$ics_mib" <<'PY'
+import sys
+date_s, due_s, ours_s, base_s = map(float, sys.argv[1:5])
+rss4, rss6, ics4, ics5 = (int(v) / 1024 for v in sys.argv[5:9])
+ics_s, ics_mib = float(sys.argv[9]), sys.argv[10]
+print(f"6. due {due_s * 1e3:.2f} ms, date +%F {date_s * 1e3:.2f} ms: {due_s / date_s:.2f}x (goal <= 3x)")
+print(f"7. herd 10^6 rows {ours_s:.3f} s, Python {base_s:.2f} s: {base_s / ours_s:.1f}x faster (goal >= 20x)")
+print(f"8. herd peak RSS {rss4:.1f} MiB at 10^4 rows, {rss6:.1f} MiB at 10^6 rows (goal: equal, < 16 MiB)")
+print(f"9. herd --ics 10^5 rows {ics_s:.3f} s, {ics_mib} MiB calendar; peak RSS {ics4:.1f} MiB at 10^4, "
+      f"{ics5:.1f} MiB at 10^5 rows")
+PY
