@@ -5,22 +5,20 @@
 #      both outputs compared byte for byte first
 #   8. peak memory of `herd` at 10^4 and 10^6 rows (goal: the same, under 16 MiB)
 #   9. `herd --ics` on 10^5 rows (streaming: peak memory beside 10^4 rows)
-# Usage: bench/cli_bench.sh [BUILD_DIR]   (needs hyperfine: apt-get install hyperfine)
+# Usage: bench/cli_bench.sh [BUILD_DIR]   (needs hyperfine and GNU time: apt-get install hyperfine time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=${1:-build}/src/cli/tovanel-cli
 [ -x "$cli" ] || { echo "no $cli: run ./build.sh build first" >&2; exit 1; }
 command -v hyperfine >/dev/null || { echo "hyperfine is missing: apt-get install hyperfine" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time is missing: apt-get install time" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 today=2026-01-01
 
-# Peak resident set of one command, in KiB (getrusage of the finished child).
-peak_kib() {
-  python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"
-}
+# Peak resident set of one command, in KiB. GNU time, as a child started from a
+# large process (Python) would count that process's pages from before its exec.
+peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 mean_s() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["mean"])' "$@"; }
 
 for n in 10000 100000 1000000; do python3 bench/make_herd.py $n "$work/herd$n.csv"; done
