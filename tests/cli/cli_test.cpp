@@ -183,7 +183,7 @@ TEST(CliDue, CommandLines) {
 
 TEST(CliUsage, CommandLines) {
     Check({
-        {"version", {"--version"}, "tovanel-cli 1.0\n", "", 0},
+        {"version", {"--version"}, "tovanel-cli " TOVANEL_VERSION "\n", "", 0},
         {"no subcommand",
          {},
          "",

@@ -55,9 +55,12 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/org.tovanel.Tovanel.png")
 done
-if [ -d "$source/src/cli" ]; then
-  expected+=(/usr/bin/tovanel-cli /usr/share/man/man1/tovanel-cli.1.gz)
-fi
+expected+=(/usr/bin/tovanel-cli /usr/share/man/man1/tovanel-cli.1.gz)
+answer=$(tovanel-cli --version)
+[ "$answer" = "tovanel-cli $version" ] || fail "tovanel-cli --version: $answer"
+# The calendar writer loads libical, which only the package's Depends brings.
+tovanel-cli due cat 2005-01-15 --ics "$work/cat.ics" >/dev/null || fail "tovanel-cli due --ics"
+grep -q '^DTSTART;VALUE=DATE:20050315' "$work/cat.ics" || fail "tovanel-cli wrote no calendar event"
 for file in "${expected[@]}"; do
   grep -qx "$file" <<<"$files" || fail "dpkg -L tovanel does not list $file"
   [ -e "$file" ] || fail "$file is listed but not there"
