@@ -36,15 +36,15 @@ public:
     void Header(const THerdHeader &header) override {
         header_ = header;
         lineEnd_ = header.Crlf ? "\r\n" : "\n";
-        windowAt_.assign(header.Names->Count, -1);
+        windowAt_.assign(header.Names.size(), -1);
         for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
             if (header.Window[k] >= 0)
                 windowAt_[static_cast<std::size_t>(header.Window[k])] = static_cast<int>(k);
         std::string line = header.Bom ? "\xEF\xBB\xBF" : "";
-        for (std::size_t i = 0; i < header.Names->Count; ++i) {
+        for (std::size_t i = 0; i < header.Names.size(); ++i) {
             if (i > 0)
                 line.push_back(header.Delimiter);
-            AppendCsvField(line, header.Names->Field(i), header.Delimiter);
+            AppendCsvField(line, header.Names[i], header.Delimiter);
         }
         for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
             if (header.Window[k] < 0) {
@@ -147,7 +147,7 @@ THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, boo
     }
 
     THerdHeader columns;
-    columns.Names = &header;
+    columns.Names.assign(header.Fields.begin(), header.Fields.begin() + static_cast<long>(header.Count));
     columns.Delimiter = reader.Delimiter();
     columns.Bom = reader.Bom();
     columns.Crlf = reader.Crlf();
@@ -163,8 +163,9 @@ THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, boo
                  {kWindowColumns[2], &columns.Window[2]},
                  {kWindowColumns[3], &columns.Window[3]},
                  {kWindowColumns[4], &columns.Window[4]}};
-    for (std::size_t i = 0; i < header.Count; ++i) {
-        const std::string name = Lower(header.Field(i));
+    const std::vector<std::string> &names = columns.Names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = Lower(names[i]);
         for (const auto &k : known)
             if (name == k.name) {
                 if (*k.index >= 0)
@@ -184,7 +185,7 @@ THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, boo
         writer->Header(columns);
 
     const auto columnName = [&](std::size_t field) {
-        return field >= 1 && field <= header.Count ? Lower(header.Field(field - 1)) : "field " + std::to_string(field);
+        return field >= 1 && field <= names.size() ? Lower(names[field - 1]) : "field " + std::to_string(field);
     };
     const auto fieldOf = [&](int index, const TCsvRecord &record) {
         return index >= 0 ? record.Field(static_cast<std::size_t>(index)) : std::string_view();
@@ -200,10 +201,10 @@ THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, boo
         if (!record.Error.empty()) {
             errors.Add(record.Line, columnName(record.ErrorField), record.Error);
             bad = true;
-        } else if (record.Count != header.Count) {
+        } else if (record.Count != names.size()) {
             errors.Add(record.Line, "row",
                        std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") + ", the header has " +
-                           std::to_string(header.Count));
+                           std::to_string(names.size()));
             bad = true;
         } else {
             fieldErrors.clear();

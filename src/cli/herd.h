@@ -22,7 +22,7 @@ inline constexpr std::array<const char *, 5> kWindowColumns = {"earliest", "late
 // A herd file's header: where each known column stands (-1 when absent), and
 // the file's dialect, which the CSV copy keeps.
 struct THerdHeader {
-    const TCsvRecord *Names = nullptr; // as written
+    std::vector<std::string> Names; // as written
     int Animal = -1, Species = -1, Bred = -1, Until = -1;
     std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1,
                                                   -1}; // an input column of that name, replaced in place
