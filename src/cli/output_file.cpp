@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -27,6 +28,42 @@ bool WriteAll(int fd, const char *data, std::size_t size, int &error) {
         size -= static_cast<std::size_t>(wrote);
     }
     return true;
+}
+
+// The temporary files that exist now, so that an interrupted run (Ctrl+C, a
+// SIGTERM) removes them too; a run holds at most two outputs.
+constexpr int kMaxTemporaries = 2;
+char gTemporaries[kMaxTemporaries][PATH_MAX];
+volatile std::sig_atomic_t gTemporaryUsed[kMaxTemporaries];
+
+extern "C" void RemoveTemporariesAndDie(int signal) {
+    for (int i = 0; i < kMaxTemporaries; ++i)
+        if (gTemporaryUsed[i])
+            ::unlink(gTemporaries[i]);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+int Remember(const std::string &path) {
+    static const bool installed = [] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            std::signal(signal, RemoveTemporariesAndDie);
+        return true;
+    }();
+    (void)installed;
+    for (int i = 0; i < kMaxTemporaries; ++i)
+        if (!gTemporaryUsed[i] && path.size() < PATH_MAX) {
+            path.copy(gTemporaries[i], path.size());
+            gTemporaries[i][path.size()] = '\0';
+            gTemporaryUsed[i] = 1;
+            return i;
+        }
+    return -1;
+}
+
+void Forget(int slot) {
+    if (slot >= 0)
+        gTemporaryUsed[slot] = 0;
 }
 
 mode_t Umask() {
@@ -82,6 +119,7 @@ std::unique_ptr<TOutputFile> TOutputFile::Create(const std::string &target, std:
         return nullptr;
     }
     out->temporary_ = temporary;
+    out->slot_ = Remember(temporary);
     out->final_ = path;
     // The mode the file would have had when created plainly, or the one it has.
     const mode_t mode = ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0666 & ~Umask();
@@ -94,6 +132,7 @@ TOutputFile::~TOutputFile() {
         ::close(fd_);
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
+    Forget(slot_);
 }
 
 void TOutputFile::Write(std::string_view bytes) {
@@ -146,6 +185,8 @@ bool TOutputFile::Commit(std::string &error) {
         return false;
     }
     temporary_.clear();
+    Forget(slot_);
+    slot_ = -1;
     return true;
 }
 

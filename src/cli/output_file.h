@@ -40,6 +40,7 @@ private:
     std::string final_;     // the path renamed onto; empty when written in place or to stdout
     std::string temporary_; // empty once renamed or for an unnamed file
     int fd_ = -1;
+    int slot_ = -1; // among the temporaries an interruption removes
     bool toStdout_ = false;
     int errno_ = 0; // the first write failure
     std::string buffer_;

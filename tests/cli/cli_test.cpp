@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tovanel::cli::testing {
 namespace {
@@ -365,6 +370,36 @@ TEST(CliHerd, NoClobber) {
     run = sandbox.Run({"herd", "{dir}/good.csv", "-o", "/dev/null", "--today", "2005-03-03"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Interrupted while it reads (here: a FIFO whose writer stops), the program
+// removes its temporary files and leaves the target as it was.
+TEST(CliHerd, InterruptedRunLeavesNothingBehind) {
+    TCliSandbox sandbox;
+    sandbox.WriteFile("due.csv", "precious csv\n");
+    const fs::path fifo = sandbox.Dir() / "herd.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int pid = sandbox.Start({"herd", "{dir}/herd.csv", "-o", "{dir}/due.csv", "--ics", "{dir}/due.ics"});
+    const int writer = ::open(fifo.c_str(), O_WRONLY); // until the program opens it
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "species,bred\ncat,2005-01-15\n", 27), 27);
+    const auto temporaries = [&sandbox] {
+        int count = 0;
+        for (const auto &e : fs::directory_iterator(sandbox.Dir()))
+            count += e.path().filename().string().starts_with(".due.");
+        return count;
+    };
+    for (int i = 0; i < 500 && temporaries() < 2; ++i)
+        ::usleep(10 * 1000);
+    EXPECT_EQ(temporaries(), 2);
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(writer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(sandbox.ReadFile("due.csv"), "precious csv\n");
+    EXPECT_FALSE(fs::exists(sandbox.Dir() / "due.ics"));
 }
 
 } // namespace

@@ -45,32 +45,58 @@ std::string TCliSandbox::ReadFile(const std::string &name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &input) const {
-    WriteFile(".stdin", input);
-    std::vector<std::string> argv{TOVANEL_CLI};
+namespace {
+
+// The program's argument and environment vectors: "{dir}" replaced, the C
+// locale, the sandbox's settings home.
+struct TCommand {
+    std::vector<std::string> argv, env;
+    std::vector<char *> argvp, envp;
+};
+
+TCommand Command(const std::vector<std::string> &args, const fs::path &dir) {
+    TCommand c;
+    c.argv.push_back(TOVANEL_CLI);
     for (std::string arg : args) {
         for (std::size_t at; (at = arg.find("{dir}")) != std::string::npos;)
-            arg.replace(at, 5, dir_.string());
-        argv.push_back(arg);
+            arg.replace(at, 5, dir.string());
+        c.argv.push_back(arg);
     }
-    std::vector<char *> argvp;
-    for (std::string &a : argv)
-        argvp.push_back(a.data());
-    argvp.push_back(nullptr);
-
-    std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
-            env.push_back(entry);
+            c.env.push_back(entry);
     }
-    env.push_back("LC_ALL=C");
-    env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
-    std::vector<char *> envp;
-    for (std::string &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    c.env.push_back("LC_ALL=C");
+    c.env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+    for (std::string &a : c.argv)
+        c.argvp.push_back(a.data());
+    c.argvp.push_back(nullptr);
+    for (std::string &e : c.env)
+        c.envp.push_back(e.data());
+    c.envp.push_back(nullptr);
+    return c;
+}
 
+} // namespace
+
+int TCliSandbox::Start(const std::vector<std::string> &args) const {
+    TCommand c = Command(args, dir_);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, c.argvp[0], &actions, nullptr, c.argvp.data(), c.envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + c.argv[0]);
+    return pid;
+}
+
+TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &input) const {
+    WriteFile(".stdin", input);
+    TCommand c = Command(args, dir_);
     const std::string in = (dir_ / ".stdin").string(), out = (dir_ / ".stdout").string(),
                       err = (dir_ / ".stderr").string();
     posix_spawn_file_actions_t actions;
@@ -79,10 +105,10 @@ TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &i
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
+    const int spawned = posix_spawn(&pid, c.argvp[0], &actions, nullptr, c.argvp.data(), c.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
+        throw std::runtime_error("cannot start " + c.argv[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     TRun run;

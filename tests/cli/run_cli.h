@@ -27,6 +27,8 @@ public:
     std::string ReadFile(const std::string &name) const;
     // Every "{dir}" in an argument stands for Dir().
     TRun Run(const std::vector<std::string> &args, const std::string &input = "") const;
+    // Starts the program without waiting, standard input and output closed; its process id.
+    int Start(const std::vector<std::string> &args) const;
 
 private:
     std::filesystem::path dir_;
