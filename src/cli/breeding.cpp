@@ -53,7 +53,12 @@ bool TBreedingReader::Read(const TBreedingText &text, bool forCalendar, TBreedin
     }
     if (errors.size() != before)
         return false;
-    breeding.Animal = text.Animal;
+    std::string_view animal = text.Animal; // blanks around it are no part of the name
+    while (!animal.empty() && (animal.front() == ' ' || animal.front() == '\t'))
+        animal.remove_prefix(1);
+    while (!animal.empty() && (animal.back() == ' ' || animal.back() == '\t'))
+        animal.remove_suffix(1);
+    breeding.Animal = animal;
     breeding.Species = species.Position;
     breeding.Bred = *bred.Date;
     breeding.Until = until;

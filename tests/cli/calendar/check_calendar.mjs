@@ -13,7 +13,7 @@ const long = 'Ærønstjärna Łukasz-Żółć Ölüdeniz Ñandú Émilie-Franço
 writeFileSync(join(dir, 'herd.csv'),
   'animal,species,bred,bred_until\n' +
   '"Bärbel, die Erste",Sheep,2005-01-15,2005-02-04\n' +
-  'Bessie,holstein cattle,01/15/2005,\n' +
+  ' Bessie ,holstein cattle,01/15/2005,\n' +
   ',cat,2005-01-15,\n' +
   `"${long}",angus,2005-01-15,\n`);
 
