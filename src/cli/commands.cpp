@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +51,7 @@ std::optional<core::TDateTime> Today(const std::optional<std::string> &text, con
     return today.Date;
 }
 
-// The calendar file, whole, or the exit code of its failure.
+// The calendar written into a new output file, which the caller commits; or the exit code of the failure.
 int WriteCalendar(const std::string &target, std::optional<int> remindDays, std::time_t now,
                   const std::function<void(TCalendarWriter &)> &events, std::unique_ptr<TOutputFile> &file) {
     std::string error;
@@ -70,8 +71,8 @@ int WriteCalendar(const std::string &target, std::optional<int> remindDays, std:
 }
 
 bool SameFile(const std::string &a, const std::string &b) {
-    struct stat sa {
-    }, sb{};
+    struct stat sa = {};
+    struct stat sb = {};
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return a == b;
