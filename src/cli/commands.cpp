@@ -100,6 +100,11 @@ int SpeciesCommand(bool csv) {
 }
 
 int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
+    const bool calendarToStdout = options.Ics && *options.Ics == "-";
+    if (calendarToStdout && options.Csv) {
+        Error("--csv and --ics - both name standard output");
+        return kExitUsage;
+    }
     int exitCode = kExitOk;
     const auto today = Today(options.Today, environment, exitCode);
     if (!today)
@@ -142,7 +147,8 @@ int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
             return kExitCantCreate;
         }
     }
-    return WriteStdout(out);
+    // The calendar alone on standard output, so that it can be piped.
+    return calendarToStdout ? kExitOk : WriteStdout(out);
 }
 
 int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {

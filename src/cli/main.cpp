@@ -41,12 +41,15 @@ int Run(int argc, char **argv) {
     cli::TDueOptions due;
     CLI::App *dueCommand = app.add_subcommand("due", "One breeding: its due window and the days to it");
     dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")->required();
-    dueCommand->add_option("BRED", due.Bred, "The breeding date")->required();
+    dueCommand->add_option("BRED", due.Bred, "The breeding date")->type_name("DATE")->required();
     dueCommand->add_option("--until", due.Until, "Pasture breeding: the last day with the male")->type_name("LAST");
     dueCommand->add_option("--today", due.Today, "Count days from this date instead of today")->type_name("DATE");
     dueCommand->add_flag("--csv", due.Csv, "Write CSV with ISO dates instead of text");
     CLI::Option *dueIcs =
-        dueCommand->add_option("--ics", due.Ics, "Also write the window as a calendar event")->type_name("FILE");
+        dueCommand
+            ->add_option("--ics", due.Ics,
+                         "Also write the window as a calendar event; - writes it alone to standard output")
+            ->type_name("FILE");
     dueCommand->add_option("--remind", due.RemindDays, "With --ics: an alarm DAYS days before the earliest date")
         ->type_name("DAYS")
         ->check(CLI::Range(0, 3650))
@@ -55,7 +58,7 @@ int Run(int argc, char **argv) {
 
     cli::THerdOptions herd;
     CLI::App *herdCommand = app.add_subcommand("herd", "A CSV of breedings in, the rows with their due windows out");
-    herdCommand->add_option("FILE", herd.Input, "The herd CSV, or - for standard input")->required();
+    herdCommand->add_option("FILE", herd.Input, "The herd CSV, or - for standard input")->type_name("PATH")->required();
     herdCommand->add_option("-o,--output", herd.Output, "Write the CSV here instead of standard output")
         ->type_name("OUT.csv");
     CLI::Option *herdIcs =

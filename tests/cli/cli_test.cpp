@@ -221,6 +221,11 @@ TEST(CliUsage, CommandLines) {
          "",
          "tovanel-cli: -o and --ics name the same file\n",
          2},
+        {"due: csv and calendar on standard output",
+         {"due", "cat", "2005-01-15", "--csv", "--ics", "-"},
+         "",
+         "tovanel-cli: --csv and --ics - both name standard output\n",
+         2},
     });
 }
 
