@@ -40,7 +40,9 @@ int Run(int argc, char **argv) {
 
     cli::TDueOptions due;
     CLI::App *dueCommand = app.add_subcommand("due", "One breeding: its due window and the days to it");
-    dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")->required();
+    dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")
+        ->type_name("NAME")
+        ->required();
     dueCommand->add_option("BRED", due.Bred, "The breeding date")->type_name("DATE")->required();
     dueCommand->add_option("--until", due.Until, "Pasture breeding: the last day with the male")->type_name("LAST");
     dueCommand->add_option("--today", due.Today, "Count days from this date instead of today")->type_name("DATE");
