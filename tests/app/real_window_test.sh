@@ -62,10 +62,16 @@ shot "$first" back
 [ "$(differing_pixels typed back)" = 0 ] || fail "coming back from another window changed the main window"
 
 # The about box asks for a dialog's frame without standing above the main
-# window: a click into the main window brings that in front of it.
-eval "$(xdotool getwindowgeometry --shell "$first")"
-xdotool mousemove --window "$first" $((WIDTH / 2)) 40 click --repeat 2 --delay 80 1
-about=$(xdotool search --sync --onlyvisible --name '^About$' | head -1)
+# window: a click into the main window brings that in front of it. The banner
+# lies at 200, 40 from the main window's top left corner, whatever its size.
+xdotool mousemove --window "$first" 200 40 click --repeat 2 --delay 80 1
+about=
+for _ in $(seq 50); do
+  about=$(xdotool search --onlyvisible --name '^About$' | head -1)
+  [ -n "$about" ] && break
+  sleep 0.1
+done
+[ -n "$about" ] || fail "a double click on the banner shows no about box"
 sleep 0.5
 props=$(xprop -id "$about" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR _NET_WM_ALLOWED_ACTIONS _NET_WM_STATE WM_HINTS)
 grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG$' <<<"$props" || fail "about box type: $props"
@@ -73,6 +79,7 @@ grep -q 'WM_TRANSIENT_FOR:  not found' <<<"$props" || fail "about box transient:
 grep -q 'group leader' <<<"$props" && fail "about box in a window group: $props"
 grep -q 'SKIP_TASKBAR' <<<"$props" || fail "about box on the task bar: $props"
 grep -E '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$props" && fail "about box can be maximised or resized: $props"
+eval "$(xdotool getwindowgeometry --shell "$first")"
 xdotool mousemove --window "$first" 20 $((HEIGHT - 20)) click 1
 sleep 0.5
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' | xargs -n1 printf '%d\n')
