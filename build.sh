@@ -23,6 +23,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
   xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream appstream-compose mandoc
+  at-spi2-core dbus-daemon python3-pyatspi faketime
 )
 # The calendar check runs ical.js on the machine's Node.js; Debian's only where there is none.
 command -v node >/dev/null || TEST_PACKAGES+=(nodejs npm)

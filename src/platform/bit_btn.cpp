@@ -1,5 +1,6 @@
 #include "platform/bit_btn.h"
 
+#include "platform/accessible.h"
 #include "platform/protected.h"
 
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ bool IsEnter(const QKeyEvent *event) {
 
 TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent) {
     InitGlyphResources();
+    InstallAccessibleFactory();
     setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::Click);
 }

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/accessible.h"
 #include "platform/layout_notice.h"
 #include "platform/protected.h"
 #include "platform/window_hints.h"
@@ -70,7 +71,7 @@ bool LayoutLoading(const QWidget *control) {
     return form && form->Loading();
 }
 
-TForm::TForm() = default;
+TForm::TForm() { InstallAccessibleFactory(); }
 
 TForm::~TForm() {
     if (TFormOwner *owner = FormOwner())

@@ -1,5 +1,6 @@
 #include "platform/image.h"
 
+#include "platform/accessible.h"
 #include "platform/protected.h"
 
 #include <QMouseEvent>
@@ -7,7 +8,7 @@
 
 namespace tovanel::platform {
 
-TImage::TImage(QWidget *parent) : QWidget(parent) {}
+TImage::TImage(QWidget *parent) : QWidget(parent) { InstallAccessibleFactory(); }
 
 void TImage::setPicture(const QPixmap &value) {
     picture_ = value;

@@ -1,7 +1,9 @@
 #include "platform/label.h"
 
+#include "platform/accessible.h"
 #include "platform/layout_notice.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 
@@ -9,12 +11,16 @@
 
 namespace tovanel::platform {
 
-TLabel::TLabel(QWidget *parent) : QWidget(parent) {}
+TLabel::TLabel(QWidget *parent) : QWidget(parent) { InstallAccessibleFactory(); }
 
 void TLabel::setCaption(const QString &value) {
     caption_ = value;
     AdjustBounds();
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TLabel::setAutoSize(bool value) {

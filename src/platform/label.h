@@ -6,6 +6,8 @@
 // still loading its layout it keeps the bounds the layout gives it, and fits
 // itself on the form's notice that its fonts and scaling are final, so that wrapped
 // text breaks within the layout's width, not within one fitted to an earlier font.
+// FocusControl names the control of the same form that the label labels, for
+// assistive technology (platform/accessible.h); it changes nothing on the screen.
 #pragma once
 
 #include <QStringList>
@@ -18,6 +20,7 @@ class TLabel : public QWidget {
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
+    Q_PROPERTY(QString FocusControl READ FocusControl WRITE setFocusControl)
 
 public:
     explicit TLabel(QWidget *parent = nullptr);
@@ -28,6 +31,9 @@ public:
     void setAutoSize(bool value);
     bool WordWrap() const { return wordWrap_; }
     void setWordWrap(bool value);
+    // The object name of the labelled control; empty for none.
+    QString FocusControl() const { return focusControl_; }
+    void setFocusControl(const QString &value) { focusControl_ = value; }
 
     // The lines the caption is drawn in at the current width.
     // Example: "one two three" wrapped in the width of "one two" gives {"one two", "three"}.
@@ -43,6 +49,7 @@ private:
     void AdjustBounds();
 
     QString caption_;
+    QString focusControl_;
     bool autoSize_ = true;
     bool wordWrap_ = false;
 };

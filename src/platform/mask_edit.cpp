@@ -1,11 +1,9 @@
 #include "mask_edit.h"
 
+#include "platform/accessible.h"
 #include "platform/protected.h"
-
 #include "platform/run_time.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -14,6 +12,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace tovanel::platform {
 
@@ -62,29 +63,11 @@ QWidget *FocusTakerAt(QWidget *top, QPoint pos) {
     return nullptr;
 }
 
-// What screen readers get: an editable text with the field's name and its text as value.
-class TMaskEditAccessible : public QAccessibleWidget {
-public:
-    explicit TMaskEditAccessible(TMaskEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return static_cast<const TMaskEdit *>(widget())->Text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface *AccessibleFactory(const QString &className, QObject *object) {
-    if (className == QLatin1String(TMaskEdit::staticMetaObject.className()) && object && object->isWidgetType())
-        return new TMaskEditAccessible(static_cast<TMaskEdit *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 TMaskEdit::TMaskEdit(QWidget *parent)
     : QWidget(parent), model_(RunTime().DateSettings.Separator, [this] { Changed(); }) {
-    static const bool accessibleInstalled = (QAccessible::installFactory(AccessibleFactory), true);
-    (void)accessibleInstalled;
+    InstallAccessibleFactory();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
@@ -96,11 +79,13 @@ void TMaskEdit::SetText(const QString &value) { model_.SetText(ModelText(value))
 
 void TMaskEdit::Changed() {
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, Text());
-        QAccessible::updateAccessibility(&event);
-    }
+    notices_.TextChanged(this, model_);
     Protected([this] { emit OnChange(this); });
+}
+
+void TMaskEdit::Refresh() {
+    update();
+    notices_.CaretChanged(this, model_);
 }
 
 void TMaskEdit::Beep() { QApplication::beep(); }
@@ -144,6 +129,65 @@ int TMaskEdit::BoundaryAt(int x) const {
         if (std::abs(x - XAt(i)) < std::abs(x - XAt(nearest)))
             nearest = i;
     return nearest;
+}
+
+QRect TMaskEdit::CharacterRect(int index) const {
+    const QRect area = TextArea();
+    const int height = fontMetrics().height();
+    const int top = area.top() + (area.height() - height) / 2;
+    return {QPoint(XAt(index), top), QPoint(XAt(index + 1) - 1, top + height - 1)};
+}
+
+int TMaskEdit::CharacterAt(QPoint pos) const {
+    if (!rect().contains(pos))
+        return -1;
+    const int index = IndexAt(pos.x());
+    return index < model_.Length() ? index : -1;
+}
+
+void TMaskEdit::ClickCharacter(int index) {
+    if (!isEnabled())
+        return;
+    model_.Click(std::max(index, 0));
+    Refresh();
+}
+
+void TMaskEdit::SelectCharacters(int start, int end) {
+    if (!isEnabled())
+        return;
+    if (start > end)
+        std::swap(start, end);
+    start = std::max(start, 0);
+    if (end > start)
+        model_.Drag(start, end);
+    else
+        model_.Click(start);
+    Refresh();
+}
+
+void TMaskEdit::DeleteCharacters(int start, int end) {
+    if (!isEnabled())
+        return;
+    if (start > end)
+        std::swap(start, end);
+    start = std::max(start, 0);
+    end = std::min(end, model_.Length());
+    bool digits = false;
+    for (int pos = start; pos < end; ++pos)
+        digits = digits || model_.IsDigitPosition(pos);
+    if (!digits)
+        return;
+    model_.Drag(start, end);
+    model_.Delete();
+    Refresh();
+}
+
+void TMaskEdit::PasteOver(int start, int end, const QString &text) {
+    if (!isEnabled())
+        return;
+    SelectCharacters(start, end);
+    model_.Paste(ModelText(text));
+    Refresh();
 }
 
 void TMaskEdit::paintEvent(QPaintEvent *) {
@@ -197,16 +241,16 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event) {
         switch (event->key()) {
         case Qt::Key_C:
             CopySelection();
-            update();
+            Refresh();
             return;
         case Qt::Key_V:
             Paste();
-            update();
+            Refresh();
             return;
         case Qt::Key_X:
             CopySelection();
             model_.Delete();
-            update();
+            Refresh();
             return;
         default: break;
         }
@@ -251,7 +295,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event) {
         break;
     }
     }
-    update();
+    Refresh();
 }
 
 void TMaskEdit::mousePressEvent(QMouseEvent *event) {
@@ -259,14 +303,14 @@ void TMaskEdit::mousePressEvent(QMouseEvent *event) {
         return;
     pressIndex_ = IndexAt(event->position().toPoint().x());
     model_.Click(pressIndex_);
-    update();
+    Refresh();
 }
 
 void TMaskEdit::mouseMoveEvent(QMouseEvent *event) {
     if (!(event->buttons() & Qt::LeftButton))
         return;
     model_.Drag(pressIndex_, BoundaryAt(event->position().toPoint().x()));
-    update();
+    Refresh();
 }
 
 void TMaskEdit::focusInEvent(QFocusEvent *event) {
@@ -283,6 +327,7 @@ void TMaskEdit::focusInEvent(QFocusEvent *event) {
     if (QWindow *handle = window()->windowHandle())
         handle->installEventFilter(this);
     QWidget::focusInEvent(event);
+    notices_.CaretChanged(this, model_);
 }
 
 // Enter, and the keys and presses by which the toolkit would move the focus away.
@@ -309,7 +354,7 @@ bool TMaskEdit::IsCheckedInput(const QEvent *event) const {
 
 bool TMaskEdit::eventFilter(QObject *watched, QEvent *event) {
     if (hasFocus() && watched == window()->windowHandle() && IsCheckedInput(event) && !model_.Check()) {
-        update();
+        Refresh();
         Beep();
         // Eating the input keeps the focus here: nothing that follows from it happens.
         Protected([] { throw EDBEditError(); });

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/exception.h"
+#include "platform/mask_edit_accessible.h"
 #include "platform/mask_edit_model.h"
 
 #include <QWidget>
@@ -43,6 +44,20 @@ public:
 
     const TMaskEditModel &Model() const { return model_; }
 
+    // For assistive technology (platform/mask_edit_accessible.h): where each
+    // character is drawn, in the field's coordinates, and which one is at pos
+    // (-1: none); then the user's own operations, each as the input that does
+    // the same: a click on the character at index, a drag over [start, end),
+    // Delete over [start, end) when it holds a digit position, a paste of text
+    // over [start, end) or, for an empty range, at start. A disabled field does
+    // none of them.
+    QRect CharacterRect(int index) const;
+    int CharacterAt(QPoint pos) const;
+    void ClickCharacter(int index);
+    void SelectCharacters(int start, int end);
+    void DeleteCharacters(int start, int end);
+    void PasteOver(int start, int end, const QString &text);
+
     QSize sizeHint() const override;
 
 signals:
@@ -61,6 +76,7 @@ protected:
 
 private:
     void Changed();
+    void Refresh();
     void CopySelection();
     void Paste();
     bool IsCheckedInput(const QEvent *event) const;
@@ -72,6 +88,7 @@ private:
     int BoundaryAt(int x) const;
 
     TMaskEditModel model_;
+    TMaskEditNotices notices_{model_};
     int pressIndex_ = 0;
 };
 

@@ -50,6 +50,8 @@ public:
     int HighlightLength() const;
 
     bool Modified() const { return modified_; }
+    // A position that holds a digit or a blank, not a separator (none outside the text).
+    bool IsDigitPosition(int pos) const;
 
     // A write from code: the value fitted to the mask (cut at its separators, each
     // part padded with "_" or cut on the left to 2, 2 and 4, anything but a digit
@@ -95,7 +97,6 @@ public:
 private:
     enum class TPosition { OptionalDigit, RequiredDigit, Separator };
     TPosition Kind(int pos) const;
-    bool IsDigitPosition(int pos) const;
     int DigitAtOrAfter(int pos) const;
     int DigitBefore(int pos) const;
     int StepRight(int boundary) const;

@@ -1,11 +1,14 @@
 #include "platform/panel.h"
 
+#include "platform/accessible.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
 
 namespace tovanel::platform {
 
 TPanel::TPanel(QWidget *parent) : QWidget(parent) {
+    InstallAccessibleFactory();
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }

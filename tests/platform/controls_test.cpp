@@ -2,14 +2,17 @@
 // and not from code, the button kinds and their keys, the sizes labels take,
 // how pictures and bevels are drawn, and a Designer layout that sets them all.
 #include "platform/bit_btn.h"
+#include "platform/form.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
+#include "platform/mask_edit.h"
 #include "platform/memo.h"
 #include "platform/panel.h"
 
 #include "ui_controls_form.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
@@ -126,6 +129,8 @@ private slots:
     void memoIsReadOnlyButSelectableAndCopyable();
 
     void layoutFromDesignerSetsEveryProperty();
+
+    void accessibleRolesNamesAndLabels();
 };
 
 // ---- TListBox --------------------------------------------------------------
@@ -797,6 +802,69 @@ void TestControls::layoutFromDesignerSetsEveryProperty() {
     QVERIFY(ShowActive(form));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Return);
     QVERIFY(!form.isVisible());
+}
+
+namespace {
+
+QStringList Related(QAccessibleInterface *accessible, QAccessible::Relation relation) {
+    QStringList names;
+    for (const auto &[other, how] : accessible->relations(relation))
+        names << other->text(QAccessible::Name);
+    return names;
+}
+
+} // namespace
+
+// A label names the control its FocusControl gives, which is labelled by it
+// and, with no name of its own, takes the label's caption.
+void TestControls::accessibleRolesNamesAndLabels() {
+    QWidget window;
+    auto *fieldLabel = new TLabel(&window);
+    fieldLabel->setCaption("Breeding Date:");
+    fieldLabel->setFocusControl("BreedingDate");
+    auto *field = new TMaskEdit(&window);
+    field->setObjectName("BreedingDate");
+    field->setAccessibleName("Breeding date");
+    auto *panelLabel = new TLabel(&window);
+    panelLabel->setCaption("Birthing Date:");
+    panelLabel->setFocusControl("Panel2");
+    auto *panel = new TPanel(&window);
+    panel->setObjectName("Panel2");
+    auto *unnamed = new TPanel(&window);
+    auto *banner = new TImage(&window);
+    banner->setAccessibleName("Sollemar, Inc.");
+    auto *ok = new TBitBtn(&window);
+    ok->setKind(TBitBtn::bkOK);
+    auto *close = new TBitBtn(&window);
+    close->setKind(TBitBtn::bkClose);
+
+    const auto get = [](QObject *object) { return QAccessible::queryAccessibleInterface(object); };
+    QCOMPARE(get(fieldLabel)->role(), QAccessible::StaticText);
+    QCOMPARE(get(fieldLabel)->text(QAccessible::Name), "Breeding Date:");
+    QCOMPARE(Related(get(fieldLabel), QAccessible::Labelled), QStringList({"Breeding date"}));
+    QCOMPARE(Related(get(field), QAccessible::Label), QStringList({"Breeding Date:"}));
+    QCOMPARE(get(panel)->role(), QAccessible::Grouping);
+    QCOMPARE(get(panel)->text(QAccessible::Name), "Birthing Date:");
+    QCOMPARE(Related(get(panel), QAccessible::Label), QStringList({"Birthing Date:"}));
+    QCOMPARE(get(unnamed)->text(QAccessible::Name), "");
+    QVERIFY(get(unnamed)->relations(QAccessible::Label).isEmpty());
+    QCOMPARE(get(banner)->role(), QAccessible::Graphic);
+    QCOMPARE(get(banner)->text(QAccessible::Name), "Sollemar, Inc.");
+    QCOMPARE(get(ok)->text(QAccessible::Name), "OK");
+    QVERIFY(get(ok)->state().defaultButton);
+    QCOMPARE(get(close)->text(QAccessible::Name), "Close");
+    QVERIFY(!get(close)->state().defaultButton);
+
+    fieldLabel->setCaption("Bred on:");
+    QCOMPARE(get(fieldLabel)->text(QAccessible::Name), "Bred on:");
+
+    TForm form;
+    form.setWindowTitle("Main");
+    TForm dialog;
+    dialog.setProperty("BorderStyle", "bsDialog");
+    QCOMPARE(get(&form)->role(), QAccessible::Window);
+    QCOMPARE(get(&form)->text(QAccessible::Name), "Main");
+    QCOMPARE(get(&dialog)->role(), QAccessible::Dialog);
 }
 
 QTEST_MAIN(TestControls)

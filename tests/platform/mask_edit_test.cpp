@@ -318,6 +318,158 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), "Breeding date");
         QCOMPARE(accessible->text(QAccessible::Value), "04/29/2025");
     }
+
+    // Review keys and braille read the field as drawn; its words are the date's parts.
+    void accessibleTextByCharacterAndWord_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("boundary");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        const int c = QAccessible::CharBoundary, w = QAccessible::WordBoundary;
+        QTest::newRow("character at an empty position") << "at" << c << 4 << "_" << 4 << 5;
+        QTest::newRow("character at a separator") << "at" << c << 2 << "/" << 2 << 3;
+        QTest::newRow("character behind the text") << "at" << c << 10 << "" << 10 << 10;
+        QTest::newRow("character before the caret (-2)") << "before" << c << -2 << "/" << 5 << 6;
+        QTest::newRow("character after an empty position") << "after" << c << 4 << "/" << 5 << 6;
+        QTest::newRow("line at the end is the whole text")
+            << "at" << int(QAccessible::LineBoundary) << 10 << "12/__/2024" << 0 << 10;
+        QTest::newRow("no line after the text") << "after" << int(QAccessible::LineBoundary) << 3 << "" << 10 << 10;
+        QTest::newRow("word at the month") << "at" << w << 1 << "12" << 0 << 2;
+        QTest::newRow("word at the empty day") << "at" << w << 3 << "__" << 3 << 5;
+        QTest::newRow("word at a separator is the separator") << "at" << w << 5 << "/" << 5 << 6;
+        QTest::newRow("word at the caret (-2)") << "at" << w << -2 << "2024" << 6 << 10;
+        QTest::newRow("word at the end (-1)") << "at" << w << -1 << "" << 10 << 10;
+        QTest::newRow("word before the year") << "before" << w << 8 << "__" << 3 << 5;
+        QTest::newRow("word before a separator") << "before" << w << 2 << "12" << 0 << 2;
+        QTest::newRow("word before the end") << "before" << w << 10 << "2024" << 6 << 10;
+        QTest::newRow("no word before the month") << "before" << w << 1 << "" << 0 << 0;
+        QTest::newRow("word after the month") << "after" << w << 0 << "__" << 3 << 5;
+        QTest::newRow("word after a separator") << "after" << w << 5 << "2024" << 6 << 10;
+        QTest::newRow("no word after the year") << "after" << w << 7 << "" << 10 << 10;
+    }
+    void accessibleTextByCharacterAndWord() {
+        QFETCH(QString, where);
+        QFETCH(int, boundary);
+        QFETCH(int, offset);
+        TWindow w;
+        w.edit->SetText("12/  /2024");
+        w.Click(w.edit, w.CharAt(6));
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(w.edit)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, -1), "12/__/2024");
+        QCOMPARE(text->characterCount(), 10);
+        QCOMPARE(text->cursorPosition(), 6);
+        int start = -3, end = -3;
+        const auto type = QAccessible::TextBoundaryType(boundary);
+        const QString got = where == "at"       ? text->textAtOffset(offset, type, &start, &end)
+                            : where == "before" ? text->textBeforeOffset(offset, type, &start, &end)
+                                                : text->textAfterOffset(offset, type, &start, &end);
+        QTEST(got, "text");
+        QTEST(start, "start");
+        QTEST(end, "end");
+    }
+
+    void accessibleCaretSelectionAndGeometryFollowTheUser() {
+        TWindow w;
+        w.edit->SetText("03/05/2024");
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(w.edit)->textInterface();
+        w.Key(Qt::Key_Tab);
+        int start = -1, end = -1;
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(0, 10));
+        QCOMPARE(text->cursorPosition(), 10);
+        w.Type("0115");
+        QCOMPARE(text->selectionCount(), 0);
+        QCOMPARE(text->cursorPosition(), 6);    // over the second separator, on the year
+        w.Key(Qt::Key_Left, Qt::ShiftModifier); // from the year's first digit over the separator
+        text->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(4, 7));
+
+        const QRect field(w.edit->mapToGlobal(QPoint(0, 0)), w.edit->size());
+        int left = field.left();
+        for (int i = 0; i < text->characterCount(); ++i) {
+            const QRect r = text->characterRect(i);
+            QVERIFY2(field.contains(r), qPrintable(QString("character %1").arg(i)));
+            QVERIFY(r.left() >= left);
+            left = r.right();
+            QCOMPARE(text->offsetAtPoint(r.center()), i);
+        }
+        QCOMPARE(text->characterRect(10), QRect());
+        QCOMPARE(text->offsetAtPoint(field.topLeft() - QPoint(1, 1)), -1);
+
+        text->setCursorPosition(2); // a separator: the caret goes on to the day, as a click does
+        QCOMPARE(text->cursorPosition(), 3);
+        text->setSelection(0, 0, 5);
+        QCOMPARE(w.edit->Model().SelLength(), 5);
+        text->removeSelection(0);
+        QCOMPARE(text->selectionCount(), 0);
+    }
+
+    // Assistive technology edits as the user does: a paste over the range, or Delete.
+    void accessibleEditsFollowTheMaskRules_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("insert the year") << "insert" << 6 << 6 << "2005"
+                                         << "01/15/2005" << 1;
+        QTest::newRow("insert at a separator goes on to the day") << "insert" << 2 << 2 << "7"
+                                                                  << "01/75/____" << 1;
+        QTest::newRow("insert a letter blanks its position") << "insert" << 0 << 0 << "a2"
+                                                             << "_2/15/____" << 1;
+        QTest::newRow("insert behind the text changes nothing") << "insert" << 10 << 10 << "5"
+                                                                << "01/15/____" << 0;
+        QTest::newRow("replace the whole text, separators matched") << "replace" << 0 << 10 << "03/05/2024"
+                                                                    << "03/05/2024" << 1;
+        QTest::newRow("replace a part blanks the rest of it") << "replace" << 0 << 2 << "1"
+                                                              << "1_/15/____" << 1;
+        QTest::newRow("delete the day") << "delete" << 3 << 5 << ""
+                                        << "01/__/____" << 1;
+        QTest::newRow("delete one digit") << "delete" << 1 << 2 << ""
+                                          << "0_/15/____" << 1;
+        QTest::newRow("delete a separator changes nothing") << "delete" << 2 << 3 << ""
+                                                            << "01/15/____" << 0;
+    }
+    void accessibleEditsFollowTheMaskRules() {
+        QFETCH(QString, edit);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, text);
+        TCountingEdit field;
+        field.SetText("01/15/");
+        int changes = 0;
+        QObject::connect(&field, &TMaskEdit::OnChange, &field, [&] { ++changes; });
+        QAccessibleEditableTextInterface *editable =
+            QAccessible::queryAccessibleInterface(&field)->editableTextInterface();
+        QVERIFY(editable);
+        if (edit == "insert")
+            editable->insertText(start, text);
+        else if (edit == "replace")
+            editable->replaceText(start, end, text);
+        else
+            editable->deleteText(start, end);
+        QTEST(QString::fromLatin1(field.Model().Shown()), "shown");
+        QTEST(changes, "changes");
+        QCOMPARE(field.Model().Modified(), changes > 0); // so the check on leaving applies
+        QCOMPARE(field.beeps, 0);
+    }
+
+    void disabledFieldIsNotEditable() {
+        TMaskEdit field;
+        field.SetText("01/15/2005");
+        field.setEnabled(false);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&field);
+        QVERIFY(!accessible->editableTextInterface());
+        QVERIFY(!accessible->state().editable);
+        field.PasteOver(0, 10, "03/05/2024");
+        field.DeleteCharacters(0, 10);
+        QCOMPARE(field.Text(), "01/15/2005");
+    }
 };
 
 } // namespace tovanel::platform

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The installed program read as a screen reader reads it: under Xvfb with
+# openbox, in a private D-Bus session with the accessibility bus, on a fixed
+# today (5 March 2024, by faketime), screen_reader_test.py reads it through
+# AT-SPI and types into it with xdotool.
+# Usage: screen_reader_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in dbus-run-session faketime xdotool /usr/bin/python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+/usr/bin/python3 -c 'import pyatspi' || fail "python3-pyatspi is missing"
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+program=$work/prefix/bin/tovanel
+[ -x "$program" ] || fail "not installed: $program"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C TZ=UTC
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+# "@": the clock starts on that day and runs on, so that timers work;
+# monotonic time stays real.
+export FAKETIME_DONT_FAKE_MONOTONIC=1
+export PROGRAM=$program FAKE_TODAY="@2024-03-05 12:00:00"
+dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" 2> "$work/stderr" ||
+    { cat "$work/stderr" >&2; fail "screen reader run"; }
+echo "PASS"
