@@ -15,12 +15,16 @@ namespace tovanel::platform {
 
 namespace {
 
+// Qt may make a form's interface while its layout is still being loaded: the
+// role is read when asked.
 class TFormAccessible : public QAccessibleWidget {
 public:
-    explicit TFormAccessible(TForm *form)
-        : QAccessibleWidget(form, form->property("BorderStyle").toString() == QLatin1String("bsDialog")
-                                      ? QAccessible::Dialog
-                                      : QAccessible::Window) {}
+    explicit TFormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::Role role() const override {
+        return widget()->property("BorderStyle").toString() == QLatin1String("bsDialog") ? QAccessible::Dialog
+                                                                                         : QAccessible::Window;
+    }
 };
 
 class TLabelAccessible : public QAccessibleWidget {

@@ -1,7 +1,8 @@
 // What assistive technology (a screen reader, a braille display) is told of the
-// platform's forms and controls. Qt asks the factory for an interface only while
-// assistive technology is active, and only for the object it asks about; with
-// none active, nothing here runs.
+// platform's forms and controls. Qt makes an interface through the factory when
+// one is asked for: by assistive technology, and by Qt's own change notices,
+// which Qt 6.4 resolves even while none is active. Making one does no work; this
+// layer sends its own notices only while assistive technology is active.
 //
 //   TForm      a frame named by its caption; a dialog with BorderStyle bsDialog
 //   TLabel     static text named by its caption; the label of its FocusControl

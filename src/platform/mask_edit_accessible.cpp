@@ -202,8 +202,6 @@ void TMaskEditNotices::TextChanged(QObject *edit, const TMaskEditModel &model) {
         QAccessibleTextUpdateEvent update(edit, int(start), Latin1(text_, start, oldEnd - start),
                                           Latin1(now, start, newEnd - start));
         QAccessible::updateAccessibility(&update);
-        QAccessibleValueChangeEvent value(edit, QString::fromLatin1(now));
-        QAccessible::updateAccessibility(&value);
     }
     text_ = now;
     CaretChanged(edit, model);
@@ -214,7 +212,8 @@ void TMaskEditNotices::CaretChanged(QObject *edit, const TMaskEditModel &model) 
     const int selStart = model.SelStart();
     const int selLength = model.SelLength();
     if (QAccessible::isActive()) {
-        if (selStart != selStart_ || selLength != selLength_) {
+        // Where no selection is does not matter.
+        if (selLength != selLength_ || (selLength > 0 && selStart != selStart_)) {
             QAccessibleTextSelectionEvent selection(edit, selStart, selStart + selLength);
             QAccessible::updateAccessibility(&selection);
         }

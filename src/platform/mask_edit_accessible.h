@@ -26,9 +26,11 @@ class TMaskEditModel;
 QAccessibleInterface *NewMaskEditAccessible(TMaskEdit *edit);
 
 // What the field last told assistive technology, so that it can tell what
-// changed: the text updated (the stretch that changed, old and new), the value
-// changed, the selection changed, the caret moved. Each costs a comparison when
-// no assistive technology is active.
+// changed: the text updated (the stretch that changed, old and new), the
+// selection changed, the caret moved. Each costs a comparison when no assistive
+// technology is active. No value change: the accessibility bus carries one only
+// for objects with a numeric value, and Qt's bridge logs a warning for each
+// other one while a screen reader listens.
 class TMaskEditNotices {
 public:
     explicit TMaskEditNotices(const TMaskEditModel &model);

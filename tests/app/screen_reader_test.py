@@ -9,6 +9,7 @@ import datetime
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -82,7 +83,8 @@ def mdy(date):
 
 
 def main():
-    program = subprocess.Popen(["faketime", "-f", os.environ["FAKE_TODAY"], os.environ["PROGRAM"]])
+    errors = tempfile.TemporaryFile(mode="w+")
+    program = subprocess.Popen(["faketime", "-f", os.environ["FAKE_TODAY"], os.environ["PROGRAM"]], stderr=errors)
     desktop = pyatspi.Registry.getDesktop(0)
 
     def application():
@@ -107,10 +109,19 @@ def main():
             fail(f"{field.name} reads {text_of(field)!r}, expected {expected!r}")
 
     events = []
-    def on_text_changed(event):
-        if event.source.name == "Earliest birthing date":
+    caret = []
+    selections = []
+    def on_event(event):
+        if event.source.name == "Earliest birthing date" and event.type.startswith("object:text-changed"):
             events.append((event.type, event.detail1, event.any_data))
-    pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+        elif event.source.name == "Breeding date" and event.type == "object:text-caret-moved":
+            caret.append(event.detail1)
+        elif event.source.name == "Breeding date" and event.type == "object:text-selection-changed":
+            selections.append(event.source.queryText().getSelection(0))
+    # Value and property changes as a screen reader listens for them too.
+    pyatspi.Registry.registerEventListener(on_event, "object:text-changed", "object:text-caret-moved",
+                                           "object:text-selection-changed", "object:value-changed",
+                                           "object:property-change")
     pump(1.0)  # the program learns of the new listener
 
     window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", r"^Tovanel - 1\.0$"],
@@ -129,6 +140,11 @@ def main():
         fail(f"latest birthing date reads {text_of(latest)!r}, expected {typed!r}")
     if breeding.queryText().caretOffset != 10:
         fail(f"caret after typing at {breeding.queryText().caretOffset}, expected 10 (behind the year)")
+    pump(0.5)
+    if not caret or caret[-1] != 10:
+        fail(f"caret-moved events {caret}, the last should be 10")
+    if not selections:
+        fail("no selection-changed event for entering the breeding date with Tab, which selects it all")
 
     # The events alone, applied to the start-up text, give what the field shows.
     pump(0.5)
@@ -186,6 +202,10 @@ def main():
         fail("the program did not end on Alt+F4")
     if code != 0:
         fail(f"exit code {code}")
+    errors.seek(0)
+    complaints = [line for line in errors if "accessib" in line]
+    if complaints:
+        fail(f"the program complained on standard error: {complaints[:3]}")
 
 
 if __name__ == "__main__":

@@ -36,6 +36,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 # "@": the clock starts on that day and runs on, so that timers work;
 # monotonic time stays real.
 export FAKETIME_DONT_FAKE_MONOTONIC=1
+# A sanitized build runs with faketime preloaded before the sanitizer's runtime.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 export PROGRAM=$program FAKE_TODAY="@2024-03-05 12:00:00"
 dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" 2> "$work/stderr" ||
     { cat "$work/stderr" >&2; fail "screen reader run"; }

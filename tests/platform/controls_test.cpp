@@ -861,9 +861,10 @@ void TestControls::accessibleRolesNamesAndLabels() {
     TForm form;
     form.setWindowTitle("Main");
     TForm dialog;
-    dialog.setProperty("BorderStyle", "bsDialog");
     QCOMPARE(get(&form)->role(), QAccessible::Window);
     QCOMPARE(get(&form)->text(QAccessible::Name), "Main");
+    QCOMPARE(get(&dialog)->role(), QAccessible::Window);
+    dialog.setProperty("BorderStyle", "bsDialog"); // as a layout does, after Qt may have made the interface
     QCOMPARE(get(&dialog)->role(), QAccessible::Dialog);
 }
 
