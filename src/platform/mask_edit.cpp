@@ -63,6 +63,18 @@ QWidget *FocusTakerAt(QWidget *top, QPoint pos) {
     return nullptr;
 }
 
+// The characters [start, end) selected as a drag over them selects them; an
+// empty range puts the caret at start, as a click there does.
+void SelectRange(TMaskEditModel &model, int start, int end) {
+    if (start > end)
+        std::swap(start, end);
+    start = std::max(start, 0);
+    if (end > start)
+        model.Drag(start, end);
+    else
+        model.Click(start);
+}
+
 } // namespace
 
 TMaskEdit::TMaskEdit(QWidget *parent)
@@ -155,13 +167,7 @@ void TMaskEdit::ClickCharacter(int index) {
 void TMaskEdit::SelectCharacters(int start, int end) {
     if (!isEnabled())
         return;
-    if (start > end)
-        std::swap(start, end);
-    start = std::max(start, 0);
-    if (end > start)
-        model_.Drag(start, end);
-    else
-        model_.Click(start);
+    SelectRange(model_, start, end);
     Refresh();
 }
 
@@ -170,14 +176,12 @@ void TMaskEdit::DeleteCharacters(int start, int end) {
         return;
     if (start > end)
         std::swap(start, end);
-    start = std::max(start, 0);
-    end = std::min(end, model_.Length());
     bool digits = false;
-    for (int pos = start; pos < end; ++pos)
+    for (int pos = std::max(start, 0); pos < std::min(end, model_.Length()); ++pos)
         digits = digits || model_.IsDigitPosition(pos);
     if (!digits)
         return;
-    model_.Drag(start, end);
+    SelectRange(model_, start, end);
     model_.Delete();
     Refresh();
 }
@@ -185,7 +189,7 @@ void TMaskEdit::DeleteCharacters(int start, int end) {
 void TMaskEdit::PasteOver(int start, int end, const QString &text) {
     if (!isEnabled())
         return;
-    SelectCharacters(start, end);
+    SelectRange(model_, start, end);
     model_.Paste(ModelText(text));
     Refresh();
 }

@@ -15,7 +15,7 @@ QString Latin1(const std::string &text, std::size_t start, std::size_t length) {
     return QString::fromLatin1(text.data() + start, qsizetype(length));
 }
 
-// A stretch [start, end) of the field: a part of the date or a separator.
+// A stretch [start, end) of the field's text.
 struct TSpan {
     int start;
     int end;
