@@ -24,6 +24,7 @@ TEST_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream appstream-compose mandoc
   at-spi2-core dbus-daemon python3-pyatspi faketime
+  python3 chromium
 )
 # The calendar check runs ical.js on the machine's Node.js; Debian's only where there is none.
 command -v node >/dev/null || TEST_PACKAGES+=(nodejs npm)
@@ -67,14 +68,16 @@ run() {
 
 # Any finding stops the test at once. The fuzz short runs (label fuzz) are
 # sanitized builds already, so they run in the ordinary lane only; the
-# package test (label package) builds its own Release package.
+# package test (label package) builds its own Release package; the chart's
+# drawing by Chromium (label chromium) tests the browser, and the chart's XML
+# test runs the same code under the sanitizers.
 asan() {
   local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
   cmake --build build-asan
   LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0" \
-    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'fuzz|package' "$@"
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'fuzz|package|chromium' "$@"
 }
 
 # A Release build with Debian's hardening flags, stripped by CPack; lintian

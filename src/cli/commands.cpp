@@ -2,6 +2,7 @@
 
 #include "breeding.h"
 #include "calendar_writer.h"
+#include "chart_writer.h"
 #include "core/gestation_table.h"
 #include "csv.h"
 #include "date_input.h"
@@ -152,10 +153,18 @@ int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
 }
 
 int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {
-    if (options.Ics && SameFile(*options.Ics, options.Output)) {
-        Error("-o and --ics name the same file");
-        return kExitUsage;
-    }
+    const struct {
+        const char *option;
+        const std::string *target;
+    } outputs[] = {{"-o", &options.Output},
+                   {"--ics", options.Ics ? &*options.Ics : nullptr},
+                   {"--chart", options.Chart ? &*options.Chart : nullptr}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t k = i + 1; k < std::size(outputs); ++k)
+            if (outputs[i].target && outputs[k].target && SameFile(*outputs[i].target, *outputs[k].target)) {
+                Error(std::string(outputs[i].option) + " and " + outputs[k].option + " name the same file");
+                return kExitUsage;
+            }
     int exitCode = kExitOk;
     const auto today = Today(options.Today, environment, exitCode);
     if (!today)
@@ -212,6 +221,15 @@ int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {
         }
         writers.push_back(HerdCalendarWriter(std::move(calendar)));
     }
+    std::unique_ptr<TOutputFile> chartFile;
+    if (options.Chart) {
+        chartFile = TOutputFile::Create(*options.Chart, error);
+        if (!chartFile) {
+            Error(error);
+            return kExitCantCreate;
+        }
+        writers.push_back(HerdChartWriter(*chartFile, name.substr(name.rfind('/') + 1), *today, environment.Settings));
+    }
     std::vector<THerdWriter *> writing;
     for (const auto &w : writers)
         writing.push_back(w.get());
@@ -230,7 +248,7 @@ int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {
                                  : "nothing written");
         return kExitDataErr;
     }
-    for (TOutputFile *file : {icsFile.get(), csvFile.get()})
+    for (TOutputFile *file : {icsFile.get(), chartFile.get(), csvFile.get()})
         if (file && !file->Commit(error)) {
             Error(error);
             return kExitCantCreate;

@@ -29,7 +29,7 @@ struct TDueOptions {
 struct THerdOptions {
     std::string Input; // "-": standard input
     std::string Output = "-";
-    std::optional<std::string> Ics, Today;
+    std::optional<std::string> Ics, Chart, Today;
     std::optional<int> RemindDays;
     bool SkipBad = false;
 };

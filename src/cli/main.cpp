@@ -69,6 +69,7 @@ int Run(int argc, char **argv) {
         ->type_name("DAYS")
         ->check(CLI::Range(0, 3650))
         ->needs(herdIcs);
+    herdCommand->add_option("--chart", herd.Chart, "Also draw the due windows as an SVG chart")->type_name("OUT.svg");
     herdCommand->add_option("--today", herd.Today, "Count days from this date instead of today")->type_name("DATE");
     herdCommand->add_flag("--skip-bad", herd.SkipBad, "Write the good rows, report the bad ones, exit 0");
     herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are

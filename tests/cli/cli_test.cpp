@@ -226,6 +226,16 @@ TEST(CliUsage, CommandLines) {
          "",
          "tovanel-cli: --csv and --ics - both name standard output\n",
          2},
+        {"chart onto the calendar",
+         {"herd", "-", "-o", "{dir}/h.csv", "--ics", "{dir}/h.ics", "--chart", "{dir}/h.ics"},
+         "",
+         "tovanel-cli: --ics and --chart name the same file\n",
+         2},
+        {"chart on standard output with the CSV",
+         {"herd", "-", "--chart", "-"},
+         "",
+         "tovanel-cli: -o and --chart name the same file\n",
+         2},
     });
 }
 
@@ -336,6 +346,7 @@ TEST(CliHerd, NoClobber) {
     sandbox.WriteFile("bad.csv", "animal,species,bred\nBessie,cat,2005-01-15\nDaisy,cat,x\n");
     sandbox.WriteFile("due.csv", "precious csv\n");
     sandbox.WriteFile("due.ics", "precious calendar\n");
+    sandbox.WriteFile("due.svg", "precious chart\n");
     fs::permissions(sandbox.Dir() / "due.csv", fs::perms(0640));
     const auto entries = [&sandbox] {
         std::set<std::string> names;
@@ -344,7 +355,8 @@ TEST(CliHerd, NoClobber) {
         return names;
     };
     const std::set<std::string> before = entries();
-    const std::vector<std::string> out{"-o", "{dir}/due.csv", "--ics", "{dir}/due.ics", "--today", "2005-03-03"};
+    const std::vector<std::string> out{"-o",      "{dir}/due.csv", "--ics",   "{dir}/due.ics",
+                                       "--chart", "{dir}/due.svg", "--today", "2005-03-03"};
 
     std::vector<std::string> args{"herd", "{dir}/bad.csv"};
     args.insert(args.end(), out.begin(), out.end());
@@ -352,6 +364,7 @@ TEST(CliHerd, NoClobber) {
     EXPECT_EQ(run.ExitCode, 65) << run.Err;
     EXPECT_EQ(sandbox.ReadFile("due.csv"), "precious csv\n");
     EXPECT_EQ(sandbox.ReadFile("due.ics"), "precious calendar\n");
+    EXPECT_EQ(sandbox.ReadFile("due.svg"), "precious chart\n");
     EXPECT_EQ(entries(), before);
 
     args[1] = "{dir}/good.csv";
@@ -362,6 +375,8 @@ TEST(CliHerd, NoClobber) {
               "animal,species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
               "Bessie,cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n");
     EXPECT_TRUE(sandbox.ReadFile("due.ics").starts_with("BEGIN:VCALENDAR\r\n"));
+    EXPECT_TRUE(sandbox.ReadFile("due.svg").starts_with("<?xml"));
+    EXPECT_TRUE(sandbox.ReadFile("due.svg").ends_with("</svg>\n"));
     EXPECT_EQ(fs::status(sandbox.Dir() / "due.csv").permissions(), fs::perms(0640));
     EXPECT_EQ(entries(), before);
 

@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""The herd chart as its readers get it.
+
+  check_chart.py xml TOVANEL_CLI WORK_DIR
+      reads the SVG with a real XML parser: one bar per written row, in order, at
+      the x of its window; marks, today line, escaping, the date settings.
+  check_chart.py render TOVANEL_CLI WORK_DIR
+      draws the chart with headless Chromium to a PNG (not blank, 260 mm wide)
+      and prints it to PDF (one A4 landscape page).
+  check_chart.py picture TOVANEL_CLI HERD.csv TODAY OUT.png
+      the README's picture: HERD.csv's chart rendered by the same Chromium step.
+"""
+import csv
+import datetime
+import io
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+SVG = "{http://www.w3.org/2000/svg}"
+STATUS_CLASSES = {"upcoming", "due", "past"}
+NAME = 'Nell "<3" & Co'
+# A pasture row, two one-day windows, a past and a due row, a tie on the earliest
+# day (Ada before Mia) and a bad row that --skip-bad leaves out.
+HERD = ("animal,species,bred,bred_until\n"
+        '"Nell ""<3"" & Co",Rabbit,2026-02-01,2026-02-10\n'
+        "Bessie,Angus Cattle,2025-05-20,\n"
+        "Hilda,Hamster,2026-01-05,\n"
+        "Mia,Cat,2025-12-15,\n"
+        ",Sheep,2025-09-28,\n"
+        "Ghost,Zebra,2026-01-01,\n"
+        "Ada,Cat,2025-12-15,\n")
+TODAY = datetime.date(2026, 2, 15)
+HERD_FILE = 'herd "<1>" & co.csv'  # the chart's title comes from the file name
+WIDTH_MM = 260
+
+
+def run(cli, args, config_home):
+    env = dict(os.environ, LC_ALL="C", XDG_CONFIG_HOME=config_home)
+    return subprocess.run([cli, *args], env=env, capture_output=True, text=True)
+
+
+def fresh(work):
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "config", "tovanel"))
+    with open(os.path.join(work, HERD_FILE), "w", encoding="utf-8") as out:
+        out.write(HERD)
+
+
+def chart(cli, work, today=TODAY, intl=None):
+    """Runs herd with every output at once; the chart's tree and the CSV's rows."""
+    ini = os.path.join(work, "config", "tovanel", "tovanel.ini")
+    if intl:
+        with open(ini, "w") as out:
+            out.write(intl)
+    elif os.path.exists(ini):
+        os.remove(ini)
+    svg = os.path.join(work, "due.svg")
+    result = run(cli, ["herd", os.path.join(work, HERD_FILE), "-o", os.path.join(work, "due.csv"),
+                       "--ics", os.path.join(work, "due.ics"), "--chart", svg, "--skip-bad",
+                       "--today", today.isoformat()], os.path.join(work, "config"))
+    assert result.returncode == 0, result.stderr
+    assert "1 bad row skipped, 6 written" in result.stderr, result.stderr
+    with open(os.path.join(work, "due.csv"), encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    with open(os.path.join(work, "due.ics"), encoding="utf-8") as f:
+        assert f.read().count("BEGIN:VEVENT") == len(rows)
+    with open(svg, encoding="utf-8") as f:
+        text = f.read()
+    return ET.parse(io.StringIO(text)).getroot(), text, rows
+
+
+def day(iso):
+    return datetime.date.fromisoformat(iso)
+
+
+def check_xml(cli, work):
+    fresh(work)
+    root, text, rows = chart(cli, work)
+    assert root.tag == SVG + "svg"
+    assert root.get("width") == f"{WIDTH_MM}mm", root.get("width")
+    _, _, width, height = map(float, root.get("viewBox").split())
+    assert abs(float(root.get("height")[:-2]) - height * WIDTH_MM / width) < 0.01, "height in proportion"
+
+    # Nothing that runs or reaches out.
+    for element in root.iter():
+        assert element.tag.split("}")[-1] not in {"script", "foreignObject", "image", "use", "a"}, element.tag
+        for name, value in element.attrib.items():
+            assert "href" not in name and "url(" not in value and "javascript" not in value.lower(), (name, value)
+    assert "@import" not in text and "url(" not in text
+
+    # The span: whole months around the windows and today.
+    first = min([day(r["earliest"]) for r in rows] + [TODAY]).replace(day=1)
+    last = max([day(r["latest"]) for r in rows] + [TODAY])
+    end = (last.replace(day=28) + datetime.timedelta(days=4)).replace(day=1)
+    lines = sorted(float(l.get("x1")) for l in root.iter(SVG + "line") if l.get("class") in {"grid", "year"})
+    left, right = lines[0], lines[-1]
+    scale = (right - left) / (end - first).days
+    x = lambda date: left + (date - first).days * scale
+    assert len(lines) == len({first + datetime.timedelta(days=d) for d in range((end - first).days)
+                              if (first + datetime.timedelta(days=d)).day == 1}) + 1, "a line a month and the end"
+
+    # One bar per written row, sorted by earliest (ties by animal), at its window.
+    groups = [g for g in root.iter(SVG + "g") if g.find(SVG + "title") is not None]
+    expected = sorted(rows, key=lambda r: (r["earliest"], r["animal"] or r["species"]))
+    assert len(groups) == len(rows) == 6
+    for g, row in zip(groups, expected):
+        label = g.find(SVG + "text").text
+        assert label == (row["animal"] or row["species"]), (label, row)
+        bars = [r for r in g.iter(SVG + "rect") if r.get("class") in STATUS_CLASSES]
+        assert len(bars) == 1, label
+        bar = bars[0]
+        assert bar.get("class") == row["status"], (label, bar.get("class"), row["status"])
+        bar_x, bar_width = float(bar.get("x")), float(bar.get("width"))
+        assert bar_width >= 3, label
+        start, stop = x(day(row["earliest"])), x(day(row["latest"]) + datetime.timedelta(days=1))
+        if stop - start >= 3:
+            assert abs(bar_x - start) < 0.01 and abs(bar_x + bar_width - stop) < 0.01, (label, bar_x, start)
+        else:  # a one-day window: a visible mark centred on its day
+            assert row["earliest"] == row["latest"] and bar_width == 3, label
+            assert abs(bar_x + 1.5 - (start + stop) / 2) < 0.01, label
+        # The breeding as a thin mark when it lies in the span.
+        marks = [r for r in g.iter(SVG + "rect") if r.get("class") == "mark"]
+        bred = day(row["bred"])
+        until = day(row["bred_until"]) if row["bred_until"] else bred
+        assert len(marks) == (1 if first <= bred < end else 0), label
+        if marks and until != bred:
+            mark_x, mark_width = float(marks[0].get("x")), float(marks[0].get("width"))
+            assert abs(mark_x - x(bred)) < 0.01, label
+            assert abs(mark_x + mark_width - x(until + datetime.timedelta(days=1))) < 0.01, label
+    labels = [g.find(SVG + "text").text for g in groups]
+    assert labels == ["Hilda", "Ada", "Mia", "Sheep", "Bessie", NAME], labels
+    assert {r["status"] for r in rows} == STATUS_CLASSES
+
+    # Today's line on its day, with its date as the text output writes it.
+    today_line = [l for l in root.iter(SVG + "line") if l.get("class") == "today"]
+    assert len(today_line) == 1
+    assert abs(float(today_line[0].get("x1")) - (x(TODAY) + scale / 2)) < 0.01
+    texts = [t.text for t in root.iter(SVG + "text")]
+    assert "today 02/15/2026" in texts, texts
+
+    # Escaped: the parser gives back the name and the file name as they were.
+    assert NAME in texts and "&lt;3" in text and "&amp;" in text and NAME not in text
+    assert root.find(SVG + "title").text == "Due windows of " + HERD_FILE
+    assert "6 breedings, due 01/20/2026 to 03/17/2026" in texts[1], texts[1]
+
+    # Day-first settings: the same dates, written day-first.
+    root, _, _ = chart(cli, work, intl="[intl]\nsDate=.\nsShortDate=dd.MM.yyyy\n")
+    texts = [t.text for t in root.iter(SVG + "text")]
+    assert "today 15.02.2026" in texts, texts
+    assert "6 breedings, due 20.01.2026 to 17.03.2026" in texts[1], texts[1]
+    titles = [g.find(SVG + "title").text for g in root.iter(SVG + "g") if g.find(SVG + "title") is not None]
+    assert titles[0] == "Hilda (Hamster): due 20.01.2026 to 23.01.2026, bred 05.01.2026, past", titles[0]
+
+    # A today a year and more from every window is named, not drawn.
+    root, _, _ = chart(cli, work, today=datetime.date(2030, 1, 1))
+    assert not [l for l in root.iter(SVG + "line") if l.get("class") == "today"]
+    assert "today, 01/01/2030, is after the chart" in [t.text for t in root.iter(SVG + "text")][1]
+    print("chart XML: 6 rows checked")
+
+
+def chromium(args, profile):
+    command = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--hide-scrollbars", f"--user-data-dir={profile}"]
+    if os.geteuid() == 0:  # Chromium's sandbox refuses to run as root
+        command.append("--no-sandbox")
+    result = subprocess.run(command + args, capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+
+
+def render(svg, png):
+    """The PNG of the chart at 96 pixels per inch; its size in pixels."""
+    with open(svg, encoding="utf-8") as f:
+        height_mm = float(ET.parse(f).getroot().get("height")[:-2])
+    width_px, height_px = round(WIDTH_MM * 96 / 25.4), round(height_mm * 96 / 25.4)
+    with tempfile.TemporaryDirectory() as profile:
+        # Wider than the chart, so that the PNG shows how wide the chart is drawn.
+        chromium([f"--screenshot={png}", f"--window-size={width_px + 100},{height_px + 40}",
+                  "file://" + os.path.abspath(svg)], profile)
+    return width_px, height_px
+
+
+def magick(*args):
+    return subprocess.run(["convert", *args], capture_output=True, text=True, check=True).stdout
+
+
+def check_render(cli, work):
+    fresh(work)
+    chart(cli, work)
+    svg, png = os.path.join(work, "due.svg"), os.path.join(work, "due.png")
+    width_px, height_px = render(svg, png)
+    # The drawing: everything that is not the page's white, and its colours.
+    trimmed = magick(png, "-trim", "-format", "%w %h", "info:").split()
+    assert abs(int(trimmed[0]) - width_px) <= 2, (trimmed, width_px)
+    assert 0.8 * height_px < int(trimmed[1]) <= height_px, (trimmed, height_px)
+    colours = magick(png, "-unique-colors", "-depth", "8", "txt:-").lower()
+    for colour in ("#3f72c0", "#e06c00", "#a5a5a5"):  # the three statuses
+        assert colour in colours, colour
+    assert colours.count("\n") > 50, "text drawn, antialiased"
+
+    pdf = os.path.join(work, "due.pdf")
+    with tempfile.TemporaryDirectory() as profile:
+        chromium(["--no-pdf-header-footer", f"--print-to-pdf={pdf}", "file://" + os.path.abspath(svg)], profile)
+    with open(pdf, "rb") as f:
+        data = f.read()
+    boxes = {tuple(round(float(v)) for v in m.split()) for m in re.findall(rb"/MediaBox\s*\[([^\]]*)\]", data)}
+    assert boxes == {(0, 0, 842, 595)}, boxes  # A4 landscape, in points
+    assert len(re.findall(rb"/Type\s*/Page\b(?!s)", data)) == 1
+    print(f"chart rendered: {trimmed[0]}x{trimmed[1]} pixels, one A4 landscape page")
+
+
+def picture(cli, herd, today, out):
+    with tempfile.TemporaryDirectory() as work:
+        svg, png = os.path.join(work, "chart.svg"), os.path.join(work, "chart.png")
+        result = run(cli, ["herd", herd, "-o", "/dev/null", "--chart", svg, "--today", today], work)
+        assert result.returncode == 0, result.stderr
+        render(svg, png)
+        magick(png, "-trim", "-bordercolor", "white", "-border", "8", "-strip", "-colors", "48", "PNG8:" + out)
+
+
+def main():
+    mode, cli = sys.argv[1], sys.argv[2]
+    if mode == "xml":
+        check_xml(cli, sys.argv[3])
+    elif mode == "render":
+        check_render(cli, sys.argv[3])
+    elif mode == "picture":
+        picture(cli, *sys.argv[3:6])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
