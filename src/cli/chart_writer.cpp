@@ -462,24 +462,29 @@ void TChartWriter::Finish() {
     out_.Write(top);
 
     // Background: every other row shaded, the month gridlines, the axis labels.
+    for (std::size_t i = 1; i < n; i += 2) {
+        AppendRect(out_.Buffer(), "zebra", 0, RowTop(i), kWidth, kRowHeight);
+        out_.Wrote();
+    }
     std::string back;
-    for (std::size_t i = 1; i < n; i += 2)
-        AppendRect(back, "zebra", 0, RowTop(i), kWidth, kRowHeight);
-    const bool everyMonth = 30.44 * scale_ >= 5;
+    const bool everyMonth = 30.44 * scale_ >= 5, everyYear = 365.25 * scale_ >= 5;
     for (const TMonth &m : months_) {
         const bool labelled =
             labelStep_ < 12 ? (m.Month - 1) % labelStep_ == 0 : m.Month == 1 && m.Year % (labelStep_ / 12) == 0;
-        if (everyMonth || labelled)
-            AppendLine(back, m.Month == 1 ? "year" : "grid", X(m.First), kAxisTop, X(m.First), linesBottom);
+        if (everyMonth || labelled || (m.Month == 1 && everyYear))
+            AppendLine(back, (labelStep_ < 12 ? m.Month == 1 : labelled) ? "year" : "grid", X(m.First), kAxisTop,
+                       X(m.First), linesBottom);
     }
     AppendLine(back, "grid", plotRight_, kAxisTop, plotRight_, linesBottom);
     Axis(back, kMonthY, false);
-    for (std::size_t i = kBandRows; bands && i <= n; i += kBandRows)
-        Axis(back, RowTop(i) - kBandHeight + 12, true);
-    if (bands && n % kBandRows != 0)
-        Axis(back, rowsBottom + 12, true);
     back.append(strip);
     out_.Write(back);
+    for (std::size_t i = kBandRows; bands && i <= n; i += kBandRows) {
+        Axis(out_.Buffer(), RowTop(i) - kBandHeight + 12, true);
+        out_.Wrote();
+    }
+    if (bands && n % kBandRows != 0)
+        Axis(out_.Buffer(), rowsBottom + 12, true);
 
     for (std::size_t i = 0; i < n; ++i) {
         RowElements(out_.Buffer(), rows_[i], RowTop(i), nameWidth);
