@@ -29,7 +29,8 @@ constexpr double kBarHeight = 9;
 constexpr double kMinBarWidth = 3; // a one-day window stays a visible mark at any scale
 constexpr double kMarkWidth = 1.5;
 constexpr double kStripHeight = 44;
-constexpr std::size_t kBandRows = 40; // longer charts repeat the months in a band after every 40 rows
+constexpr double kWeekLinesMonth = 150; // units a month needs for lines on the 8th, 15th and 22nd
+constexpr std::size_t kBandRows = 40;   // longer charts repeat the months in a band after every 40 rows
 constexpr double kBandHeight = 16;
 constexpr std::size_t kKeptNameChars = 64; // of each animal's name
 constexpr std::int64_t kTodayReach = 365;  // days: a today further from the windows is named, not drawn
@@ -48,7 +49,8 @@ constexpr const char *kStyle =
     "@page{size:A4 landscape;margin:10mm}"
     "text{font-size:11px;fill:#222}.s{font-size:10px}.b{font-weight:bold}.t{font-size:15px;font-weight:bold}"
     ".sp{fill:#666}.nm{font-style:italic}.upcoming{fill:#3f72c0}.due{fill:#e06c00}.past{fill:#a5a5a5}"
-    ".mark{fill:#222}.grid{stroke:#dedede;stroke-width:.6}.year{stroke:#a8a8a8;stroke-width:.8}"
+    ".mark{fill:#222}.grid{stroke:#dedede;stroke-width:.6}.week{stroke:#ececec;stroke-width:.5}.year{stroke:#a8a8a8;"
+    "stroke-width:.8}"
     ".zebra{fill:#f2f4f7}.open{fill:#a9b4c0}.busy{fill:#2c3e50}.today{stroke:#c0002a;stroke-width:1.4}"
     ".tl{fill:#c0002a}.base{stroke:#888;stroke-width:.6}.bg{fill:#fff}";
 
@@ -474,6 +476,13 @@ void TChartWriter::Finish() {
         if (everyMonth || labelled || (m.Month == 1 && everyYear))
             AppendLine(back, (labelStep_ < 12 ? m.Month == 1 : labelled) ? "year" : "grid", X(m.First), kAxisTop,
                        X(m.First), linesBottom);
+        // Wide months (a herd bred over a few weeks) get their weeks too, by day of the month.
+        for (const int day : {8, 15, 22})
+            if (30.44 * scale_ >= kWeekLinesMonth && m.First + day - 1 < end_) {
+                const double x = X(m.First + day - 1);
+                AppendLine(back, "week", x, kAxisTop + 14, x, linesBottom);
+                AppendText(back, x + 3, kMonthY, "s sp", std::to_string(day));
+            }
     }
     AppendLine(back, "grid", plotRight_, kAxisTop, plotRight_, linesBottom);
     Axis(back, kMonthY, false);

@@ -220,7 +220,7 @@ def picture(cli, herd, today, out):
         result = run(cli, ["herd", herd, "-o", "/dev/null", "--chart", svg, "--today", today], work)
         assert result.returncode == 0, result.stderr
         render(svg, png)
-        magick(png, "-trim", "-bordercolor", "white", "-border", "8", "-strip", "-colors", "48", "PNG8:" + out)
+        magick(png, "-trim", "-bordercolor", "white", "-border", "8", "-strip", "+dither", "-colors", "64", "PNG8:" + out)
 
 
 def main():
