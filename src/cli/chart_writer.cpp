@@ -33,7 +33,10 @@ constexpr double kWeekLinesMonth = 150; // units a month needs for lines on the 
 constexpr std::size_t kBandRows = 40;   // longer charts repeat the months in a band after every 40 rows
 constexpr double kBandHeight = 16;
 constexpr std::size_t kKeptNameChars = 64; // of each animal's name
-constexpr std::int64_t kTodayReach = 365;  // days: a today further from the windows is named, not drawn
+// Days before the first window and after the last within which today is drawn (and
+// the span stretched to it): a herd is planned a gestation ahead, and looked back on
+// briefly; further away, today would squeeze the windows, and is named instead.
+constexpr std::int64_t kTodayBefore = 365, kTodayAfter = 62;
 constexpr std::uint16_t kNameCut = 0x8000; // NameBytes flag: the name was longer
 
 // Layout from the top, in units.
@@ -222,7 +225,7 @@ void TChartWriter::Span() {
         last = rows_.front().Latest;
         for (const TChartRow &r : rows_)
             last = std::max<std::int64_t>(last, r.Latest);
-        todayShown_ = today_ >= first - kTodayReach && today_ <= last + kTodayReach;
+        todayShown_ = today_ >= first - kTodayBefore && today_ <= last + kTodayAfter;
         if (todayShown_) {
             first = std::min(first, today_);
             last = std::max(last, today_);
