@@ -339,25 +339,21 @@ void TChartWriter::Strip(std::string &out, std::int64_t &busiest, std::int64_t &
 }
 
 void TChartWriter::RowElements(std::string &out, const TChartRow &r, double top, double nameWidth) const {
-    const std::string earliest = Date(r.Earliest);
-    out.append("<g><title>");
-    AppendXmlText(out, Label(r));
+    std::string title(Label(r));
     if (r.NameBytes & kNameCut)
-        out.append("…");
-    if (r.NameBytes) {
-        out.append(" (");
-        out.append(Species(r));
-        out.push_back(')');
-    }
-    out.append(": due ");
-    out.append(earliest);
+        title += "…";
+    if (r.NameBytes)
+        title += " (" + std::string(Species(r)) + ")";
+    title += ": due " + Date(r.Earliest);
     if (r.Latest != r.Earliest)
-        out.append(" to " + Date(r.Latest));
-    out.append(", bred " + Date(r.Bred));
+        title += " to " + Date(r.Latest);
+    title += ", bred " + Date(r.Bred);
     if (r.Until != r.Bred)
-        out.append(" to " + Date(r.Until));
-    out.append(", ");
-    out.append(kStatusLabel[r.Status]);
+        title += " to " + Date(r.Until);
+    title += ", ";
+    title += kStatusLabel[r.Status];
+    out.append("<g><title>");
+    AppendXmlText(out, title); // the date separator may be any mark, "&" and "<" too
     out.append("</title>\n");
 
     // Labels cut to their columns by the width estimate.

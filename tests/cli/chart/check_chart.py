@@ -156,7 +156,12 @@ def check_xml(cli, work):
     titles = [g.find(SVG + "title").text for g in root.iter(SVG + "g") if g.find(SVG + "title") is not None]
     assert titles[0] == "Hilda (Hamster): due 20.01.2026 to 23.01.2026, bred 05.01.2026, past", titles[0]
 
-    # A today a year and more from every window is named, not drawn.
+    # Any mark may separate the date's numbers, markup characters too.
+    root, _, _ = chart(cli, work, intl="[intl]\nsDate=&\n")
+    assert "today 02&15&2026" in [t.text for t in root.iter(SVG + "text")]
+    assert root.find(SVG + "g/" + SVG + "title").text.startswith("Hilda (Hamster): due 01&20&2026 to 01&23&2026")
+
+    # A today more than two months after every window is named, not drawn.
     root, _, _ = chart(cli, work, today=datetime.date(2030, 1, 1))
     assert not [l for l in root.iter(SVG + "line") if l.get("class") == "today"]
     assert "today, 01/01/2030, is after the chart" in [t.text for t in root.iter(SVG + "text")][1]
