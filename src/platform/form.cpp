@@ -55,9 +55,7 @@ void ApplyFontHeight(QWidget *widget, int pixelsPerInch) {
     widget->setFont(font);
 }
 
-QMargins FrameMargins(const QWidget *window) {
-    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-}
+QMargins FrameMargins(QWidget *window) { return WindowFrame(*window); }
 
 } // namespace
 
@@ -148,8 +146,11 @@ void TForm::PlaceAtFirstShowing() {
         SetClientSize(outerSize_.shrunkBy(frame));
     const QSize outer = size().grownBy(frame);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
-         screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+    const QPoint framePosition(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+                               screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+    // The inner rectangle, by this frame: Qt's move() would place the frame by
+    // its own measure of it, which may lag behind.
+    setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), size()));
 }
 
 void TForm::showEvent(QShowEvent *event) {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace tovanel::platform {
 
@@ -21,6 +23,20 @@ xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name) {
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+// The 32-bit values of a property, empty when the window has none.
+std::vector<std::uint32_t> Property32(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                                      xcb_atom_t type, std::uint32_t maxValues) {
+    std::vector<std::uint32_t> values;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, maxValues), nullptr);
+    if (reply && reply->format == 32) {
+        const auto *begin = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+        values.assign(begin, begin + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
 }
 
 xcb_connection_t *X11Connection() {
@@ -99,6 +115,31 @@ void AskForDialogFrame(QWidget &window) {
         }
     }
     std::free(reply);
+}
+
+QMargins WindowFrame(QWidget &window) {
+    const QWindow *handle = window.windowHandle();
+    const QMargins measured = handle ? handle->frameMargins() : QMargins();
+    const bool plausible =
+        measured.left() >= 0 && measured.top() >= 0 && measured.right() >= 0 && measured.bottom() >= 0;
+    xcb_connection_t *connection = X11Connection();
+    if (!connection || !handle)
+        return plausible ? measured : QMargins();
+    static const xcb_atom_t extents = InternAtom(connection, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t supported = InternAtom(connection, "_NET_SUPPORTED");
+    if (extents == XCB_ATOM_NONE || supported == XCB_ATOM_NONE)
+        return plausible ? measured : QMargins();
+
+    // Left, right, top, bottom.
+    const std::vector<std::uint32_t> sides =
+        Property32(connection, xcb_window_t(window.winId()), extents, XCB_ATOM_CARDINAL, 4);
+    if (sides.size() == 4)
+        return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::vector<std::uint32_t> features = Property32(connection, root, supported, XCB_ATOM_ATOM, 4096);
+    if (std::find(features.begin(), features.end(), extents) != features.end())
+        return {}; // announced later, once the frame is built
+    return plausible ? measured : QMargins();
 }
 
 } // namespace tovanel::platform

@@ -34,6 +34,15 @@ window_of() { # the newest visible main window
 }
 shot() { import -window "$1" "$work/$2.png"; }
 differing_pixels() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+centre_offset() { # centre_offset WINDOW: how far its frame's centre lies from the screen's, "DX DY"
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  local extents # left, right, top, bottom
+  read -r -a extents < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo "$((x - extents[0] + (w + extents[0] + extents[1]) / 2 - 512))" \
+    "$((y - extents[2] + (h + extents[2] + extents[3]) / 2 - 384))"
+}
 wait_rc() {
   for _ in $(seq 50); do [ -s "$work/$1.rc" ] && { cat "$work/$1.rc"; return; }; sleep 0.1; done
   echo "none"
@@ -43,6 +52,8 @@ start first
 first=$(window_of)
 xdotool windowactivate --sync "$first"
 sleep 0.5
+read -r dx dy < <(centre_offset "$first")
+[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "the main window's frame is $dx, $dy off the screen's centre"
 shot "$first" reset
 # From the species list over the Close button into the breeding date.
 xdotool key --window "$first" Tab Tab
