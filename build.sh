@@ -34,7 +34,9 @@ DEB_BUILD_DIR=${TOVANEL_DEB_BUILD_DIR:-build-deb}
 install_missing() { # install_missing PACKAGE...
   local missing=()
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    # Installed, or installed with its triggers still to run (while another dpkg runs).
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -Eq 'ok (installed|triggers-pending|triggers-awaited)' \
+      || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
@@ -46,8 +48,10 @@ install_missing() { # install_missing PACKAGE...
     fi
   fi
   echo "build.sh: installing ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Waits for another dpkg run on this machine instead of failing.
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -qq \
+    --no-install-recommends "${missing[@]}"
 }
 
 build() {
