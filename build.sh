@@ -21,7 +21,7 @@ DEB_PACKAGES=(dpkg-dev file binutils lintian)
 TEST_PACKAGES=(
   "${RUN_PACKAGES[@]}" "${DEB_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  xvfb xauth openbox xdotool x11-utils imagemagick libxcb-damage0-dev
   desktop-file-utils appstream appstream-compose mandoc
   at-spi2-core dbus-daemon python3-pyatspi faketime
   python3 chromium

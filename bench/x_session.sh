@@ -45,14 +45,19 @@ start_x_session() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
-# watch_for TITLE    starts bench/wait_mapped (built into $BUILD_DIR) and returns
-#                    once it watches; launch the program after this.
-# wait_mapped        waits for its answer: sets WINDOW_ID and MAPPED_AT (the time
-#                    of day in microseconds, as ${EPOCHREALTIME/./}).
+# watch_for [-s QUIET_MS] [-c] TITLE
+#                    starts bench/wait_mapped (built into $BUILD_DIR) with these
+#                    arguments and returns once it watches; launch the program after this.
+# wait_mapped        waits for its first answer: sets WINDOW_ID and MAPPED_AT (the
+#                    time of day in microseconds, as ${EPOCHREALTIME/./}).
+# wait_settled       with -s, waits for its second answer: sets SETTLED_AT (the
+#                    time of the first frame's last damage), DAMAGES and MOVES.
 watch_for() {
   local fifo="$X_SESSION_DIR/watch" line
+  WATCH_SETTLES=
+  [ "${1:-}" != -s ] || WATCH_SETTLES=1
   rm -f "$fifo" && mkfifo "$fifo"
-  "$BUILD_DIR/bench/wait_mapped" "$1" >"$fifo" &
+  "$BUILD_DIR/bench/wait_mapped" "$@" >"$fifo" &
   WATCH_PID=$!
   exec {WATCH_FD}<"$fifo"
   if ! read -r line <&"$WATCH_FD" || [ "$line" != ready ]; then
@@ -60,9 +65,17 @@ watch_for() {
     exit 1
   fi
 }
+end_watch() {
+  exec {WATCH_FD}<&-
+  wait "$WATCH_PID"
+}
 wait_mapped() {
   # shellcheck disable=SC2034 # for the scripts that source this
   read -r WINDOW_ID MAPPED_AT <&"$WATCH_FD" || { echo "$0: no window appeared" >&2; exit 1; }
-  exec {WATCH_FD}<&-
-  wait "$WATCH_PID"
+  [ -n "$WATCH_SETTLES" ] || end_watch
+}
+wait_settled() {
+  # shellcheck disable=SC2034 # for the scripts that source this
+  read -r SETTLED_AT DAMAGES MOVES <&"$WATCH_FD" || { echo "$0: the first frame did not settle" >&2; exit 1; }
+  end_watch
 }
