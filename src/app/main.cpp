@@ -4,6 +4,7 @@
 #include "main_window.h"
 
 #include "platform/application.h"
+#include "platform/image.h"
 #include "platform/run_time.h"
 #include "platform/start_up.h"
 #include "settings/system_date_settings.h"
@@ -26,7 +27,7 @@ int main(int argc, char *argv[]) {
     platform::SetRunTime({.DateSettings = settings::ReadSystemDateSettings()});
     platform::TApplication application(argc, argv);
     display.Close();
-    application.setWindowIcon(QIcon(QStringLiteral(":/app/MAINICON.png")));
+    application.setWindowIcon(QIcon(platform::PngPicture(":/app/MAINICON.png")));
     try {
         application.CreateForm(app::Form1);
         application.CreateForm(app::AboutBox);

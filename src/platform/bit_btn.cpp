@@ -1,6 +1,7 @@
 #include "platform/bit_btn.h"
 
 #include "platform/accessible.h"
+#include "platform/image.h"
 #include "platform/protected.h"
 
 #include <QKeyEvent>
@@ -43,13 +44,13 @@ void TBitBtn::setKind(TBitBtnKind value) {
     case bkCustom: glyph_ = disabledGlyph_ = QPixmap(); break;
     case bkOK:
         setText(QStringLiteral("OK"));
-        glyph_.load(QStringLiteral(":/platform/BBOK.png"));
-        disabledGlyph_.load(QStringLiteral(":/platform/BBOK-disabled.png"));
+        glyph_ = PngPicture(":/platform/BBOK.png");
+        disabledGlyph_ = PngPicture(":/platform/BBOK-disabled.png");
         break;
     case bkClose:
         setText(QStringLiteral("&Close"));
-        glyph_.load(QStringLiteral(":/platform/BBCLOSE.png"));
-        disabledGlyph_.load(QStringLiteral(":/platform/BBCLOSE-disabled.png"));
+        glyph_ = PngPicture(":/platform/BBCLOSE.png");
+        disabledGlyph_ = PngPicture(":/platform/BBCLOSE-disabled.png");
         break;
     }
     if (Default() && !defaultKeys_) {

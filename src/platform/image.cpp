@@ -3,10 +3,17 @@
 #include "platform/accessible.h"
 #include "platform/protected.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace tovanel::platform {
+
+QPixmap PngPicture(const char *fileName) {
+    QImageReader reader(QString::fromUtf8(fileName), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 TImage::TImage(QWidget *parent) : QWidget(parent) { InstallAccessibleFactory(); }
 

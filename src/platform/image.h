@@ -10,6 +10,13 @@
 
 namespace tovanel::platform {
 
+// A PNG picture by its file name, read by Qt's own PNG reader: loading by file
+// name alone has Qt load every image format plugin to ask whether it knows the
+// file. The layouts name this as their pixmap function, so that uic reads
+// their pictures with it (Designer still shows them from the resource file).
+// Example: PngPicture(":/app/banner.png").size() == QSize(295, 145); a null pixmap when unreadable.
+QPixmap PngPicture(const char *fileName);
+
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture)
