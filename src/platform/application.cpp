@@ -88,6 +88,10 @@ bool ReportException(const std::exception &e) {
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), title_(ProgramTitle(arguments().value(0))) {
     setQuitOnLastWindowClosed(false);
+    startUpIdle_ = new QTimer(this);
+    startUpIdle_->setSingleShot(true);
+    startUpIdle_->setInterval(0);
+    connect(startUpIdle_, &QTimer::timeout, this, &TApplication::StartUpDone);
     // The fonts the layouts name, by fonts Debian has.
     QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -164,6 +168,14 @@ void TApplication::FormDestroyed(TForm *form) {
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event) {
+    // The first frame is complete once the main form has been painted and is
+    // the active window (its activation usually paints it again).
+    if (startingUp_ && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) &&
+        watched == mainForm_) {
+        mainFormPainted_ = mainFormPainted_ || event->type() == QEvent::Paint;
+        if (mainFormPainted_ && mainForm_->isActiveWindow() && !startUpIdle_->isActive())
+            startUpIdle_->start();
+    }
     // The type first: during a form's destruction the pointer no longer names a TForm.
     if (event->type() == QEvent::WindowStateChange && watched == mainForm_) {
         const bool wasMinimized = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
@@ -215,6 +227,23 @@ void TApplication::SignalReceived() {
     }
     if (mainForm_)
         mainForm_->close();
+}
+
+// What the forms left for later so as not to delay the first frame. A timer
+// of no interval runs in the loop's next pass, together with the window
+// system's events already waiting there; in the pass after, those have been
+// handled: a close request that came with the activation has ended the loop
+// before anything is loaded that nobody would see.
+void TApplication::StartUpDone() {
+    if (!startUpPassed_) {
+        startUpPassed_ = true;
+        startUpIdle_->start();
+        return;
+    }
+    startingUp_ = false;
+    for (const QPointer<TForm> &form : forms_)
+        if (form)
+            form->FinishLoading();
 }
 
 void TApplication::MainFormMinimized() {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -68,10 +69,12 @@ public:
     bool FormActivated(TForm *form) override;
     void FormHidden(TForm *form) override;
     void FormDestroyed(TForm *form) override;
+    bool StartingUp() const override { return startingUp_; }
 
 protected:
     // Watches the main form: minimising it hides the other forms with it,
-    // restoring it brings them back.
+    // restoring it brings them back; once it is painted and active, the
+    // start-up ends at the next idle moment.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -81,6 +84,7 @@ private:
     void MainFormMinimized();
     void MainFormRestored();
     void SignalReceived();
+    void StartUpDone();
 
     QString title_;
     std::vector<QPointer<TForm>> forms_; // in the order of creation
@@ -94,6 +98,10 @@ private:
     std::vector<QPointer<TForm>> hiddenWithMainForm_;
     bool hidingForMinimize_ = false;
     bool terminated_ = false;
+    bool startingUp_ = true;
+    bool mainFormPainted_ = false;
+    bool startUpPassed_ = false;    // the loop has had one pass since the first frame
+    QTimer *startUpIdle_ = nullptr; // started once the main form is painted and active
     std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 

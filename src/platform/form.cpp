@@ -6,6 +6,7 @@
 #include "platform/window_hints.h"
 
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -86,7 +87,7 @@ void TForm::LoadLayout() { throw EResNotFound(ClassName().toStdString()); }
 
 void TForm::Create() {
     loading_ = true;
-    LoadLayout();
+    LoadLayout(); // the form's own font is final before its controls are built (event())
 
     const QVariant outerWidth = property("Width"), outerHeight = property("Height");
     if (outerWidth.isValid() && outerHeight.isValid())
@@ -115,42 +116,59 @@ void TForm::Create() {
             outerSize_ = QSize(scale(outerSize_.width()), scale(outerSize_.height()));
     }
 
-    loading_ = false;
-    for (QWidget *control : controls) {
-        QEvent loaded(LayoutLoadedEvent());
-        QCoreApplication::sendEvent(control, &loaded);
-    }
+    // A form nobody sees yet need not load the fonts of its labels yet.
+    const TFormOwner *owner = FormOwner();
+    if (!owner || !owner->MainForm() || !owner->StartingUp())
+        FinishLoading();
 
     if (dialog_) {
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
         setFixedSize(size());
     }
+    // The main form is shown as soon as the program has started: the window
+    // manager answers while the rest starts.
+    if (owner && !owner->MainForm())
+        frame_.Ask(*this);
 
     Protected([this] { emit OnCreate(this); });
 }
 
-void TForm::SetClientSize(const QSize &size) {
-    if (dialog_)
-        setFixedSize(size);
-    else
-        resize(size);
+void TForm::FinishLoading() {
+    if (!loading_)
+        return;
+    loading_ = false;
+    std::vector<QWidget *> controls;
+    CollectControls(this, controls);
+    for (QWidget *control : controls) {
+        QEvent loaded(LayoutLoadedEvent());
+        QCoreApplication::sendEvent(control, &loaded);
+    }
+}
+
+// Before the window is mapped, so that it appears in its place at once. A
+// window manager that does not say what frame it will give the window frames
+// it at mapping; the form is placed again then.
+void TForm::PlaceAtFirstShowing() {
+    const std::optional<QMargins> frame = frame_.Answer(*this);
+    framePending_ = !frame && FrameMargins(this).isNull();
+    Place(frame ? *frame : FrameMargins(this));
 }
 
 // Centred on the screen by the outer size, rounded down, never off the top
 // or left edge. With a Width and Height from the layout, the inner size is
 // what the frame leaves of them.
-void TForm::PlaceAtFirstShowing() {
-    const QMargins frame = FrameMargins(this);
-    if (!outerSize_.isEmpty())
-        SetClientSize(outerSize_.shrunkBy(frame));
-    const QSize outer = size().grownBy(frame);
+void TForm::Place(const QMargins &frame) {
+    const QSize inner = outerSize_.isEmpty() ? size() : outerSize_.shrunkBy(frame);
+    if (dialog_)
+        setFixedSize(inner);
+    const QSize outer = inner.grownBy(frame);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint framePosition(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
                                screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
     // The inner rectangle, by this frame: Qt's move() would place the frame by
     // its own measure of it, which may lag behind.
-    setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), size()));
+    setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), inner));
 }
 
 void TForm::showEvent(QShowEvent *event) {
@@ -165,18 +183,21 @@ void TForm::showEvent(QShowEvent *event) {
     if (!shown_) {
         shown_ = true;
         PlaceAtFirstShowing();
-        // Most window managers frame a window only once it is mapped.
-        framePending_ = FrameMargins(this).isNull();
     }
 }
 
 bool TForm::event(QEvent *event) {
+    // The layout sets the form's font, then its height, then builds the
+    // controls: with the height applied at once, they are built in the final font.
+    if (loading_ && event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "FontHeight")
+        ApplyFontHeight(this, logicalDpiY());
     const bool result = QWidget::event(event);
     // Known once the window manager has framed the window, by its first
     // painting at the latest.
     if (framePending_ && !FrameMargins(this).isNull()) {
         framePending_ = false;
-        PlaceAtFirstShowing();
+        Place(FrameMargins(this));
     }
     if (event->type() == QEvent::WindowActivate)
         Activated();
@@ -198,6 +219,8 @@ void TForm::Activated() {
 }
 
 void TForm::setVisible(bool visible) {
+    if (visible)
+        FinishLoading();
     const bool wasActive = !visible && isVisible() && isActiveWindow();
     QWidget::setVisible(visible);
     if (TFormOwner *owner = FormOwner(); wasActive && owner)

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "core/exception.h"
+#include "platform/frame_extents.h"
 
 #include <QWidget>
 
@@ -48,6 +49,11 @@ public:
     virtual void FormHidden(TForm *form) = 0;
     // form is being destroyed.
     virtual void FormDestroyed(TForm *form) = 0;
+    // True until the first idle moment after the main form's first frame (it
+    // has been painted and is the active window). A form created hidden in
+    // that time fits its controls to their text only at its first showing or
+    // at that moment (TForm::FinishLoading), whichever comes first.
+    virtual bool StartingUp() const = 0;
 
 protected:
     ~TFormOwner() = default;
@@ -72,16 +78,23 @@ public:
 
     void setVisible(bool visible) override;
 
-    // While the layout is loaded, its fonts set and its sizes scaled; the
-    // controls that fit themselves to their text wait until that is done.
+    // While the layout is loaded, its fonts set and its sizes scaled, and
+    // then, for a form created hidden while the program starts up, until
+    // FinishLoading: the controls that fit themselves to their text (and so
+    // load fonts) wait until then.
     bool Loading() const { return loading_; }
 
     // Called once, by TApplication::CreateForm: loads the layout, sets the
-    // fonts, scales the layout to the measured text height, then runs
-    // OnCreate. An exception from LoadLayout goes on to the caller; one from
-    // OnCreate is shown by the default error reporting and the form is
+    // fonts, scales the layout to the measured text height, sends the
+    // controls the layout-loaded notice (or leaves it to FinishLoading), then
+    // runs OnCreate. An exception from LoadLayout goes on to the caller; one
+    // from OnCreate is shown by the default error reporting and the form is
     // created all the same.
     void Create();
+
+    // Ends the loading if it still waits: every control of the layout gets
+    // its layout-loaded notice. At the form's first showing, or from the owner.
+    void FinishLoading();
 
     // The keyboard focus entered this form (Qt's WindowActivate, and the main
     // form's first showing): tells the owner, then raises OnActivate if the
@@ -105,14 +118,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void SetClientSize(const QSize &size);
     void PlaceAtFirstShowing();
+    void Place(const QMargins &frame);
 
     bool loading_ = false;
     bool shown_ = false;
     bool framePending_ = false; // frame size not yet known at the first showing
     bool dialog_ = false;       // BorderStyle bsDialog
     QSize outerSize_;           // from Width and Height; empty when not given
+    TFrameExtents frame_;       // the window manager's frame, asked before the first showing
 };
 
 } // namespace tovanel::platform

@@ -1,10 +1,15 @@
 // TMemo: multi-line text, its Lines set from the layout. Read-only, it still
 // takes the focus, shows a caret, and lets the user scroll, select and copy
-// with the mouse and the keyboard. Tab moves the focus on.
+// with the mouse and the keyboard. Tab moves the focus on. In a form that is
+// still loading its layout, the text control gets its font and its lines only
+// on the form's notice that its fonts and scaling are final: each of them
+// would lay the text out again, with a font of its own.
 #pragma once
 
 #include <QPlainTextEdit>
 #include <QStringList>
+
+#include <optional>
 
 namespace tovanel::platform {
 
@@ -20,7 +25,14 @@ public:
     void setLines(const QStringList &value);
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+private:
+    void ApplyPending();
+
+    bool waiting_ = false;               // for the form's notice
+    std::optional<QStringList> pending_; // the lines set while waiting
 };
 
 } // namespace tovanel::platform

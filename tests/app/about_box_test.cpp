@@ -43,8 +43,14 @@ private slots:
     void initTestCase() {
         Application()->CreateForm(MainForm);
         Application()->CreateForm(AboutBox);
+        // Created hidden while the program starts up, the box fits its labels
+        // (and loads their fonts) only once the main form's first frame is up:
+        // the layout checks below run on that path.
+        QCOMPARE(AboutBox->ui->ProductName->geometry(), Scaled(QRect(88, 16, 192, 16)));
+        QCOMPARE(AboutBox->ui->Label1->geometry(), Scaled(QRect(120, 76, 157, 65)));
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        QVERIFY(QTest::qWaitFor([] { return !Application()->StartingUp(); }));
         QVERIFY(AboutBox->isHidden());
         QCOMPARE(Application()->MainForm(), MainForm);
     }

@@ -6,6 +6,8 @@
 #include "ui_test_form.h"
 
 #include "platform/application.h"
+#include "platform/label.h"
+#include "platform/memo.h"
 
 #include <QFontInfo>
 #include <QScreen>
@@ -13,8 +15,27 @@
 
 using namespace tovanel;
 using platform::Application;
+using platform::TLabel;
 using test::TTestDialog;
 using test::TTestForm;
+
+namespace {
+
+// The test dialog's note as its layout stores it, 20, 20, 150 x 60, scaled by 15/16.
+const QRect StoredNote(19, 19, 141, 56);
+
+// Where a label in label's font, wrapping and caption, fitted as soon as it
+// is given them, ends up from bounds.
+QRect FittedAtOnce(const TLabel &label, const QRect &bounds) {
+    TLabel fitted;
+    fitted.setFont(label.font());
+    fitted.setGeometry(bounds);
+    fitted.setWordWrap(label.WordWrap());
+    fitted.setCaption(label.Caption());
+    return fitted.geometry();
+}
+
+} // namespace
 
 class TFormTest : public QObject {
     Q_OBJECT
@@ -51,6 +72,34 @@ private slots:
         QCOMPARE(MainForm->ui->Button1->geometry(), QRect(311, 270, 83, 31));
         QCOMPARE(MainForm->ui->ListBox1->geometry(), QRect(11, 98, 162, 140));
         QCOMPARE(Dialog->ui->OKButton->geometry(), QRect(112, 152, 72, 25));
+
+        // The memo's text is laid out in its final font, which it was given
+        // with its lines once the layout had been loaded.
+        const platform::TMemo *memo = MainForm->ui->Memo1;
+        QCOMPARE(memo->font().pixelSize(), 9);
+        QCOMPARE(QFontInfo(memo->font()).family(), QString("Liberation Serif"));
+        QCOMPARE(memo->document()->defaultFont(), memo->font());
+        QCOMPARE(memo->toPlainText(), QString("First line\nSecond line"));
+        QCOMPARE(memo->Lines(), QStringList({"First line", "Second line"}));
+    }
+
+    // A form created hidden while the program starts up (its main form not yet
+    // shown) leaves its labels as the layout placed them, and fits them at its
+    // first showing, before anything is drawn, exactly as at once.
+    void HiddenFormFitsItsLabelsAtItsFirstShowing() {
+        QVERIFY(Application()->StartingUp());
+        QCOMPARE(Dialog->ui->Note->geometry(), StoredNote);
+        TTestDialog *late = nullptr;
+        Application()->CreateForm(late);
+        const TLabel *note = late->ui->Note;
+        QCOMPARE(note->geometry(), StoredNote);
+        QVERIFY(FittedAtOnce(*note, StoredNote) != StoredNote);
+
+        late->show();
+        QCOMPARE(note->geometry(), FittedAtOnce(*note, StoredNote));
+        QVERIFY(note->Lines().size() > 1); // wrapped within the stored width
+        late->hide();
+        delete late;
     }
 
     void DialogBorderIsFixedWithCloseOnly() {
@@ -71,6 +120,15 @@ private slots:
         const QSize outer(408, 331);
         QCOMPARE(MainForm->frameGeometry(),
                  QRect(QPoint((Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2), outer));
+    }
+
+    // The same at the first idle moment after the main form's first frame,
+    // shown or not.
+    void HiddenFormFitsItsLabelsOnceTheMainFormIsUp() {
+        QVERIFY(QTest::qWaitFor([] { return !Application()->StartingUp(); }));
+        QVERIFY(Dialog->isHidden());
+        const TLabel *note = Dialog->ui->Note;
+        QCOMPARE(note->geometry(), FittedAtOnce(*note, StoredNote));
     }
 
     void LaterShowingsKeepThePosition() {
