@@ -36,12 +36,15 @@ start_x() {
 }
 start_x main
 display=:$(head -1 "$work/main.display")
-DISPLAY=$display openbox >/dev/null 2>&1 &
+# openbox runs its --startup command only once it has grabbed its keys and
+# taken over the screen; a window mapped before that may miss Alt+F4.
+DISPLAY=$display openbox --startup "touch $work/wm.ready" >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-    DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+for _ in $(seq 200); do
+    [ -e "$work/wm.ready" ] && break
     sleep 0.05
 done
+[ -e "$work/wm.ready" ] || { echo "FAIL: openbox did not start" >&2; exit 1; }
 
 # Qt's default platform, whatever the calling session uses.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
@@ -168,8 +171,13 @@ for row in "${rows[@]}"; do
             wait_exit 0
             problem="no window appeared (program: $rc)"
         else
-            timeout 10 xdotool windowactivate --sync "$window" key alt+F4 || true
-            wait_exit 10
+            # Right after a window maps, openbox now and then drops an Alt+F4 sent
+            # at once (a bare Qt window too), so the close request may be repeated.
+            for _ in 1 2 3; do
+                timeout 10 xdotool windowactivate --sync "$window" key alt+F4 || true
+                wait_exit 3
+                [ "$rc" = running ] || break
+            done
             [ "$rc" = 0 ] || problem="after the close request: exit code $rc"
         fi
         ;;
