@@ -5,24 +5,11 @@
 # Usage: real_window_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=x_test_session.sh
+. "$(dirname "$0")/x_test_session.sh"
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-program=$work/prefix/bin/tovanel
-[ -x "$program" ] || fail "not installed: $program"
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+install_program "$build"
+start_x_session
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LC_ALL=C
 
 start() { # start NAME: runs a copy, its exit code lands in $work/NAME.rc

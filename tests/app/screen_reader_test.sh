@@ -7,29 +7,16 @@
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=x_test_session.sh
+. "$here/x_test_session.sh"
 
 for tool in dbus-run-session faketime xdotool /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 /usr/bin/python3 -c 'import pyatspi' || fail "python3-pyatspi is missing"
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-program=$work/prefix/bin/tovanel
-[ -x "$program" ] || fail "not installed: $program"
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+install_program "$build"
+start_x_session
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb LC_ALL=C TZ=UTC
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
