@@ -13,7 +13,7 @@ RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-dejavu-core fonts-liberation2
-  libcli11-dev libical-dev
+  libcli11-dev libical-dev libxcb1-dev libfontconfig-dev
 )
 # The package: shlibdeps finds the dependencies, lintian checks the result.
 DEB_PACKAGES=(dpkg-dev file binutils lintian)

@@ -85,8 +85,9 @@ bool ReportException(const std::exception &e) {
     return true;
 }
 
-TApplication::TApplication(int &argc, char **argv)
+TApplication::TApplication(int &argc, char **argv, TFontConfigLoad &&fontConfig)
     : QApplication(argc, argv), title_(ProgramTitle(arguments().value(0))) {
+    fontConfig.Wait();
     setQuitOnLastWindowClosed(false);
     startUpIdle_ = new QTimer(this);
     startUpIdle_->setSingleShot(true);

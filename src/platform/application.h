@@ -4,6 +4,7 @@
 // exceptions that leave event handling, and ends the program when the main form is closed.
 #pragma once
 
+#include "platform/font_config.h"
 #include "platform/form.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ public:
     // a close request on the main form, until its destruction gives them back
     // their earlier handling. The program gives every window its icon with
     // setWindowIcon.
-    TApplication(int &argc, char **argv);
+    TApplication(int &argc, char **argv) : TApplication(argc, argv, TFontConfigLoad()) {}
     ~TApplication() override;
 
     const QString &Title() const { return title_; }
@@ -78,6 +79,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The font configuration's worker starts before QApplication connects to the display.
+    TApplication(int &argc, char **argv, TFontConfigLoad &&fontConfig);
+
     void AddForm(TForm *form);
     void HideForms();
     void DestroyForms();
