@@ -16,8 +16,8 @@ end_x_session() {
 }
 trap end_x_session EXIT
 
-for tool in Xvfb openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "$0: $tool is missing (Debian: xvfb openbox xdotool x11-utils)" >&2; exit 1; }
+for tool in Xvfb openbox xdotool; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is missing (Debian: xvfb openbox xdotool)" >&2; exit 1; }
 done
 
 start_x_session() {
@@ -34,12 +34,15 @@ start_x_session() {
   [ -s "$X_SESSION_DIR/display" ] || { echo "$0: Xvfb did not start:" >&2; cat "$X_SESSION_DIR/xvfb.log" >&2; exit 1; }
   DISPLAY=":$(head -1 "$X_SESSION_DIR/display")"
   export DISPLAY
-  openbox >"$X_SESSION_DIR/openbox.log" 2>&1 &
+  # openbox runs its --startup command once it has taken over the screen and
+  # grabbed its keys: from then on it answers close and frame-extents requests.
+  openbox --startup "touch $X_SESSION_DIR/wm.ready" >"$X_SESSION_DIR/openbox.log" 2>&1 &
   X_SESSION_PIDS+=($!)
   for ((i = 0; i < 200; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    [ -e "$X_SESSION_DIR/wm.ready" ] && break
     sleep 0.05
   done
+  [ -e "$X_SESSION_DIR/wm.ready" ] || { echo "$0: openbox did not start:" >&2; cat "$X_SESSION_DIR/openbox.log" >&2; exit 1; }
   # Qt warns on every start without it.
   export XDG_RUNTIME_DIR="$X_SESSION_DIR/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
