@@ -1,7 +1,7 @@
 // fontconfig's configuration and font list, read by a worker thread while the
 // application object connects to the display. Qt builds its font database at
 // the first use of a font and then finds them read: the longest single step
-// of start-up (about 10 ms of a 45 ms start) no longer runs on the main thread.
+// of start-up (about 10 ms) no longer runs on the main thread.
 #pragma once
 
 #include <thread>
