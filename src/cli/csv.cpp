@@ -144,6 +144,17 @@ inline void TCsvReader::Append(TCsvRecord &record, std::string &field, const cha
     field.append(from, size);
 }
 
+// The buffered text up to the next character that stops, or to the buffer's end.
+inline void TCsvReader::AppendRun(TCsvRecord &record, std::string &field, const bool (&stops)[256]) {
+    const char *run = buffer_.data() + pos_;
+    const std::size_t left = end_ - pos_;
+    std::size_t n = 0;
+    while (n < left && !stops[static_cast<unsigned char>(run[n])])
+        ++n;
+    Append(record, field, run, n);
+    pos_ += n;
+}
+
 inline void TCsvReader::EndField(TCsvRecord &record, const std::string &field) {
     if (record.Error.empty() && !IsUtf8(field))
         SetError(record, "not UTF-8 text");
@@ -174,13 +185,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
                     SetError(record, "quoted field not closed at the end of the input");
                     return !failed_;
                 }
-                const char *run = buffer_.data() + pos_;
-                const std::size_t left = end_ - pos_;
-                std::size_t n = 0;
-                while (n < left && !stopsQuoted_[static_cast<unsigned char>(run[n])])
-                    ++n;
-                Append(record, *field, run, n);
-                pos_ += n;
+                AppendRun(record, *field, stopsQuoted_);
                 if (pos_ == end_)
                     continue;
                 const char c = buffer_[pos_++];
@@ -201,13 +206,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
         // Unquoted text, or what follows a closing quote, up to the field's end.
         char end = 0; // the delimiter, LF, or 0 at the end of the input
         while (Fill()) {
-            const char *run = buffer_.data() + pos_;
-            const std::size_t left = end_ - pos_;
-            std::size_t n = 0;
-            while (n < left && !stopsUnquoted_[static_cast<unsigned char>(run[n])])
-                ++n;
-            Append(record, *field, run, n);
-            pos_ += n;
+            AppendRun(record, *field, stopsUnquoted_);
             if (pos_ == end_)
                 continue;
             const char c = buffer_[pos_++];

@@ -55,6 +55,7 @@ private:
     void SetError(TCsvRecord &record, const char *message) const;
     std::string &NewField(TCsvRecord &record);
     void Append(TCsvRecord &record, std::string &field, const char *from, std::size_t size);
+    void AppendRun(TCsvRecord &record, std::string &field, const bool (&stops)[256]);
     void EndField(TCsvRecord &record, const std::string &field);
 
     TSource source_;
