@@ -1,15 +1,9 @@
 // What assistive technology (a screen reader, a braille display) is told of the
-// platform's forms and controls. Qt makes an interface through the factory when
-// one is asked for: by assistive technology, and by Qt's own change notices,
-// which Qt 6.4 resolves even while none is active. Making one does no work; this
-// layer sends its own notices only while assistive technology is active.
-//
-//   TForm      a frame named by its caption; a dialog with BorderStyle bsDialog
-//   TLabel     static text named by its caption; the label of its FocusControl
-//   TImage     a picture named by the layout's accessibleName
-//   TBitBtn    a push button named by its caption; a bkOK one is the default button
-//   TPanel     a panel named by the layout's accessibleName, else by its label
-//   TMaskEdit  an editable text (mask_edit_accessible.h)
+// platform's forms and controls. Qt makes an interface through the factories
+// when one is asked for: by assistive technology, and by Qt's own change
+// notices, which Qt 6.4 resolves even while none is active. Making one does no
+// work; this layer sends its own notices only while assistive technology is
+// active. Each control's .cpp says what its interface tells.
 //
 // A control that a label's FocusControl names is labelled by that label and,
 // without an accessibleName of its own, takes the label's caption as its name.
@@ -22,9 +16,21 @@ namespace tovanel::platform {
 
 class TLabel;
 
-// Installs the one factory for every platform class, at the first call; each
-// control calls it when constructed, which after the first time costs a test.
-void InstallAccessibleFactory();
+// Has Qt make Make(control)'s interface for every Control, and for a class
+// derived from it that has none of its own. Each control calls it when
+// constructed, for its own class: the first time installs the factory, later
+// ones cost a test.
+// Example: RegisterAccessible<TImage, NewImageAccessible>();
+template <class Control, QAccessibleInterface *(*Make)(Control *)>
+void RegisterAccessible() {
+    static const bool installed = (QAccessible::installFactory([](const QString &className, QObject *object) {
+                                       return className == QLatin1String(Control::staticMetaObject.className())
+                                                  ? Make(static_cast<Control *>(object))
+                                                  : nullptr;
+                                   }),
+                                   true);
+    (void)installed;
+}
 
 // The labels of the control's form whose FocusControl names control.
 QList<TLabel *> LabelsOf(const QWidget *control);

@@ -5,6 +5,7 @@
 #include "platform/protected.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QShortcut>
 #include <QShortcutEvent>
@@ -29,11 +30,60 @@ bool IsEnter(const QKeyEvent *event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
 }
 
+// A push button as Qt's own, with the kind's part: a bkOK button is announced
+// as the default button (Enter anywhere in its window presses it).
+class TBitBtnAccessible : public QAccessibleWidget {
+public:
+    explicit TBitBtnAccessible(TBitBtn *button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Button()
+                ->text()
+                .replace(QLatin1String("&&"), QLatin1String("\x01"))
+                .remove(u'&')
+                .replace(u'\x01', u'&');
+        if (t == QAccessible::Accelerator)
+            return QKeySequence::mnemonic(Button()->text()).toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.defaultButton = Button()->Default();
+        s.pressed = Button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &actionName) override {
+        if (actionName == pressAction() && widget()->isEnabled())
+            Button()->click();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+    QStringList keyBindingsForAction(const QString &actionName) const override {
+        if (actionName == pressAction() && !text(QAccessible::Accelerator).isEmpty())
+            return {text(QAccessible::Accelerator)};
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    }
+
+private:
+    TBitBtn *Button() const { return static_cast<TBitBtn *>(widget()); }
+};
+
+QAccessibleInterface *NewBitBtnAccessible(TBitBtn *button) { return new TBitBtnAccessible(button); }
+
 } // namespace
 
 TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent) {
     InitGlyphResources();
-    InstallAccessibleFactory();
+    RegisterAccessible<TBitBtn, NewBitBtnAccessible>();
     setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::Click);
 }

@@ -58,6 +58,21 @@ void ApplyFontHeight(QWidget *widget, int pixelsPerInch) {
 
 QMargins FrameMargins(QWidget *window) { return WindowFrame(*window); }
 
+// A frame named by its caption; a dialog with BorderStyle bsDialog. Qt may
+// make a form's interface while its layout is still being loaded: the role is
+// read when asked.
+class TFormAccessible : public QAccessibleWidget {
+public:
+    explicit TFormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::Role role() const override {
+        return widget()->property("BorderStyle").toString() == QLatin1String("bsDialog") ? QAccessible::Dialog
+                                                                                         : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface *NewFormAccessible(TForm *form) { return new TFormAccessible(form); }
+
 } // namespace
 
 QEvent::Type LayoutLoadedEvent() {
@@ -70,7 +85,7 @@ bool LayoutLoading(const QWidget *control) {
     return form && form->Loading();
 }
 
-TForm::TForm() { InstallAccessibleFactory(); }
+TForm::TForm() { RegisterAccessible<TForm, NewFormAccessible>(); }
 
 TForm::~TForm() {
     if (TFormOwner *owner = FormOwner())

@@ -9,13 +9,20 @@
 
 namespace tovanel::platform {
 
+namespace {
+
+// A picture named by the layout's accessibleName.
+QAccessibleInterface *NewImageAccessible(TImage *image) { return new TControlAccessible(image, QAccessible::Graphic); }
+
+} // namespace
+
 QPixmap PngPicture(const char *fileName) {
     QImageReader reader(QString::fromUtf8(fileName), "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
 
-TImage::TImage(QWidget *parent) : QWidget(parent) { InstallAccessibleFactory(); }
+TImage::TImage(QWidget *parent) : QWidget(parent) { RegisterAccessible<TImage, NewImageAccessible>(); }
 
 void TImage::setPicture(const QPixmap &value) {
     picture_ = value;

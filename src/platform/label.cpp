@@ -11,7 +11,46 @@
 
 namespace tovanel::platform {
 
-TLabel::TLabel(QWidget *parent) : QWidget(parent) { InstallAccessibleFactory(); }
+namespace {
+
+// Static text named by its caption; the label of its FocusControl.
+class TLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLabelAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Label()->Caption();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+        auto result = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && !Label()->FocusControl().isEmpty()) {
+            const auto *control = Label()->window()->findChild<QWidget *>(Label()->FocusControl());
+            if (control && control != Label())
+                if (QAccessibleInterface *labelled =
+                        QAccessible::queryAccessibleInterface(const_cast<QWidget *>(control)))
+                    result.append({labelled, QAccessible::Labelled});
+        }
+        return result;
+    }
+
+private:
+    TLabel *Label() const { return static_cast<TLabel *>(widget()); }
+};
+
+QAccessibleInterface *NewLabelAccessible(TLabel *label) { return new TLabelAccessible(label); }
+
+} // namespace
+
+TLabel::TLabel(QWidget *parent) : QWidget(parent) { RegisterAccessible<TLabel, NewLabelAccessible>(); }
 
 void TLabel::setCaption(const QString &value) {
     caption_ = value;

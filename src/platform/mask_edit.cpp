@@ -79,7 +79,7 @@ void SelectRange(TMaskEditModel &model, int start, int end) {
 
 TMaskEdit::TMaskEdit(QWidget *parent)
     : QWidget(parent), model_(RunTime().DateSettings.Separator, [this] { Changed(); }) {
-    InstallAccessibleFactory();
+    RegisterAccessible<TMaskEdit, NewMaskEditAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);

@@ -7,8 +7,15 @@
 
 namespace tovanel::platform {
 
+namespace {
+
+// A panel named by the layout's accessibleName, else by its label.
+QAccessibleInterface *NewPanelAccessible(TPanel *panel) { return new TControlAccessible(panel, QAccessible::Grouping); }
+
+} // namespace
+
 TPanel::TPanel(QWidget *parent) : QWidget(parent) {
-    InstallAccessibleFactory();
+    RegisterAccessible<TPanel, NewPanelAccessible>();
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }
