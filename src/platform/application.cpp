@@ -75,16 +75,6 @@ QString ProgramTitle(const QString &fileName) {
 
 TApplication *Application() { return qobject_cast<TApplication *>(QCoreApplication::instance()); }
 
-TFormOwner *FormOwner() { return Application(); }
-
-bool ReportException(const std::exception &e) {
-    TApplication *app = Application();
-    if (!app)
-        return false;
-    app->ShowException(e);
-    return true;
-}
-
 TApplication::TApplication(int &argc, char **argv, TFontConfigLoad &&fontConfig)
     : QApplication(argc, argv), title_(ProgramTitle(arguments().value(0))) {
     fontConfig.Wait();

@@ -75,15 +75,9 @@ QAccessibleInterface *NewFormAccessible(TForm *form) { return new TFormAccessibl
 
 } // namespace
 
-QEvent::Type LayoutLoadedEvent() {
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-bool LayoutLoading(const QWidget *control) {
-    const auto *form = qobject_cast<const TForm *>(control->window());
-    return form && form->Loading();
-}
+// The application object is the owner; it is not named here, so that forms
+// do not depend on it.
+TFormOwner *FormOwner() { return dynamic_cast<TFormOwner *>(QCoreApplication::instance()); }
 
 TForm::TForm() { RegisterAccessible<TForm, NewFormAccessible>(); }
 
