@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "platform/qt_options.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,44 +10,6 @@
 namespace tovanel::app {
 
 namespace {
-
-// The options that Qt's application classes and the xcb platform take out
-// of the command line, as Qt 6 reads them: each with one or two leading
-// dashes; a value follows as the next argument, or after "=" where noted.
-struct QtOption {
-    std::string_view Name;
-    bool TakesValue;
-    bool ValueAfterEquals; // -style=fusion as well as -style fusion
-};
-
-constexpr QtOption QtOptions[] = {
-    // QCoreApplication
-    {"qmljsdebugger", true, true},
-    // QGuiApplication
-    {"platform", true, false},
-    {"platformpluginpath", true, false},
-    {"platformtheme", true, false},
-    {"plugin", true, false},
-    {"qwindowgeometry", true, false},
-    {"qwindowicon", true, false},
-    {"qwindowtitle", true, false},
-    {"reverse", false, false},
-    {"session", true, false},
-    {"style", true, true},
-    {"testability", false, false},
-    // the xcb platform: X11's own names
-    {"display", true, false},
-    {"geometry", true, false},
-    {"icon", true, false},
-    {"title", true, false},
-    {"name", true, false},
-    {"visual", true, false},
-    {"nograb", false, false},
-    {"dograb", false, false},
-    // QApplication
-    {"stylesheet", true, true},
-    {"widgetcount", false, false},
-};
 
 // An argument as the error line shows it: quoted, control characters
 // escaped, so that the error stays one line.
@@ -87,12 +51,9 @@ CommandLineResult ParseCommandLine(std::span<const char *const> arguments) {
         if (argument.size() < 2 || argument[0] != '-')
             return UsageError("unexpected argument " + Quoted(argument));
 
-        const std::string_view option = argument.substr(argument[1] == '-' ? 2 : 1);
+        const std::string_view option = platform::QtOptionName(argument);
         const std::string_view name = option.substr(0, option.find('='));
-        const QtOption *known = nullptr;
-        for (const QtOption &qt : QtOptions)
-            if (qt.Name == name)
-                known = &qt;
+        const platform::TQtOption *known = platform::FindQtOption(name);
         const bool hasEquals = name.size() < option.size();
         if (!known || (hasEquals && !known->ValueAfterEquals))
             return UsageError("unknown option " + Quoted(argument));

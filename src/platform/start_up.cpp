@@ -1,5 +1,7 @@
 #include "platform/start_up.h"
 
+#include "platform/qt_options.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -21,22 +23,6 @@ constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Before the application object takes the signals over there is no window to
 // close and nothing to keep: ending at once is what a close would do.
 void EndAtOnce(int) { _exit(0); }
-
-// Qt reads "--name" as "-name".
-std::string_view QtOption(std::string_view arg) {
-    if (arg.rfind("--", 0) == 0)
-        arg.remove_prefix(1);
-    return arg;
-}
-
-// The value after the last "-name VALUE" pair of the command line, as Qt reads it.
-const char *OptionValue(int argc, const char *const *argv, std::string_view name) {
-    const char *value = nullptr;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (argv[i] && QtOption(argv[i]) == name)
-            value = argv[++i];
-    return value;
-}
 
 bool IsXcb(std::string_view entry) {
     entry = entry.substr(0, entry.find(':')); // "xcb:arguments"
@@ -83,7 +69,7 @@ std::optional<std::string> XcbDisplay(int argc, const char *const *argv, const T
         platforms = "wayland;xcb";
     if (const char *fromEnvironment = getEnv("QT_QPA_PLATFORM"); fromEnvironment && *fromEnvironment)
         platforms = fromEnvironment;
-    if (const char *fromArguments = OptionValue(argc, argv, "-platform"))
+    if (const char *fromArguments = QtOptionValue(argc, argv, "platform"))
         platforms = fromArguments;
 
     // Qt tries each entry in turn; only when all of them are xcb is a failed
@@ -100,7 +86,7 @@ std::optional<std::string> XcbDisplay(int argc, const char *const *argv, const T
     }
     if (!anyXcb)
         return std::nullopt;
-    if (const char *fromArguments = OptionValue(argc, argv, "-display"))
+    if (const char *fromArguments = QtOptionValue(argc, argv, "display"))
         return fromArguments;
     const char *fromEnvironment = getEnv("DISPLAY");
     return fromEnvironment ? fromEnvironment : "";
