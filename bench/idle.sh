@@ -37,7 +37,7 @@ done
 start_x_session "$display"
 
 watch_for "Tovanel - 1.0"
-"$tovanel" >/dev/null 2>"$X_SESSION_DIR/stderr" &
+"$tovanel" >/dev/null 2>"$work/stderr" &
 pid=$!
 wait_mapped
 # shellcheck disable=SC2086 # one key per word
@@ -61,10 +61,10 @@ switches() {
 }
 
 ticks_before=$(ticks)
-switches >"$X_SESSION_DIR/before"
+switches >"$work/before"
 sleep "$span"
 ticks_after=$(ticks)
-switches >"$X_SESSION_DIR/after"
+switches >"$work/after"
 
 echo "Tovanel idle for $span s on display $DISPLAY (after ${settle} s of settling${keys:+, keys $keys}; $(getconf CLK_TCK) ticks per second):"
 echo "CPU ticks: $((ticks_after - ticks_before))"
@@ -73,9 +73,9 @@ awk 'FNR == NR { v[$1] = $2; n[$1] = $3; next }
      { dv = $2 - v[$1]; dn = $3 - n[$1]; tv += dv; tn += dn
        printf "  thread %-8s %-16s voluntary %4d, involuntary %4d\n", $1, $4, dv, dn }
      END { printf "voluntary context switches: %d (involuntary %d)   (goal: 0 ticks, no periodic wake-ups)\n", tv, tn }' \
-  "$X_SESSION_DIR/before" "$X_SESSION_DIR/after"
+  "$work/before" "$work/after"
 
 xdotool windowactivate --sync "$WINDOW_ID" key alt+F4
 status=0
 wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "$0: Tovanel ended with exit code $status:" >&2; cat "$X_SESSION_DIR/stderr" >&2; exit 1; }
+[ "$status" -eq 0 ] || { echo "$0: Tovanel ended with exit code $status:" >&2; cat "$work/stderr" >&2; exit 1; }

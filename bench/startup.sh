@@ -47,7 +47,7 @@ ends_well() {
   wait "$1" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "$0: $2 ended with exit code $status:" >&2
-    cat "$X_SESSION_DIR/stderr" >&2
+    cat "$work/stderr" >&2
     exit 1
   fi
 }
@@ -59,13 +59,13 @@ run_frame() {
   local program=$1 title=$2 start pid
   watch_for -s "$quiet" -c "$title"
   start=${EPOCHREALTIME/./}
-  /usr/bin/time -f %M -o "$X_SESSION_DIR/rss" "$program" >/dev/null 2>"$X_SESSION_DIR/stderr" &
+  /usr/bin/time -f %M -o "$work/rss" "$program" >/dev/null 2>"$work/stderr" &
   pid=$!
   wait_mapped
   wait_settled
   ends_well "$pid" "$program"
   [ "$SETTLED_AT" -gt 0 ] || { echo "$0: $program drew nothing" >&2; exit 1; }
-  echo "$((MAPPED_AT - start)) $((SETTLED_AT - start)) $DAMAGES $MOVES $(tail -1 "$X_SESSION_DIR/rss")"
+  echo "$((MAPPED_AT - start)) $((SETTLED_AT - start)) $DAMAGES $MOVES $(tail -1 "$work/rss")"
 }
 
 # Run 2: prints the microseconds from the launch to the end, the close request
@@ -74,7 +74,7 @@ run_exit() {
   local program=$1 title=$2 start pid
   watch_for -c "$title"
   start=${EPOCHREALTIME/./}
-  "$program" >/dev/null 2>"$X_SESSION_DIR/stderr" &
+  "$program" >/dev/null 2>"$work/stderr" &
   pid=$!
   wait_mapped
   ends_well "$pid" "$program"
@@ -86,24 +86,24 @@ column_median() { awk -v c="$1" '{ print $c }' "$2" | median; }
 
 run_frame "$tovanel" "Tovanel - 1.0" >/dev/null
 run_frame "$bare" "Bare window" >/dev/null
-: >"$X_SESSION_DIR/tovanel" && : >"$X_SESSION_DIR/bare"
-: >"$X_SESSION_DIR/tovanel.exit" && : >"$X_SESSION_DIR/bare.exit"
+: >"$work/tovanel" && : >"$work/bare"
+: >"$work/tovanel.exit" && : >"$work/bare.exit"
 for ((i = 1; i <= runs; i++)); do
-  run_frame "$tovanel" "Tovanel - 1.0" >>"$X_SESSION_DIR/tovanel"
-  run_frame "$bare" "Bare window" >>"$X_SESSION_DIR/bare"
-  run_exit "$tovanel" "Tovanel - 1.0" >>"$X_SESSION_DIR/tovanel.exit"
-  run_exit "$bare" "Bare window" >>"$X_SESSION_DIR/bare.exit"
+  run_frame "$tovanel" "Tovanel - 1.0" >>"$work/tovanel"
+  run_frame "$bare" "Bare window" >>"$work/bare"
+  run_exit "$tovanel" "Tovanel - 1.0" >>"$work/tovanel.exit"
+  run_exit "$bare" "Bare window" >>"$work/bare.exit"
 done
 
 declare -A m
 for p in tovanel bare; do
-  m[$p.mapped]=$(awk '{ print $1 / 1000 }' "$X_SESSION_DIR/$p" | median)
-  m[$p.settled]=$(awk '{ print $2 / 1000 }' "$X_SESSION_DIR/$p" | median)
-  m[$p.exit]=$(awk '{ print $1 / 1000 }' "$X_SESSION_DIR/$p.exit" | median)
-  m[$p.rss]=$(column_median 5 "$X_SESSION_DIR/$p")
-  m[$p.damages]=$(column_median 3 "$X_SESSION_DIR/$p")
+  m[$p.mapped]=$(awk '{ print $1 / 1000 }' "$work/$p" | median)
+  m[$p.settled]=$(awk '{ print $2 / 1000 }' "$work/$p" | median)
+  m[$p.exit]=$(awk '{ print $1 / 1000 }' "$work/$p.exit" | median)
+  m[$p.rss]=$(column_median 5 "$work/$p")
+  m[$p.damages]=$(column_median 3 "$work/$p")
   # Runs whose frame moved after mapping.
-  m[$p.moved]=$(awk '$4 > 0' "$X_SESSION_DIR/$p" | wc -l)
+  m[$p.moved]=$(awk '$4 > 0' "$work/$p" | wc -l)
 done
 echo "display $DISPLAY, $runs rounds, medians (first frame settled after $quiet ms without damage):"
 printf '%-9s %10s %12s %12s %12s   %s\n' "" "mapped" "first frame" "to exit" "peak RSS" "damages, runs with moves"

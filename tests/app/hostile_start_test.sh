@@ -10,47 +10,13 @@
 set -euo pipefail
 program=$1
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill -CONT "$pid" 2>/dev/null || true
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# start_x NAME: an Xvfb on a display it picks; its number lands in $work/NAME.display.
-start_x() {
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/$1.display" >/dev/null 2>&1 &
-    pids+=($!)
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ -s "$work/$1.display" ] && return
-        sleep 0.05
-    done
-    echo "FAIL: Xvfb did not start" >&2
-    exit 1
-}
-start_x main
-display=:$(head -1 "$work/main.display")
-# openbox runs its --startup command only once it has grabbed its keys and
-# taken over the screen; a window mapped before that may miss Alt+F4.
-DISPLAY=$display openbox --startup "touch $work/wm.ready" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do
-    [ -e "$work/wm.ready" ] && break
-    sleep 0.05
-done
-[ -e "$work/wm.ready" ] || { echo "FAIL: openbox did not start" >&2; exit 1; }
+# shellcheck source=x_test_session.sh
+. "$(dirname "$0")/x_test_session.sh"
+start_x_session
 
 # Qt's default platform, whatever the calling session uses.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
-export DISPLAY=$display LC_ALL=C
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+export LC_ALL=C
 
 # Each start_ROW runs the program in the background with its set-up and sets pid;
 # its settings live in $config, its standard error (unless the row takes it) in $err.
@@ -114,9 +80,9 @@ start_offscreen_needs_no_display() {
 }
 start_sigterm_while_connecting() {
     # A stopped X server: the connection is accepted, its set-up never answered.
-    start_x stopped
-    kill -STOP "${pids[-1]}"
-    DISPLAY=:$(head -1 "$work/stopped.display") "$program" >/dev/null 2>"$err" &
+    start_xvfb
+    kill -STOP "$xvfb_pid"
+    DISPLAY=$xvfb_display "$program" >/dev/null 2>"$err" &
     pid=$!
     # Its socket exists only once main() has begun, after the signal set-up.
     for _ in $(seq 200); do

@@ -1,11 +1,21 @@
 # shellcheck shell=bash
-# What the real-window tests share (sourced, not run): a scratch directory
-# $work removed at exit with every process in $pids, fail, the program
-# installed into a temporary prefix, and a private Xvfb with openbox.
+# The private X session that the real-window tests and the benchmarks share
+# (sourced, not run): a scratch directory $work removed at exit with every
+# process in $pids, fail, the program installed into a temporary prefix, and
+# Xvfb with openbox.
 
 work=$(mktemp -d)
 pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
+# A stopped process (an X server held still on purpose) takes the signal only
+# once it is continued.
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill -CONT "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -16,20 +26,39 @@ install_program() {
     [ -x "$program" ] || fail "not installed: $program"
 }
 
-# start_x_session: Xvfb on a display it picks, then openbox; exports DISPLAY.
+# start_xvfb [DISPLAY]: an Xvfb on DISPLAY (":60"), or on a display it picks,
+# that accepts clients; sets xvfb_display and xvfb_pid. Nothing else runs on it.
+xvfb_count=0
+# shellcheck disable=SC2120 # DISPLAY is for the benchmarks
+start_xvfb() {
+    local file=$work/xvfb.$((++xvfb_count))
+    # Xvfb writes the display number to fd 5 once it accepts clients.
+    Xvfb ${1:+"$1"} -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$file.display" >"$file.log" 2>&1 &
+    xvfb_pid=$!
+    pids+=("$xvfb_pid")
+    for _ in $(seq 200); do [ -s "$file.display" ] && break; sleep 0.05; done
+    [ -s "$file.display" ] || { cat "$file.log" >&2; fail "Xvfb did not start"; }
+    xvfb_display=:$(head -1 "$file.display")
+}
+
+# start_x_session [DISPLAY]: start_xvfb, then openbox on it; exports DISPLAY,
+# and XDG_RUNTIME_DIR (a private one, without which Qt warns at every start).
 # openbox runs its --startup command only once it has grabbed its keys and
-# taken over the screen, so a window mapped after that sees Alt+F4.
+# taken over the screen, so a window mapped after that sees Alt+F4, and
+# frame-extents requests are answered.
+# shellcheck disable=SC2120 # DISPLAY is for the benchmarks
 start_x_session() {
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    DISPLAY=:$(cat "$work/display")
+    local tool
+    for tool in Xvfb openbox xdotool; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (Debian: xvfb openbox xdotool)"
+    done
+    start_xvfb "$@"
+    DISPLAY=$xvfb_display
     export DISPLAY
-    openbox --startup "touch $work/wm.ready" >/dev/null 2>&1 &
+    openbox --startup "touch $work/wm.ready" >"$work/openbox.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do [ -e "$work/wm.ready" ] && break; sleep 0.05; done
-    [ -e "$work/wm.ready" ] || fail "openbox did not start"
+    [ -e "$work/wm.ready" ] || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
