@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   ./build.sh run            install what building and running need, build the program, start it
-#   ./build.sh test [ARGS]    install what is missing, build, run every test (ARGS go to ctest)
-#   ./build.sh build          install what is missing, build everything
+#   ./build.sh build          install what building needs, build both programs and the benchmarks
+#   ./build.sh test [ARGS]    install the test tool chain, build, run the tests (ARGS go to ctest);
+#                             no test installs or removes a package
 #   ./build.sh asan [ARGS]    the same tests built with AddressSanitizer and UBSan, in build-asan/
 #   ./build.sh deb            the Debian package tovanel_<version>-1_<arch>.deb, in build-deb/
+#   ./build.sh package        the package test: builds the package, installs it with apt-get,
+#                             checks it and removes it again (needs root or sudo), in build-package/
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What building and running the program need.
-RUN_PACKAGES=(
+# What building both programs needs.
+BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  fonts-dejavu-core fonts-liberation2
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libcli11-dev libical-dev libxcb1-dev libfontconfig-dev
 )
+# What running the window program needs beside its libraries.
+RUN_PACKAGES=("${BUILD_PACKAGES[@]}" qt6-qpa-plugins fonts-dejavu-core fonts-liberation2)
+BENCH_PACKAGES=(libbenchmark-dev libxcb-damage0-dev)
 # The package: shlibdeps finds the dependencies, lintian checks the result.
 DEB_PACKAGES=(dpkg-dev file binutils lintian)
-# The tests, benchmarks and fuzz targets, and the tools the tests drive.
+# The tests, benchmarks and fuzz targets, and the tools the tests drive (the
+# configure step names any of them that is missing).
 TEST_PACKAGES=(
-  "${RUN_PACKAGES[@]}" "${DEB_PACKAGES[@]}"
-  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
-  xvfb xauth openbox xdotool x11-utils imagemagick libxcb-damage0-dev
+  "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+  libgtest-dev clang-14 libclang-rt-14-dev clang-format
+  xvfb openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream appstream-compose mandoc
   at-spi2-core dbus-daemon python3-pyatspi faketime
   python3 chromium
@@ -30,6 +36,7 @@ TEST_PACKAGES=(
 command -v node >/dev/null || TEST_PACKAGES+=(nodejs npm)
 BUILD_DIR=${TOVANEL_BUILD_DIR:-build}
 DEB_BUILD_DIR=${TOVANEL_DEB_BUILD_DIR:-build-deb}
+PACKAGE_TEST_DIR=${TOVANEL_PACKAGE_TEST_DIR:-build-package}
 
 install_missing() { # install_missing PACKAGE...
   local missing=()
@@ -54,9 +61,24 @@ install_missing() { # install_missing PACKAGE...
     --no-install-recommends "${missing[@]}"
 }
 
+configure() { # configure CMAKE_ARGS...: the ordinary build, in $BUILD_DIR
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# Both programs and the benchmarks. A build directory made here has no tests
+# (and needs none of their packages); one made by `test` keeps them.
 build() {
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_TESTS=ON -DTOVANEL_BENCH=ON >/dev/null
+  if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then configure -DTOVANEL_BENCH=ON; else
+    configure -DBUILD_TESTING=OFF -DTOVANEL_BENCH=ON
+  fi
   cmake --build "$BUILD_DIR"
+}
+
+# The tests, and the benchmarks so that they cannot rot unnoticed.
+test_() {
+  configure -DBUILD_TESTING=ON -DTOVANEL_BENCH=ON -DTOVANEL_PACKAGE_TEST=OFF
+  cmake --build "$BUILD_DIR"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
 }
 
 # Only the program: a build directory made here has no tests or benchmarks
@@ -64,7 +86,7 @@ build() {
 # when `test` runs.
 run() {
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_TESTS=OFF -DTOVANEL_BENCH=OFF >/dev/null
+    configure -DBUILD_TESTING=OFF -DTOVANEL_BENCH=OFF
   fi
   cmake --build "$BUILD_DIR" --target tovanel
   exec "$BUILD_DIR/src/app/tovanel"
@@ -72,23 +94,29 @@ run() {
 
 # Any finding stops the test at once. The fuzz short runs (label fuzz) are
 # sanitized builds already, so they run in the ordinary lane only; the
-# package test (label package) builds its own Release package; the chart's
-# drawing by Chromium (label chromium) tests the browser, and the chart's XML
-# test runs the same code under the sanitizers.
+# chart's drawing by Chromium (label chromium) tests the browser, and the
+# chart's XML test runs the same code under the sanitizers.
 asan() {
   local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVANEL_BENCH=OFF \
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTOVANEL_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
   cmake --build build-asan
   LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0" \
-    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'fuzz|package|chromium' "$@"
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'fuzz|chromium' "$@"
+}
+
+# deb_test alone, in a configuration of its own: it builds the package with
+# `deb` into its own folder, so nothing here is compiled first.
+package() {
+  cmake -S . -B "$PACKAGE_TEST_DIR" -G Ninja -DBUILD_TESTING=OFF -DTOVANEL_BENCH=OFF -DTOVANEL_PACKAGE_TEST=ON >/dev/null
+  ctest --test-dir "$PACKAGE_TEST_DIR" --output-on-failure --no-tests=error
 }
 
 # A Release build with Debian's hardening flags, stripped by CPack; lintian
 # must find no error.
 deb() {
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  cmake -S . -B "$DEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVANEL_TESTS=OFF -DTOVANEL_BENCH=OFF \
+  cmake -S . -B "$DEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOVANEL_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_STRIP="$PWD/packaging/strip.sh" >/dev/null
   cmake --build "$DEB_BUILD_DIR"
@@ -109,10 +137,11 @@ deb() {
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
-  build) install_missing "${TEST_PACKAGES[@]}"; build ;;
-  test)  install_missing "${TEST_PACKAGES[@]}"; build; ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@" ;;
-  asan)  install_missing "${TEST_PACKAGES[@]}"; asan "$@" ;;
-  run)   install_missing "${RUN_PACKAGES[@]}"; run ;;
-  deb)   install_missing "${RUN_PACKAGES[@]}" "${DEB_PACKAGES[@]}"; deb ;;
-  *) echo "usage: $0 run | test [ctest args] | build | asan [ctest args] | deb" >&2; exit 2 ;;
+  build)   install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"; build ;;
+  test)    install_missing "${TEST_PACKAGES[@]}"; test_ "$@" ;;
+  asan)    install_missing "${TEST_PACKAGES[@]}"; asan "$@" ;;
+  run)     install_missing "${RUN_PACKAGES[@]}"; run ;;
+  deb)     install_missing "${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}"; deb ;;
+  package) install_missing "${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}"; package ;;
+  *) echo "usage: $0 run | build | test [ctest args] | asan [ctest args] | deb | package" >&2; exit 2 ;;
 esac

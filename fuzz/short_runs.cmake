@@ -1,7 +1,7 @@
-# The fuzz targets' short runs as one test of the ordinary build, only where
-# clang can link a libFuzzer target. They need a clang build of their own
-# (TOVANEL_FUZZ), so the test configures one in fuzz-build/, builds the fuzz
-# targets and runs its ctest; this build itself never compiles with clang.
+# The fuzz targets' short runs as one test of the ordinary build. They need a
+# clang build of their own (TOVANEL_FUZZ), so the test configures one in
+# fuzz-build/, builds the fuzz targets and runs its ctest; this build itself
+# never compiles with clang. Checked here: clang++ links a libFuzzer target.
 find_program(TOVANEL_CLANGXX NAMES clang++-14 clang++)
 set(can_fuzz FALSE)
 if(TOVANEL_CLANGXX)
@@ -15,19 +15,17 @@ if(TOVANEL_CLANGXX)
     set(can_fuzz TRUE)
   endif()
 endif()
+tovanel_require(BUILD_TESTING clang-14 "${TOVANEL_CLANGXX}")
+tovanel_require(BUILD_TESTING libclang-rt-14-dev "${can_fuzz}")
 
-if(can_fuzz)
-  add_test(NAME FuzzShortRuns
-           COMMAND ${CMAKE_CTEST_COMMAND}
-                   --build-and-test ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/fuzz-build
-                   --build-generator ${CMAKE_GENERATOR}
-                   --build-noclean
-                   --build-target fuzz_targets
-                   --build-options -DCMAKE_CXX_COMPILER=${TOVANEL_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
-                                   -DTOVANEL_FUZZ=ON -DTOVANEL_TESTS=OFF -DTOVANEL_BENCH=OFF
-                   --test-command ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR}/fuzz-build
-                                  --output-on-failure --no-tests=error)
-  set_tests_properties(FuzzShortRuns PROPERTIES LABELS fuzz)
-else()
-  message(STATUS "Fuzz short runs not registered: no clang++ that links -fsanitize=fuzzer,address,undefined")
-endif()
+add_test(NAME FuzzShortRuns
+         COMMAND ${CMAKE_CTEST_COMMAND}
+                 --build-and-test ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/fuzz-build
+                 --build-generator ${CMAKE_GENERATOR}
+                 --build-noclean
+                 --build-target fuzz_targets
+                 --build-options -DCMAKE_CXX_COMPILER=${TOVANEL_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                                 -DTOVANEL_FUZZ=ON -DBUILD_TESTING=OFF
+                 --test-command ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR}/fuzz-build
+                                --output-on-failure --no-tests=error)
+set_tests_properties(FuzzShortRuns PROPERTIES LABELS fuzz)
