@@ -30,6 +30,7 @@ TEST_PACKAGES=(
   xvfb openbox xdotool x11-utils imagemagick
   desktop-file-utils appstream appstream-compose mandoc
   at-spi2-core dbus-daemon python3-pyatspi faketime
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   python3 chromium
 )
 # The calendar check runs ical.js on the machine's Node.js; Debian's only where there is none.

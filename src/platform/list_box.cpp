@@ -2,6 +2,7 @@
 
 #include "platform/protected.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -90,6 +91,23 @@ void TListBox::ClickIfMoved(F &&handle) {
 
 void TListBox::keyPressEvent(QKeyEvent *event) {
     ClickIfMoved([&] { QListWidget::keyPressEvent(event); });
+}
+
+// Qt names the focused item only when the current item changes while the list
+// has the focus, so entering the list tells of the list alone. The item follows
+// Qt's notice of the list, which comes once this handler has returned.
+void TListBox::focusInEvent(QFocusEvent *event) {
+    QListWidget::focusInEvent(event);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QAccessible::isActive() && hasFocus() && currentRow() >= 0) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(currentRow());
+                QAccessible::updateAccessibility(&focus);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 // Only the left button selects, as in a classic list box. A click on the

@@ -2,7 +2,8 @@
 // (mouse, arrows, Page Up/Down, Home, End, a typed initial letter) but never
 // clear. OnClick comes after each such user action that selects an item, and
 // also for a click on the item already selected; never for changes made by
-// code (Clear, Add, setItemIndex).
+// code (Clear, Add, setItemIndex). Assistive technology entering the list
+// hears the selected item: it is the focused child of the list.
 #pragma once
 
 #include <QListWidget>
@@ -34,6 +35,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
     void keyboardSearch(const QString &search) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -331,7 +331,11 @@ void TMaskEdit::focusInEvent(QFocusEvent *event) {
     if (QWindow *handle = window()->windowHandle())
         handle->installEventFilter(this);
     QWidget::focusInEvent(event);
-    notices_.CaretChanged(this, model_);
+    // Qt tells assistive technology of the new focus only after this handler
+    // returns; a caret notice before that reads as a silent move of the focus,
+    // and the field would be read without its name and role.
+    QMetaObject::invokeMethod(
+        this, [this] { notices_.CaretChanged(this, model_); }, Qt::QueuedConnection);
 }
 
 // Enter, and the keys and presses by which the toolkit would move the focus away.

@@ -1,5 +1,7 @@
 #include "platform/memo.h"
 
+#include "platform/accessible.h"
+#include "platform/label.h"
 #include "platform/layout_notice.h"
 
 #include <QEvent>
@@ -33,9 +35,21 @@ void TMemo::ApplyPending() {
 }
 
 bool TMemo::event(QEvent *event) {
-    if (event->type() == LayoutLoadedEvent() && waiting_)
-        ApplyPending();
+    if (event->type() == LayoutLoadedEvent()) {
+        NameByLabel();
+        if (waiting_)
+            ApplyPending();
+    }
     return QPlainTextEdit::event(event);
+}
+
+// Qt's own interface of the text names it by accessibleName alone.
+void TMemo::NameByLabel() {
+    if (!accessibleName().isEmpty())
+        return;
+    const QList<TLabel *> labels = LabelsOf(this);
+    if (!labels.isEmpty())
+        setAccessibleName(labels.first()->Caption());
 }
 
 void TMemo::changeEvent(QEvent *event) {

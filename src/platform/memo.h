@@ -3,7 +3,9 @@
 // with the mouse and the keyboard. Tab moves the focus on. In a form that is
 // still loading its layout, the text control gets its font and its lines only
 // on the form's notice that its fonts and scaling are final: each of them
-// would lay the text out again, with a font of its own.
+// would lay the text out again, with a font of its own. A label whose
+// FocusControl names the memo names it for assistive technology, from the
+// form's notice on, unless the layout gives it an accessibleName.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -30,6 +32,7 @@ protected:
 
 private:
     void ApplyPending();
+    void NameByLabel();
 
     bool waiting_ = false;               // for the form's notice
     std::optional<QStringList> pending_; // the lines set while waiting
