@@ -1,6 +1,8 @@
 #include "chart_writer.h"
 
 #include "core/gestation_table.h"
+#include "core/text.h"
+#include "xml_text.h"
 
 #include <algorithm>
 #include <array>
@@ -68,29 +70,6 @@ struct TChartRow {
 };
 static_assert(sizeof(TChartRow) == 24);
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t CodePoints(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
-}
-
-// The first count code points of text.
-std::string_view Prefix(std::string_view text, std::size_t count) {
-    std::size_t at = 0;
-    for (std::size_t seen = 0; at < text.size(); ++at)
-        if (!IsContinuation(text[at]) && seen++ == count)
-            break;
-    return text.substr(0, at);
-}
-
 void AppendNumber(std::string &out, double value) {
     char digits[32];
     auto [end, ec] =
@@ -150,7 +129,7 @@ void AppendLine(std::string &out, const char *cssClass, double x1, double y1, do
 }
 
 double TextWidth(std::string_view text, double fontSize) {
-    return static_cast<double>(CodePoints(text)) * kCharWidth * fontSize;
+    return static_cast<double>(core::Utf8Length(text)) * kCharWidth * fontSize;
 }
 
 struct TMonth {
@@ -175,8 +154,8 @@ public:
         r.Until = static_cast<std::int32_t>(b.Until.value_or(b.Bred));
         r.Species = static_cast<std::uint8_t>(b.Species);
         r.Status = static_cast<std::uint8_t>(b.Window.Status);
-        const std::string_view animal = Trim(b.Animal);
-        const std::string_view kept = Prefix(animal, kKeptNameChars);
+        const std::string_view animal = b.Animal;
+        const std::string_view kept = core::Utf8Prefix(animal, kKeptNameChars);
         r.Name = static_cast<std::uint32_t>(names_.size());
         r.NameBytes = static_cast<std::uint16_t>(kept.size() | (kept.size() < animal.size() ? kNameCut : 0));
         names_.append(kept);
@@ -361,8 +340,8 @@ void TChartWriter::RowElements(std::string &out, const TChartRow &r, double top,
     const auto fits = static_cast<std::size_t>(std::lround(nameWidth / (kCharWidth * kFont)));
     const double textY = top + kRowHeight / 2 + kFont * 0.36;
     const char *labelClass = r.NameBytes ? "" : "nm";
-    if (CodePoints(label) > fits || (r.NameBytes & kNameCut))
-        AppendText(out, kMargin, textY, labelClass, std::string(Prefix(label, fits - 1)) + "…");
+    if (core::Utf8Length(label) > fits || (r.NameBytes & kNameCut))
+        AppendText(out, kMargin, textY, labelClass, std::string(core::Utf8Prefix(label, fits - 1)) + "…");
     else
         AppendText(out, kMargin, textY, labelClass, label);
     if (r.NameBytes)
@@ -398,7 +377,7 @@ void TChartWriter::Finish() {
     // Label columns as wide as their longest texts, within bounds.
     std::size_t nameChars = 0, speciesChars = 0;
     for (const TChartRow &r : rows_) {
-        nameChars = std::max(nameChars, CodePoints(Label(r)) + ((r.NameBytes & kNameCut) ? 1 : 0));
+        nameChars = std::max(nameChars, core::Utf8Length(Label(r)) + ((r.NameBytes & kNameCut) ? 1 : 0));
         if (r.NameBytes)
             speciesChars = std::max(speciesChars, Species(r).size());
     }
@@ -433,7 +412,8 @@ void TChartWriter::Finish() {
 
     // Title, summary and legend.
     std::string top;
-    const std::string shownTitle = CodePoints(title_) > 100 ? std::string(Prefix(title_, 99)) + "…" : title_;
+    const std::string shownTitle =
+        core::Utf8Length(title_) > 100 ? std::string(core::Utf8Prefix(title_, 99)) + "…" : title_;
     AppendText(top, kMargin, kTitleY, "t", "Due windows of " + shownTitle);
     std::int64_t busiest = 0, busiestDay = 0;
     std::string strip;
@@ -518,54 +498,6 @@ void TChartWriter::Finish() {
 std::unique_ptr<THerdWriter> HerdChartWriter(TOutputFile &out, std::string title, core::TDateTime today,
                                              const core::TDateSettings &settings) {
     return std::make_unique<TChartWriter>(out, std::move(title), today, settings);
-}
-
-void AppendXmlText(std::string &out, std::string_view text) {
-    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = byte(i);
-        if (c < 0x80) {
-            switch (c) {
-            case '&': out.append("&amp;"); break;
-            case '<': out.append("&lt;"); break;
-            case '>': out.append("&gt;"); break;
-            case '"': out.append("&quot;"); break;
-            case '\'': out.append("&#39;"); break;
-            case '\t':
-            case '\n':
-            case '\r': out.push_back(' '); break;
-            default:
-                if (c < 0x20)
-                    out.append(kReplacement);
-                else
-                    out.push_back(static_cast<char>(c));
-            }
-            ++i;
-            continue;
-        }
-        // A well-formed sequence (no overlong form, no surrogate, at most U+10FFFF) is copied.
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        bool good = length > 0 && c <= 0xF4 && i + length <= text.size();
-        for (std::size_t k = 1; good && k < length; ++k)
-            good = IsContinuation(text[i + k]);
-        if (good && length == 3)
-            good = !(c == 0xE0 && byte(i + 1) < 0xA0) && !(c == 0xED && byte(i + 1) >= 0xA0);
-        if (good && length == 4)
-            good = !(c == 0xF0 && byte(i + 1) < 0x90) && !(c == 0xF4 && byte(i + 1) >= 0x90);
-        if (good && c == 0xEF && byte(i + 1) == 0xBF && byte(i + 2) >= 0xBE) { // U+FFFE, U+FFFF
-            out.append(kReplacement);
-            i += length;
-            continue;
-        }
-        if (good) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out.append(kReplacement);
-            ++i;
-        }
-    }
 }
 
 } // namespace tovanel::cli
