@@ -5,7 +5,7 @@
 // and the start of the animal's name) and writes the whole file at the end.
 #pragma once
 
-#include "herd.h"
+#include "herd_writer.h"
 #include "output_file.h"
 
 #include <memory>
