@@ -82,7 +82,8 @@ TResult<int> FindSpecies(std::string_view text) {
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return Unmatched("unknown species " + Quoted(text) + "; 'tovanel-cli species' lists all 55");
+        return Unmatched("unknown species " + Quoted(text) + "; 'tovanel-cli species' lists all " +
+                         std::to_string(core::AnimalCount));
     return Unmatched("unknown species " + Quoted(text) + "; closest: " + List(closest));
 }
 
