@@ -205,14 +205,13 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     const std::string &name = (*input)->Name();
 
     THerdOutputs out;
-    TStatus opened = out.Open(
-        options.Output, [](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> { return HerdCsvWriter(file); });
+    TStatus opened = out.Open(options.Output, [](TOutputFile &file) { return HerdCsvWriter(file); });
     if (opened && options.Ics)
         opened = out.Open(*options.Ics, [&](TOutputFile &file) {
             return HerdCalendarWriter(file, options.RemindDays, environment.Now);
         });
     if (opened && options.Chart)
-        opened = out.Open(*options.Chart, [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
+        opened = out.Open(*options.Chart, [&](TOutputFile &file) {
             return HerdChartWriter(file, name.substr(name.rfind('/') + 1), *today, environment.Settings);
         });
     if (!opened)
