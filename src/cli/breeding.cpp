@@ -1,7 +1,9 @@
 #include "breeding.h"
 
 #include "core/gestation_table.h"
+#include "core/text.h"
 #include "date_input.h"
+#include "species_match.h"
 
 namespace tovanel::cli {
 
@@ -23,7 +25,7 @@ TBreedingReader::TBreedingReader(core::TDateSettings settings, core::TDateTime t
     : settings_(settings), today_(today),
       clock_([today] { return core::CivilDate(static_cast<std::int64_t>(today)); }) {}
 
-const TSpeciesMatch &TBreedingReader::Species(std::string_view text) {
+const TResult<int> &TBreedingReader::Species(std::string_view text) {
     if (const auto found = species_.find(text); found != species_.end())
         return found->second;
     if (species_.size() >= kMaxRememberedNames)
@@ -31,44 +33,47 @@ const TSpeciesMatch &TBreedingReader::Species(std::string_view text) {
     return species_.emplace(std::string(text), FindSpecies(text)).first->second;
 }
 
-bool TBreedingReader::Read(const TBreedingText &text, bool forCalendar, TBreeding &breeding,
-                           std::vector<TFieldError> &errors) {
-    const std::size_t before = errors.size();
-    const TSpeciesMatch &species = Species(text.Species);
-    if (!species.Error.empty())
-        errors.push_back({TBreedingField::Species, species.Error});
-    const TDateInput bred = ReadDate(text.Bred, settings_, clock_);
-    if (!bred.Date)
-        errors.push_back({TBreedingField::Bred, bred.Error});
+TResult<TBreeding> TBreedingReader::Read(const TBreedingText &text, const TBreedingColumns &columns, bool forCalendar) {
+    std::vector<TError> errors;
+    const auto add = [&errors](std::string_view column, TError error) {
+        error.Column = column;
+        errors.push_back(std::move(error));
+    };
+    const TResult<int> &species = Species(text.Species);
+    if (!species)
+        add(columns.Species, species.Errors().front());
+    const TResult<core::TDateTime> bred = ReadDate(text.Bred, settings_, clock_);
+    if (!bred)
+        add(columns.Bred, bred.Errors().front());
     std::optional<core::TDateTime> until;
-    const bool hasUntil = text.Until.find_first_not_of(" \t") != std::string_view::npos;
-    if (hasUntil) {
-        const TDateInput last = ReadDate(text.Until, settings_, clock_);
-        if (!last.Date)
-            errors.push_back({TBreedingField::Until, last.Error});
-        else if (bred.Date && *last.Date < *bred.Date)
-            errors.push_back(
-                {TBreedingField::Until, IsoDate(*last.Date) + " is before the breeding date " + IsoDate(*bred.Date)});
-        until = last.Date;
+    if (!core::TrimBlanks(text.Until).empty()) {
+        const TResult<core::TDateTime> last = ReadDate(text.Until, settings_, clock_);
+        if (!last)
+            add(columns.Until, last.Errors().front());
+        else if (bred && *last < *bred)
+            add(columns.Until, {TErrorKind::Data, IsoDate(*last) + " is before the breeding date " + IsoDate(*bred)});
+        else
+            until = *last;
     }
-    if (errors.size() != before)
-        return false;
-    std::string_view animal = text.Animal; // blanks around it are no part of the name
-    while (!animal.empty() && (animal.front() == ' ' || animal.front() == '\t'))
-        animal.remove_prefix(1);
-    while (!animal.empty() && (animal.back() == ' ' || animal.back() == '\t'))
-        animal.remove_suffix(1);
-    breeding.Animal = animal;
-    breeding.Species = species.Position;
-    breeding.Bred = *bred.Date;
+    // One result, filled in place and returned by every path: a copy of the
+    // breeding made per row costs the herd's reading a tenth of its time.
+    TResult<TBreeding> result = TBreeding{};
+    if (!errors.empty()) {
+        result = std::move(errors);
+        return result;
+    }
+    TBreeding &breeding = *result;
+    breeding.Animal = core::TrimBlanks(text.Animal); // blanks around it are no part of the name
+    breeding.Species = *species;
+    breeding.Bred = *bred;
     breeding.Until = until;
-    breeding.Window = core::DueWindow(species.Position, *bred.Date, until, today_);
-    if (forCalendar && breeding.Window.Latest + 1 > kCalendarEnd) {
-        errors.push_back({TBreedingField::Bred, "the window ends " + IsoDate(breeding.Window.Latest) +
-                                                    ", after 9999-12-31, which a calendar file cannot hold"});
-        return false;
-    }
-    return true;
+    breeding.Window = core::DueWindow(*species, *bred, until, today_);
+    if (forCalendar && breeding.Window.Latest + 1 > kCalendarEnd)
+        result = TError{TErrorKind::Data,
+                        "the window ends " + IsoDate(breeding.Window.Latest) +
+                            ", after 9999-12-31, which a calendar file cannot hold",
+                        std::string(columns.Bred)};
+    return result;
 }
 
 std::string DueText(const TBreeding &breeding, const core::TDateSettings &settings) {

@@ -5,7 +5,7 @@
 #include "core/date_settings.h"
 #include "core/date_text.h"
 #include "core/due_window.h"
-#include "species_match.h"
+#include "result.h"
 
 #include <optional>
 #include <string>
@@ -28,11 +28,9 @@ struct TBreedingText {
     std::string_view Animal, Species, Bred, Until;
 };
 
-enum class TBreedingField { Species, Bred, Until };
-
-struct TFieldError {
-    TBreedingField Field;
-    std::string Message;
+// What the errors of each text name as their column: a herd file's column, a command-line argument.
+struct TBreedingColumns {
+    std::string_view Species, Bred, Until;
 };
 
 // What reading needs besides the texts: the settings, "today", and a memo of
@@ -41,18 +39,18 @@ class TBreedingReader {
 public:
     TBreedingReader(core::TDateSettings settings, core::TDateTime today);
 
-    // The breeding of the texts with its window, or every error they hold.
-    // forCalendar: a window whose exclusive end falls after 9999-12-31 is an
-    // error, as calendar dates have four-digit years.
+    // The breeding of the texts with its window, or every error they hold (Data,
+    // with their columns). forCalendar: a window whose exclusive end falls after
+    // 9999-12-31 is an error, as calendar dates have four-digit years.
     // Example: {"", "cat", "2005-01-15", ""} with today 2005-03-03 gives the window
     // 2005-03-15 .. 2005-03-24, 12 and 21 days away.
-    bool Read(const TBreedingText &text, bool forCalendar, TBreeding &breeding, std::vector<TFieldError> &errors);
+    TResult<TBreeding> Read(const TBreedingText &text, const TBreedingColumns &columns, bool forCalendar);
 
     core::TDateTime Today() const { return today_; }
     const core::TDateSettings &Settings() const { return settings_; }
 
 private:
-    const TSpeciesMatch &Species(std::string_view text);
+    const TResult<int> &Species(std::string_view text);
 
     core::TDateSettings settings_;
     core::TDateTime today_;
@@ -61,8 +59,8 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    std::unordered_map<std::string, TSpeciesMatch, THash, std::equal_to<>> species_;
-    TSpeciesMatch unremembered_; // past the memo's bound
+    std::unordered_map<std::string, TResult<int>, THash, std::equal_to<>> species_;
+    TResult<int> unremembered_ = -1; // past the memo's bound
 };
 
 // "Cat: due 03/15/2005 to 03/24/2005, in 12 to 21 days", with the window's date

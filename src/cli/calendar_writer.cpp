@@ -47,22 +47,18 @@ struct TIcal {
 namespace {
 
 // Loaded once and kept for the life of the process.
-const TIcal *LoadIcal(std::string &error) {
+TResult<const TIcal *> LoadIcal() {
     static TIcal ical;
     static bool loaded = false;
     if (loaded)
         return &ical;
     void *library = ::dlopen(TOVANEL_LIBICAL_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        error = "cannot load libical for the calendar file: " + std::string(::dlerror());
-        return nullptr;
-    }
+    if (!library)
+        return TError{TErrorKind::Failure, "cannot load libical for the calendar file: " + std::string(::dlerror())};
 #define TOVANEL_ICAL_LOAD(name)                                                                                        \
     ical.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name));                                          \
-    if (!ical.name) {                                                                                                  \
-        error = "libical " TOVANEL_LIBICAL_SONAME " lacks " #name;                                                     \
-        return nullptr;                                                                                                \
-    }
+    if (!ical.name)                                                                                                    \
+        return TError{TErrorKind::Failure, "libical " TOVANEL_LIBICAL_SONAME " lacks " #name};
     TOVANEL_ICAL_FUNCTIONS(TOVANEL_ICAL_LOAD)
 #undef TOVANEL_ICAL_LOAD
     loaded = true;
@@ -121,11 +117,12 @@ TCalendarWriter::TCalendarWriter(const TIcal &ical, TOutputFile &out, std::optio
 
 TCalendarWriter::~TCalendarWriter() = default;
 
-std::unique_ptr<TCalendarWriter> TCalendarWriter::Create(TOutputFile &out, std::optional<int> remindDays,
-                                                         std::time_t stamp, std::string &error) {
-    const TIcal *ical = LoadIcal(error);
-    if (!ical)
-        return nullptr;
+TResult<std::unique_ptr<TCalendarWriter>> TCalendarWriter::Create(TOutputFile &out, std::optional<int> remindDays,
+                                                                  std::time_t stamp) {
+    const TResult<const TIcal *> loaded = LoadIcal();
+    if (!loaded)
+        return loaded.Errors();
+    const TIcal *ical = *loaded;
     std::unique_ptr<TCalendarWriter> writer(new TCalendarWriter(*ical, out, remindDays, stamp));
     out.Write("BEGIN:VCALENDAR\r\n");
     for (icalproperty *property :
@@ -169,5 +166,28 @@ void TCalendarWriter::Event(const TBreeding &breeding) {
 }
 
 void TCalendarWriter::Finish() { out_.Write("END:VCALENDAR\r\n"); }
+
+namespace {
+
+class THerdCalendarWriter : public THerdWriter {
+public:
+    explicit THerdCalendarWriter(std::unique_ptr<TCalendarWriter> calendar) : calendar_(std::move(calendar)) {}
+    void Header(const THerdHeader &) override {}
+    void Row(const THerdRow &row) override { calendar_->Event(row.Breeding); }
+    void Finish() override { calendar_->Finish(); }
+
+private:
+    std::unique_ptr<TCalendarWriter> calendar_;
+};
+
+} // namespace
+
+TResult<std::unique_ptr<THerdWriter>> HerdCalendarWriter(TOutputFile &out, std::optional<int> remindDays,
+                                                         std::time_t stamp) {
+    TResult<std::unique_ptr<TCalendarWriter>> calendar = TCalendarWriter::Create(out, remindDays, stamp);
+    if (!calendar)
+        return calendar.Errors();
+    return std::unique_ptr<THerdWriter>(std::make_unique<THerdCalendarWriter>(std::move(*calendar)));
+}
 
 } // namespace tovanel::cli

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "breeding.h"
+#include "herd_writer.h"
 #include "output_file.h"
+#include "result.h"
 
 #include <ctime>
 #include <memory>
@@ -20,8 +22,9 @@ public:
     // Writes the calendar's head to out. libical is loaded here, on first use, so
     // that runs without a calendar never load it (nor the ICU it brings).
     // remindDays: a display alarm that many days before each start. stamp: the DTSTAMP, in UTC.
-    static std::unique_ptr<TCalendarWriter> Create(TOutputFile &out, std::optional<int> remindDays, std::time_t stamp,
-                                                   std::string &error);
+    // A Failure when libical cannot be loaded.
+    static TResult<std::unique_ptr<TCalendarWriter>> Create(TOutputFile &out, std::optional<int> remindDays,
+                                                            std::time_t stamp);
     ~TCalendarWriter();
 
     // DTSTART;VALUE=DATE the earliest day, DTEND;VALUE=DATE the day after the latest,
@@ -44,5 +47,9 @@ private:
     std::optional<int> remindDays_;
     std::time_t stamp_;
 };
+
+// The herd's calendar: one event per row.
+TResult<std::unique_ptr<THerdWriter>> HerdCalendarWriter(TOutputFile &out, std::optional<int> remindDays,
+                                                         std::time_t stamp);
 
 } // namespace tovanel::cli

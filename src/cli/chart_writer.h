@@ -5,7 +5,7 @@
 // and the start of the animal's name) and writes the whole file at the end.
 #pragma once
 
-#include "herd.h"
+#include "herd_writer.h"
 #include "output_file.h"
 
 #include <memory>
@@ -18,11 +18,5 @@ namespace tovanel::cli {
 // the same "today" and date settings as the text output, for the chart's date texts.
 std::unique_ptr<THerdWriter> HerdChartWriter(TOutputFile &out, std::string title, core::TDateTime today,
                                              const core::TDateSettings &settings);
-
-// Appends text as XML character data or an attribute value: &, <, >, " and '
-// as references; line breaks and tabs as spaces; what XML cannot hold (other
-// control characters, U+FFFE, U+FFFF, bytes that are not UTF-8) as U+FFFD.
-// Example: AppendXmlText(out, "Nell \"<3\" & Co") appends "Nell &quot;&lt;3&quot; &amp; Co".
-void AppendXmlText(std::string &out, std::string_view text);
 
 } // namespace tovanel::cli

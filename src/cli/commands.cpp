@@ -8,6 +8,7 @@
 #include "date_input.h"
 #include "exit_codes.h"
 #include "herd.h"
+#include "herd_csv_writer.h"
 #include "output_file.h"
 
 #include <cerrno>
@@ -22,53 +23,37 @@ namespace tovanel::cli {
 
 namespace {
 
-void Error(const std::string &message) { std::fprintf(stderr, "tovanel-cli: %s\n", message.c_str()); }
+TError UsageError(std::string message) { return {TErrorKind::Usage, std::move(message)}; }
 
-int WriteStdout(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        Error(std::string("cannot write standard output: ") + std::strerror(errno));
-        return kExitCantCreate;
-    }
-    return kExitOk;
+// Reports the errors of a failed command; the exit code of the first of them, or 0.
+int ReportAndExitCode(const TStatus &status) {
+    if (status)
+        return kExitOk;
+    for (const TError &error : status.Errors())
+        Report(stderr, error);
+    return ExitCode(status.Errors().front().Kind);
+}
+
+TStatus WriteStdout(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return TError{TErrorKind::CantCreate, std::string("cannot write standard output: ") + std::strerror(errno)};
+    return Done();
 }
 
 // "Today": --today read like any date (two-number texts in the system's year), or the system's date.
-std::optional<core::TDateTime> Today(const std::optional<std::string> &text, const TEnvironment &environment,
-                                     int &exitCode) {
+TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TEnvironment &environment) {
     if (!text) {
+        // The core reports a clock outside its years by EConvertError; here it becomes a value.
         try {
             return core::CurrentDate(environment.Clock);
         } catch (const core::EConvertError &error) {
-            Error("today's date: " + error.Message());
-            exitCode = kExitFailure;
-            return std::nullopt;
+            return TError{TErrorKind::Failure, error.Message(), "today's date"};
         }
     }
-    const TDateInput today = ReadDate(*text, environment.Settings, environment.Clock);
-    if (!today.Date) {
-        Error("--today: " + today.Error);
-        exitCode = kExitDataErr;
-    }
-    return today.Date;
-}
-
-// The calendar written into a new output file, which the caller commits; or the exit code of the failure.
-int WriteCalendar(const std::string &target, std::optional<int> remindDays, std::time_t now,
-                  const std::function<void(TCalendarWriter &)> &events, std::unique_ptr<TOutputFile> &file) {
-    std::string error;
-    file = TOutputFile::Create(target, error);
-    if (!file) {
-        Error(error);
-        return kExitCantCreate;
-    }
-    auto calendar = TCalendarWriter::Create(*file, remindDays, now, error);
-    if (!calendar) {
-        Error(error);
-        return kExitFailure;
-    }
-    events(*calendar);
-    calendar->Finish();
-    return kExitOk;
+    TResult<core::TDateTime> today = ReadDate(*text, environment.Settings, environment.Clock);
+    if (!today)
+        today.Errors().front().Column = "--today";
+    return today;
 }
 
 bool SameFile(const std::string &a, const std::string &b) {
@@ -77,6 +62,174 @@ bool SameFile(const std::string &a, const std::string &b) {
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return a == b;
+}
+
+// The herd file, or standard input for "-", as the reader's source.
+class TInput {
+public:
+    static TResult<std::unique_ptr<TInput>> Open(const std::string &path) {
+        std::unique_ptr<TInput> input(new TInput);
+        if (path == "-")
+            return input;
+        input->name_ = path;
+        input->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (input->fd_ < 0)
+            return TError{TErrorKind::NoInput, "cannot open '" + path + "': " + std::strerror(errno)};
+        return input;
+    }
+    TInput(const TInput &) = delete;
+    TInput &operator=(const TInput &) = delete;
+    ~TInput() {
+        if (fd_ != STDIN_FILENO)
+            ::close(fd_);
+    }
+
+    const std::string &Name() const { return name_; }
+    THerdSource Source() {
+        return {name_,
+                [this](char *buffer, std::size_t size) -> std::ptrdiff_t {
+                    for (;;) {
+                        const ssize_t got = ::read(fd_, buffer, size);
+                        if (got < 0 && errno == EINTR)
+                            continue;
+                        if (got < 0)
+                            readErrno_ = errno;
+                        return got;
+                    }
+                },
+                [this] { return std::string(std::strerror(readErrno_)); }};
+    }
+
+private:
+    TInput() = default;
+    std::string name_ = "<stdin>";
+    int fd_ = STDIN_FILENO;
+    int readErrno_ = 0;
+};
+
+// The files a herd run writes and the writers on them, in the order they were opened.
+class THerdOutputs {
+public:
+    using TMakeWriter = std::function<TResult<std::unique_ptr<THerdWriter>>(TOutputFile &)>;
+
+    // A new output file for target, and the writer make puts on it.
+    TStatus Open(const std::string &target, const TMakeWriter &make) {
+        TResult<std::unique_ptr<TOutputFile>> file = TOutputFile::Create(target);
+        if (!file)
+            return file.Errors();
+        files_.push_back(std::move(*file));
+        TResult<std::unique_ptr<THerdWriter>> writer = make(*files_.back());
+        if (!writer)
+            return writer.Errors();
+        writers_.push_back(std::move(*writer));
+        writing_.push_back(writers_.back().get());
+        return Done();
+    }
+
+    const std::vector<THerdWriter *> &Writers() const { return writing_; }
+
+    // The files named after the first, and the first (the CSV, which may be standard output) last.
+    TStatus Commit() {
+        for (std::size_t i = 1; i <= files_.size(); ++i)
+            if (TStatus done = files_[i % files_.size()]->Commit(); !done)
+                return done;
+        return Done();
+    }
+
+private:
+    std::vector<std::unique_ptr<TOutputFile>> files_; // before the writers, which write to them
+    std::vector<std::unique_ptr<THerdWriter>> writers_;
+    std::vector<THerdWriter *> writing_;
+};
+
+TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
+    const bool calendarToStdout = options.Ics && *options.Ics == "-";
+    if (calendarToStdout && options.Csv)
+        return UsageError("--csv and --ics - both name standard output");
+    const TResult<core::TDateTime> today = Today(options.Today, environment);
+    if (!today)
+        return today.Errors();
+    TBreedingReader reader(environment.Settings, *today);
+    const std::string until = options.Until.value_or("");
+    const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until},
+                                                    {"SPECIES", "BRED", "--until"}, options.Ics.has_value());
+    if (!breeding)
+        return breeding.Errors();
+
+    std::string out;
+    if (options.Csv) {
+        const core::TDueWindow &w = breeding->Window;
+        out = "species,bred,bred_until,earliest,latest,days_to_earliest,days_to_latest,status\n";
+        AppendCsvField(out, core::Animals[static_cast<std::size_t>(breeding->Species)].Name, ',');
+        out += "," + IsoDate(breeding->Bred) + "," + (breeding->Until ? IsoDate(*breeding->Until) : "") + "," +
+               IsoDate(w.Earliest) + "," + IsoDate(w.Latest) + "," + std::to_string(w.DaysToEarliest) + "," +
+               std::to_string(w.DaysToLatest) + "," + core::DueStatusName(w.Status) + "\n";
+    } else {
+        out = DueText(*breeding, environment.Settings) + "\n";
+    }
+
+    if (options.Ics) {
+        TResult<std::unique_ptr<TOutputFile>> file = TOutputFile::Create(*options.Ics);
+        if (!file)
+            return file.Errors();
+        TResult<std::unique_ptr<TCalendarWriter>> calendar =
+            TCalendarWriter::Create(**file, options.RemindDays, environment.Now);
+        if (!calendar)
+            return calendar.Errors();
+        (*calendar)->Event(*breeding);
+        (*calendar)->Finish();
+        if (TStatus done = (*file)->Commit(); !done)
+            return done;
+    }
+    // The calendar alone on standard output, so that it can be piped.
+    return calendarToStdout ? Done() : WriteStdout(out);
+}
+
+TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
+    const struct {
+        const char *option;
+        const std::string *target;
+    } outputs[] = {{"-o", &options.Output},
+                   {"--ics", options.Ics ? &*options.Ics : nullptr},
+                   {"--chart", options.Chart ? &*options.Chart : nullptr}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t k = i + 1; k < std::size(outputs); ++k)
+            if (outputs[i].target && outputs[k].target && SameFile(*outputs[i].target, *outputs[k].target))
+                return UsageError(std::string(outputs[i].option) + " and " + outputs[k].option + " name the same file");
+    const TResult<core::TDateTime> today = Today(options.Today, environment);
+    if (!today)
+        return today.Errors();
+    TResult<std::unique_ptr<TInput>> input = TInput::Open(options.Input);
+    if (!input)
+        return input.Errors();
+    const std::string &name = (*input)->Name();
+
+    THerdOutputs out;
+    TStatus opened = out.Open(options.Output, [](TOutputFile &file) { return HerdCsvWriter(file); });
+    if (opened && options.Ics)
+        opened = out.Open(*options.Ics, [&](TOutputFile &file) {
+            return HerdCalendarWriter(file, options.RemindDays, environment.Now);
+        });
+    if (opened && options.Chart)
+        opened = out.Open(*options.Chart, [&](TOutputFile &file) {
+            return HerdChartWriter(file, name.substr(name.rfind('/') + 1), *today, environment.Settings);
+        });
+    if (!opened)
+        return opened;
+
+    TBreedingReader breedings(environment.Settings, *today);
+    TErrorReport errors(stderr, name);
+    const TResult<THerdCounts> counts =
+        ReadHerd((*input)->Source(), breedings, options.Ics.has_value(), options.SkipBad, out.Writers(), errors);
+    errors.Finish();
+    if (!counts)
+        return counts.Errors();
+    if (TStatus done = out.Commit(); !done)
+        return done;
+    if (counts->BadRows > 0)
+        std::fprintf(stderr, "tovanel-cli: %zu %s skipped, %zu written\n", counts->BadRows,
+                     counts->BadRows == 1 ? "bad row" : "bad rows", counts->Rows);
+    return Done();
 }
 
 } // namespace
@@ -97,166 +250,15 @@ int SpeciesCommand(bool csv) {
             out += line;
         }
     }
-    return WriteStdout(out);
+    return ReportAndExitCode(WriteStdout(out));
 }
 
 int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
-    const bool calendarToStdout = options.Ics && *options.Ics == "-";
-    if (calendarToStdout && options.Csv) {
-        Error("--csv and --ics - both name standard output");
-        return kExitUsage;
-    }
-    int exitCode = kExitOk;
-    const auto today = Today(options.Today, environment, exitCode);
-    if (!today)
-        return exitCode;
-    TBreedingReader reader(environment.Settings, *today);
-    TBreeding breeding;
-    std::vector<TFieldError> errors;
-    const std::string until = options.Until.value_or("");
-    const TBreedingText text{{}, options.Species, options.Bred, until};
-    if (!reader.Read(text, options.Ics.has_value(), breeding, errors)) {
-        for (const TFieldError &e : errors)
-            Error(std::string(e.Field == TBreedingField::Species ? "SPECIES"
-                              : e.Field == TBreedingField::Bred  ? "BRED"
-                                                                 : "--until") +
-                  ": " + e.Message);
-        return kExitDataErr;
-    }
-
-    std::string out;
-    if (options.Csv) {
-        const core::TDueWindow &w = breeding.Window;
-        out = "species,bred,bred_until,earliest,latest,days_to_earliest,days_to_latest,status\n";
-        AppendCsvField(out, core::Animals[static_cast<std::size_t>(breeding.Species)].Name, ',');
-        out += "," + IsoDate(breeding.Bred) + "," + (breeding.Until ? IsoDate(*breeding.Until) : "") + "," +
-               IsoDate(w.Earliest) + "," + IsoDate(w.Latest) + "," + std::to_string(w.DaysToEarliest) + "," +
-               std::to_string(w.DaysToLatest) + "," + core::DueStatusName(w.Status) + "\n";
-    } else {
-        out = DueText(breeding, environment.Settings) + "\n";
-    }
-
-    if (options.Ics) {
-        std::unique_ptr<TOutputFile> file;
-        if (const int code = WriteCalendar(
-                *options.Ics, options.RemindDays, environment.Now,
-                [&](TCalendarWriter &calendar) { calendar.Event(breeding); }, file))
-            return code;
-        std::string error;
-        if (!file->Commit(error)) {
-            Error(error);
-            return kExitCantCreate;
-        }
-    }
-    // The calendar alone on standard output, so that it can be piped.
-    return calendarToStdout ? kExitOk : WriteStdout(out);
+    return ReportAndExitCode(Due(options, environment));
 }
 
 int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {
-    const struct {
-        const char *option;
-        const std::string *target;
-    } outputs[] = {{"-o", &options.Output},
-                   {"--ics", options.Ics ? &*options.Ics : nullptr},
-                   {"--chart", options.Chart ? &*options.Chart : nullptr}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i)
-        for (std::size_t k = i + 1; k < std::size(outputs); ++k)
-            if (outputs[i].target && outputs[k].target && SameFile(*outputs[i].target, *outputs[k].target)) {
-                Error(std::string(outputs[i].option) + " and " + outputs[k].option + " name the same file");
-                return kExitUsage;
-            }
-    int exitCode = kExitOk;
-    const auto today = Today(options.Today, environment, exitCode);
-    if (!today)
-        return exitCode;
-
-    const bool fromStdin = options.Input == "-";
-    const std::string name = fromStdin ? "<stdin>" : options.Input;
-    int fd = STDIN_FILENO;
-    if (!fromStdin) {
-        fd = ::open(options.Input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            Error("cannot open '" + options.Input + "': " + std::strerror(errno));
-            return kExitNoInput;
-        }
-    }
-    struct TCloser {
-        int fd;
-        ~TCloser() {
-            if (fd != STDIN_FILENO)
-                ::close(fd);
-        }
-    } closer{fd};
-    int readErrno = 0;
-    const auto source = [fd, &readErrno](char *buffer, std::size_t size) -> std::ptrdiff_t {
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, size);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                readErrno = errno;
-            return got;
-        }
-    };
-
-    std::string error;
-    auto csvFile = TOutputFile::Create(options.Output, error);
-    if (!csvFile) {
-        Error(error);
-        return kExitCantCreate;
-    }
-    std::unique_ptr<TOutputFile> icsFile;
-    std::vector<std::unique_ptr<THerdWriter>> writers;
-    writers.push_back(HerdCsvWriter(*csvFile));
-    if (options.Ics) {
-        icsFile = TOutputFile::Create(*options.Ics, error);
-        if (!icsFile) {
-            Error(error);
-            return kExitCantCreate;
-        }
-        auto calendar = TCalendarWriter::Create(*icsFile, options.RemindDays, environment.Now, error);
-        if (!calendar) {
-            Error(error);
-            return kExitFailure;
-        }
-        writers.push_back(HerdCalendarWriter(std::move(calendar)));
-    }
-    std::unique_ptr<TOutputFile> chartFile;
-    if (options.Chart) {
-        chartFile = TOutputFile::Create(*options.Chart, error);
-        if (!chartFile) {
-            Error(error);
-            return kExitCantCreate;
-        }
-        writers.push_back(HerdChartWriter(*chartFile, name.substr(name.rfind('/') + 1), *today, environment.Settings));
-    }
-    std::vector<THerdWriter *> writing;
-    for (const auto &w : writers)
-        writing.push_back(w.get());
-
-    TBreedingReader breedings(environment.Settings, *today);
-    TErrorReport errors(stderr, name);
-    const THerdResult result = ReadHerd(source, breedings, options.Ics.has_value(), options.SkipBad, writing, errors);
-    errors.Finish();
-    if (result.ExitCode == kExitNoInput) {
-        Error("cannot read '" + name + "': " + std::strerror(readErrno));
-        return kExitNoInput;
-    }
-    if (result.ExitCode == kExitDataErr) {
-        Error(result.BadRows > 0 ? std::to_string(result.BadRows) + (result.BadRows == 1 ? " bad row" : " bad rows") +
-                                       ", nothing written (--skip-bad writes the good ones)"
-                                 : "nothing written");
-        return kExitDataErr;
-    }
-    for (TOutputFile *file : {icsFile.get(), chartFile.get(), csvFile.get()})
-        if (file && !file->Commit(error)) {
-            Error(error);
-            return kExitCantCreate;
-        }
-    if (result.BadRows > 0)
-        Error(std::to_string(result.BadRows) + (result.BadRows == 1 ? " bad row" : " bad rows") + " skipped, " +
-              std::to_string(result.Rows) + " written");
-    return kExitOk;
+    return ReportAndExitCode(Herd(options, environment));
 }
 
 } // namespace tovanel::cli

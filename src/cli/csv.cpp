@@ -1,5 +1,7 @@
 #include "csv.h"
 
+#include "core/text.h"
+
 #include <array>
 #include <cstring>
 #include <utility>
@@ -9,47 +11,6 @@ namespace tovanel::cli {
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view text) {
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *end = p + text.size();
-    // Plain ASCII, eight bytes at a time, is the common case.
-    for (std::uint64_t word; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-    }
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        std::size_t more = 0;
-        unsigned lowest = 0;
-        std::uint32_t code = 0;
-        if ((*p & 0xE0) == 0xC0) {
-            more = 1, lowest = 0x80, code = *p & 0x1F;
-        } else if ((*p & 0xF0) == 0xE0) {
-            more = 2, lowest = 0x800, code = *p & 0x0F;
-        } else if ((*p & 0xF8) == 0xF0) {
-            more = 3, lowest = 0x10000, code = *p & 0x07;
-        } else {
-            return false;
-        }
-        if (static_cast<std::size_t>(end - p) <= more)
-            return false;
-        for (std::size_t i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (p[i] & 0x3F);
-        }
-        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        p += more + 1;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -156,7 +117,7 @@ inline void TCsvReader::AppendRun(TCsvRecord &record, std::string &field, const 
 }
 
 inline void TCsvReader::EndField(TCsvRecord &record, const std::string &field) {
-    if (record.Error.empty() && !IsUtf8(field))
+    if (record.Error.empty() && !core::IsUtf8(field))
         SetError(record, "not UTF-8 text");
 }
 

@@ -1,8 +1,7 @@
 #include "date_input.h"
 
 #include "core/calendar.h"
-
-#include <charconv>
+#include "core/text.h"
 
 namespace tovanel::cli {
 
@@ -26,49 +25,36 @@ bool LooksIso(std::string_view t) {
     return true;
 }
 
-void AppendPadded(std::string &out, std::int64_t value, int width) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    for (int pad = width - static_cast<int>(end - digits); pad > 0; --pad)
-        out.push_back('0');
-    out.append(digits, end);
-}
-
 } // namespace
 
-TDateInput ReadDate(std::string_view text, const core::TDateSettings &settings, const core::TClock &today) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+TResult<core::TDateTime> ReadDate(std::string_view text, const core::TDateSettings &settings,
+                                  const core::TClock &today) {
+    text = core::TrimBlanks(text);
     if (text.empty())
-        return {std::nullopt, "empty"};
+        return TError{TErrorKind::Data, "empty"};
     if (LooksIso(text)) {
         if (const auto day =
                 core::DayNumber(Number(text.substr(0, 4)), Number(text.substr(5, 2)), Number(text.substr(8, 2))))
-            return {*day, {}};
-        return {std::nullopt, "'" + std::string(text) + "' is not a valid date"};
+            return core::TDateTime(*day);
+        return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
     }
+    // The core's date rules report a text that is no date by EConvertError; here it becomes a value.
     try {
-        return {core::DateFromText(text, settings, today), {}};
+        return core::DateFromText(text, settings, today);
     } catch (const core::EConvertError &error) {
-        return {std::nullopt, error.Message()};
+        return TError{TErrorKind::Data, error.Message()};
     }
 }
 
 void AppendIsoDate(std::string &out, core::TDateTime date) {
     const core::TCivilDate civil = core::CivilDate(static_cast<std::int64_t>(date));
-    if (civil.Year > 9999) {
-        AppendPadded(out, civil.Year, 4);
-    } else {
-        const int y = static_cast<int>(civil.Year);
-        const char digits[4] = {static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
-                                static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
-        out.append(digits, 4);
-    }
-    const char rest[6] = {'-', static_cast<char>('0' + civil.Month / 10), static_cast<char>('0' + civil.Month % 10),
-                          '-', static_cast<char>('0' + civil.Day / 10),   static_cast<char>('0' + civil.Day % 10)};
-    out.append(rest, 6);
+    char text[32];
+    char *end = core::WriteDigits(text, civil.Year, 4);
+    *end++ = '-';
+    end = core::WriteDigits(end, civil.Month, 2);
+    *end++ = '-';
+    end = core::WriteDigits(end, civil.Day, 2);
+    out.append(text, end);
 }
 
 std::string IsoDate(core::TDateTime date) {

@@ -2,25 +2,20 @@
 #pragma once
 
 #include "core/date_text.h"
+#include "result.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tovanel::cli {
 
-// A date or the reason it cannot be read.
-struct TDateInput {
-    std::optional<core::TDateTime> Date;
-    std::string Error;
-};
-
 // YYYY-MM-DD (ISO 8601) always; any other text as the window reads it, by
 // DateFromText under the settings, a two-number text in today's year.
-// Blanks around the text are ignored. Example: ReadDate("2005-01-15", ...) and,
-// month-first, ReadDate("01/15/2005", ...) give DayNumber(2005, 1, 15);
-// ReadDate("2005-02-30", ...).Error == "'2005-02-30' is not a valid date".
-TDateInput ReadDate(std::string_view text, const core::TDateSettings &settings, const core::TClock &today);
+// Blanks around the text are ignored; a text that is no date is a Data error.
+// Example: ReadDate("2005-01-15", ...) and, month-first, ReadDate("01/15/2005", ...)
+// give DayNumber(2005, 1, 15); ReadDate("2005-02-30", ...) the error "'2005-02-30' is not a valid date".
+TResult<core::TDateTime> ReadDate(std::string_view text, const core::TDateSettings &settings,
+                                  const core::TClock &today);
 
 // YYYY-MM-DD, with more digits after 9999. Example: IsoDate(DayNumber(2005, 1, 15)) == "2005-01-15".
 std::string IsoDate(core::TDateTime date);

@@ -1,122 +1,32 @@
 #include "herd.h"
 
-#include "calendar_writer.h"
-#include "date_input.h"
-#include "exit_codes.h"
-#include "output_file.h"
-
-#include <charconv>
+#include "core/text.h"
 
 namespace tovanel::cli {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    std::string out(text);
+// A header's name as its column is known by: without blanks around it, in lower case.
+std::string ColumnName(std::string_view text) {
+    std::string out(core::TrimBlanks(text));
     for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = core::AsciiLower(c);
     return out;
 }
 
-void AppendNumber(std::string &out, std::int64_t value) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end);
+TError DataError(std::int64_t line, std::string column, std::string message) {
+    TError error(TErrorKind::Data, std::move(message), std::move(column));
+    error.Line = line;
+    return error;
 }
-
-class THerdCsvWriter : public THerdWriter {
-public:
-    explicit THerdCsvWriter(TOutputFile &out) : out_(out) {}
-
-    void Header(const THerdHeader &header) override {
-        header_ = header;
-        lineEnd_ = header.Crlf ? "\r\n" : "\n";
-        windowAt_.assign(header.Names.size(), -1);
-        for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
-            if (header.Window[k] >= 0)
-                windowAt_[static_cast<std::size_t>(header.Window[k])] = static_cast<int>(k);
-        std::string line = header.Bom ? "\xEF\xBB\xBF" : "";
-        for (std::size_t i = 0; i < header.Names.size(); ++i) {
-            if (i > 0)
-                line.push_back(header.Delimiter);
-            AppendCsvField(line, header.Names[i], header.Delimiter);
-        }
-        for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
-            if (header.Window[k] < 0) {
-                line.push_back(header.Delimiter);
-                line.append(kWindowColumns[k]);
-            }
-        line.append(lineEnd_);
-        out_.Write(line);
-    }
-
-    void Row(const THerdRow &row) override {
-        const core::TDueWindow &w = row.Breeding.Window;
-        std::string &line = out_.Buffer();
-        const auto window = [&](std::size_t k) {
-            switch (k) {
-            case 0: return AppendIsoDate(line, w.Earliest);
-            case 1: return AppendIsoDate(line, w.Latest);
-            case 2: return AppendNumber(line, w.DaysToEarliest);
-            case 3: return AppendNumber(line, w.DaysToLatest);
-            default: line.append(core::DueStatusName(w.Status));
-            }
-        };
-        for (std::size_t i = 0; i < row.Record.Count; ++i) {
-            if (i > 0)
-                line.push_back(header_.Delimiter);
-            if (windowAt_[i] >= 0)
-                window(static_cast<std::size_t>(windowAt_[i]));
-            else
-                AppendCsvField(line, row.Record.Field(i), header_.Delimiter);
-        }
-        for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
-            if (header_.Window[k] < 0) {
-                line.push_back(header_.Delimiter);
-                window(k);
-            }
-        line.append(lineEnd_);
-        out_.Wrote();
-    }
-
-    void Finish() override {}
-
-private:
-    TOutputFile &out_;
-    THerdHeader header_;
-    const char *lineEnd_ = "\n";
-    std::vector<int> windowAt_; // per input column: the window column written there, or -1
-};
-
-class THerdCalendarWriter : public THerdWriter {
-public:
-    explicit THerdCalendarWriter(std::unique_ptr<TCalendarWriter> calendar) : calendar_(std::move(calendar)) {}
-    void Header(const THerdHeader &) override {}
-    void Row(const THerdRow &row) override { calendar_->Event(row.Breeding); }
-    void Finish() override { calendar_->Finish(); }
-
-private:
-    std::unique_ptr<TCalendarWriter> calendar_;
-};
 
 } // namespace
 
-std::unique_ptr<THerdWriter> HerdCsvWriter(TOutputFile &out) { return std::make_unique<THerdCsvWriter>(out); }
-
-std::unique_ptr<THerdWriter> HerdCalendarWriter(std::unique_ptr<TCalendarWriter> calendar) {
-    return std::make_unique<THerdCalendarWriter>(std::move(calendar));
-}
-
-void TErrorReport::Add(std::int64_t line, std::string_view column, std::string_view message) {
+void TErrorReport::Add(TError error) {
     if (++count_ > kShown)
         return;
-    std::fprintf(stream_, "%s:%lld: %.*s: %.*s\n", file_.c_str(), static_cast<long long>(line),
-                 static_cast<int>(column.size()), column.data(), static_cast<int>(message.size()), message.data());
+    error.File = file_;
+    Report(stream_, error);
 }
 
 void TErrorReport::Finish() const {
@@ -124,26 +34,25 @@ void TErrorReport::Finish() const {
         std::fprintf(stream_, "%s: %zu more errors not shown\n", file_.c_str(), count_ - kShown);
 }
 
-THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
-                     const std::vector<THerdWriter *> &writers, TErrorReport &errors) {
-    THerdResult result;
-    TCsvReader reader(std::move(source));
+TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
+                              const std::vector<THerdWriter *> &writers, TErrorReport &errors) {
+    const auto readFailure = [&source] {
+        return TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
+    };
+    const TError nothingWritten{TErrorKind::Data, "nothing written"};
+    TCsvReader reader(source.Read);
     TCsvRecord header;
     while (reader.Next(header) && header.Blank) {
     }
-    if (reader.Failed()) {
-        result.ExitCode = kExitNoInput;
-        return result;
-    }
+    if (reader.Failed())
+        return readFailure();
     if (header.Count == 0 || header.Blank) {
-        errors.Add(1, "header", "no header line: the file is empty");
-        result.ExitCode = kExitDataErr;
-        return result;
+        errors.Add(DataError(1, "header", "no header line: the file is empty"));
+        return nothingWritten;
     }
     if (!header.Error.empty()) {
-        errors.Add(header.Line, "header", header.Error);
-        result.ExitCode = kExitDataErr;
-        return result;
+        errors.Add(DataError(header.Line, "header", header.Error));
+        return nothingWritten;
     }
 
     THerdHeader columns;
@@ -164,84 +73,81 @@ THerdResult ReadHerd(TCsvReader::TSource source, TBreedingReader &breedings, boo
                  {kWindowColumns[3], &columns.Window[3]},
                  {kWindowColumns[4], &columns.Window[4]}};
     const std::vector<std::string> &names = columns.Names;
+    std::vector<std::string> columnNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string name = Lower(names[i]);
+        const std::string &name = columnNames.emplace_back(ColumnName(names[i]));
         for (const auto &k : known)
             if (name == k.name) {
                 if (*k.index >= 0)
-                    errors.Add(header.Line, "header", "column '" + name + "' appears twice");
+                    errors.Add(DataError(header.Line, "header", "column '" + name + "' appears twice"));
                 *k.index = static_cast<int>(i);
             }
     }
     if (columns.Species < 0)
-        errors.Add(header.Line, "header", "no 'species' column");
+        errors.Add(DataError(header.Line, "header", "no 'species' column"));
     if (columns.Bred < 0)
-        errors.Add(header.Line, "header", "no 'bred' column");
-    if (errors.Count() > 0) {
-        result.ExitCode = kExitDataErr;
-        return result;
-    }
+        errors.Add(DataError(header.Line, "header", "no 'bred' column"));
+    if (errors.Count() > 0)
+        return nothingWritten;
     for (THerdWriter *writer : writers)
         writer->Header(columns);
 
+    // field: from 1, as the CSV reader counts them.
     const auto columnName = [&](std::size_t field) {
-        return field >= 1 && field <= names.size() ? Lower(names[field - 1]) : "field " + std::to_string(field);
+        return field >= 1 && field <= names.size() ? columnNames[field - 1] : "field " + std::to_string(field);
     };
     const auto fieldOf = [&](int index, const TCsvRecord &record) {
         return index >= 0 ? record.Field(static_cast<std::size_t>(index)) : std::string_view();
     };
+    const auto nameOf = [&](int index) {
+        return index >= 0 ? std::string_view(columnNames[static_cast<std::size_t>(index)]) : "";
+    };
+    const TBreedingColumns breedingColumns{nameOf(columns.Species), nameOf(columns.Bred), nameOf(columns.Until)};
+    THerdCounts counts;
     TCsvRecord record;
-    TBreeding breeding;
-    std::vector<TFieldError> fieldErrors;
     bool writing = true;
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
         bool bad = false;
         if (!record.Error.empty()) {
-            errors.Add(record.Line, columnName(record.ErrorField), record.Error);
+            errors.Add(DataError(record.Line, columnName(record.ErrorField), record.Error));
             bad = true;
         } else if (record.Count != names.size()) {
-            errors.Add(record.Line, "row",
-                       std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") + ", the header has " +
-                           std::to_string(names.size()));
+            errors.Add(DataError(record.Line, "row",
+                                 std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") +
+                                     ", the header has " + std::to_string(names.size())));
             bad = true;
         } else {
-            fieldErrors.clear();
             const TBreedingText text{fieldOf(columns.Animal, record), fieldOf(columns.Species, record),
                                      fieldOf(columns.Bred, record), fieldOf(columns.Until, record)};
-            if (!breedings.Read(text, forCalendar, breeding, fieldErrors)) {
-                for (const TFieldError &e : fieldErrors) {
-                    const int index = e.Field == TBreedingField::Species ? columns.Species
-                                      : e.Field == TBreedingField::Bred  ? columns.Bred
-                                                                         : columns.Until;
-                    errors.Add(record.Line, columnName(static_cast<std::size_t>(index) + 1), e.Message);
+            TResult<TBreeding> breeding = breedings.Read(text, breedingColumns, forCalendar);
+            if (!breeding) {
+                for (TError &e : breeding.Errors()) {
+                    e.Line = record.Line;
+                    errors.Add(std::move(e));
                 }
                 bad = true;
+            } else if (writing) {
+                for (THerdWriter *writer : writers)
+                    writer->Row({record, *breeding});
+                ++counts.Rows;
             }
         }
         if (bad) {
-            ++result.BadRows;
+            ++counts.BadRows;
             writing = writing && skipBad;
-            continue;
         }
-        if (!writing)
-            continue;
-        for (THerdWriter *writer : writers)
-            writer->Row({record, breeding});
-        ++result.Rows;
     }
-    if (reader.Failed()) {
-        result.ExitCode = kExitNoInput;
-        return result;
-    }
-    if (result.BadRows > 0 && !skipBad) {
-        result.ExitCode = kExitDataErr;
-        return result;
-    }
+    if (reader.Failed())
+        return readFailure();
+    if (counts.BadRows > 0 && !skipBad)
+        return TError{TErrorKind::Data, std::to_string(counts.BadRows) +
+                                            (counts.BadRows == 1 ? " bad row" : " bad rows") +
+                                            ", nothing written (--skip-bad writes the good ones)"};
     for (THerdWriter *writer : writers)
         writer->Finish();
-    return result;
+    return counts;
 }
 
 } // namespace tovanel::cli

@@ -34,7 +34,8 @@ int Run(int argc, char **argv) {
     app.footer(std::string(kDates) + "\n\n" + kExitCodes);
 
     bool speciesCsv = false;
-    CLI::App *species = app.add_subcommand("species", "The 55 species with their shortest and longest gestation");
+    CLI::App *species = app.add_subcommand("species", "The " + std::to_string(core::AnimalCount) +
+                                                          " species with their shortest and longest gestation");
     species->add_flag("--csv", speciesCsv, "Write CSV instead of a table");
     species->footer(kExitCodes);
 

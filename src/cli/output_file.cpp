@@ -15,6 +15,8 @@ namespace {
 
 std::string Reason(const std::string &target, int error) { return "'" + target + "': " + std::strerror(error); }
 
+TError CantCreate(std::string message) { return {TErrorKind::CantCreate, std::move(message)}; }
+
 bool WriteAll(int fd, const char *data, std::size_t size, int &error) {
     while (size > 0) {
         const ssize_t wrote = ::write(fd, data, size);
@@ -74,7 +76,7 @@ mode_t Umask() {
 
 } // namespace
 
-std::unique_ptr<TOutputFile> TOutputFile::Create(const std::string &target, std::string &error) {
+TResult<std::unique_ptr<TOutputFile>> TOutputFile::Create(const std::string &target) {
     std::unique_ptr<TOutputFile> out(new TOutputFile);
     out->target_ = target;
     out->buffer_.reserve(kFlushBytes);
@@ -88,10 +90,9 @@ std::unique_ptr<TOutputFile> TOutputFile::Create(const std::string &target, std:
             if (out->fd_ >= 0)
                 ::unlink(name.c_str());
         }
-        if (out->fd_ < 0) {
-            error = "cannot hold back standard output in a temporary file: " + std::string(std::strerror(errno));
-            return nullptr;
-        }
+        if (out->fd_ < 0)
+            return CantCreate("cannot hold back standard output in a temporary file: " +
+                              std::string(std::strerror(errno)));
         return out;
     }
 
@@ -100,10 +101,8 @@ std::unique_ptr<TOutputFile> TOutputFile::Create(const std::string &target, std:
     if (::stat(target.c_str(), &status) == 0) {
         if (!S_ISREG(status.st_mode)) {
             out->fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (out->fd_ < 0) {
-                error = "cannot write " + Reason(target, errno);
-                return nullptr;
-            }
+            if (out->fd_ < 0)
+                return CantCreate("cannot write " + Reason(target, errno));
             return out;
         }
         if (char resolved[PATH_MAX]; ::realpath(target.c_str(), resolved))
@@ -114,10 +113,8 @@ std::unique_ptr<TOutputFile> TOutputFile::Create(const std::string &target, std:
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = dir + "/." + base + ".XXXXXX";
     out->fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out->fd_ < 0) {
-        error = "cannot create " + Reason(target, errno);
-        return nullptr;
-    }
+    if (out->fd_ < 0)
+        return CantCreate("cannot create " + Reason(target, errno));
     out->temporary_ = temporary;
     out->slot_ = Remember(temporary);
     out->final_ = path;
@@ -147,47 +144,41 @@ bool TOutputFile::Flush() {
     return errno_ == 0;
 }
 
-bool TOutputFile::Commit(std::string &error) {
-    if (!Flush()) {
-        error = "cannot write " + Reason(target_, errno_);
-        return false;
-    }
+TStatus TOutputFile::Commit() {
+    if (!Flush())
+        return CantCreate("cannot write " + Reason(target_, errno_));
     if (toStdout_) {
         // Copy what was held back; standard output's own failures count as the output's.
         char chunk[64 * 1024];
-        if (::lseek(fd_, 0, SEEK_SET) < 0) {
-            error = "cannot read back standard output's temporary file: " + std::string(std::strerror(errno));
-            return false;
-        }
+        const auto readBackFailed = [] {
+            return CantCreate("cannot read back standard output's temporary file: " +
+                              std::string(std::strerror(errno)));
+        };
+        if (::lseek(fd_, 0, SEEK_SET) < 0)
+            return readBackFailed();
         for (;;) {
             const ssize_t got = ::read(fd_, chunk, sizeof chunk);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0) {
-                error = "cannot read back standard output's temporary file: " + std::string(std::strerror(errno));
-                return false;
-            }
+            if (got < 0)
+                return readBackFailed();
             if (got == 0)
                 break;
             int writeError = 0;
-            if (!WriteAll(STDOUT_FILENO, chunk, static_cast<std::size_t>(got), writeError)) {
-                error = "cannot write standard output: " + std::string(std::strerror(writeError));
-                return false;
-            }
+            if (!WriteAll(STDOUT_FILENO, chunk, static_cast<std::size_t>(got), writeError))
+                return CantCreate("cannot write standard output: " + std::string(std::strerror(writeError)));
         }
-        return true;
+        return Done();
     }
     if (temporary_.empty())
-        return true;
+        return Done();
     // No fsync: rename() alone already makes a failed run leave the old file whole.
-    if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
-        error = "cannot replace " + Reason(target_, errno);
-        return false;
-    }
+    if (::rename(temporary_.c_str(), final_.c_str()) != 0)
+        return CantCreate("cannot replace " + Reason(target_, errno));
     temporary_.clear();
     Forget(slot_);
     slot_ = -1;
-    return true;
+    return Done();
 }
 
 } // namespace tovanel::cli

@@ -3,6 +3,8 @@
 // existing file exactly as it was.
 #pragma once
 
+#include "result.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +16,8 @@ public:
     // "-" is standard output, held back in an unnamed temporary file until Commit.
     // A target that exists and is not a regular file (/dev/null, a FIFO) is written
     // directly, as there is nothing to replace; a symbolic link is followed.
-    // Nothing and the reason (with the target's name) when it cannot be created.
-    static std::unique_ptr<TOutputFile> Create(const std::string &target, std::string &error);
+    // A CantCreate error (with the target's name) when it cannot be created.
+    static TResult<std::unique_ptr<TOutputFile>> Create(const std::string &target);
 
     TOutputFile(const TOutputFile &) = delete;
     TOutputFile &operator=(const TOutputFile &) = delete;
@@ -28,8 +30,8 @@ public:
         if (buffer_.size() >= kFlushBytes)
             Flush();
     }
-    // Every byte written is at the target, or the reason it is not.
-    bool Commit(std::string &error);
+    // Every byte written is at the target, or a CantCreate error that says why not.
+    TStatus Commit();
 
 private:
     static constexpr std::size_t kFlushBytes = 256 * 1024;

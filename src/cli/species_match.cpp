@@ -1,6 +1,7 @@
 #include "species_match.h"
 
 #include "core/gestation_table.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +11,9 @@ namespace tovanel::cli {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using core::AsciiLower;
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
+TError Unmatched(std::string message) { return {TErrorKind::Data, std::move(message)}; }
 
 // Edit distance with adjacent transpositions, ignoring case (optimal string alignment).
 std::size_t Distance(std::string_view a, std::string_view b) {
@@ -25,9 +23,10 @@ std::size_t Distance(std::string_view a, std::string_view b) {
     for (std::size_t i = 1; i <= a.size(); ++i) {
         current[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t cost = Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1;
+            const std::size_t cost = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
             current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-            if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) && Lower(a[i - 2]) == Lower(b[j - 1]))
+            if (i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) &&
+                AsciiLower(a[i - 2]) == AsciiLower(b[j - 1]))
                 current[j] = std::min(current[j], before[j - 2] + 1);
         }
         std::swap(before, previous);
@@ -50,26 +49,23 @@ std::string List(const std::vector<int> &positions) {
 
 } // namespace
 
-TSpeciesMatch FindSpecies(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+TResult<int> FindSpecies(std::string_view text) {
+    text = core::TrimBlanks(text);
     if (text.empty())
-        return {-1, "empty"};
+        return Unmatched("empty");
 
     std::vector<int> prefixed;
     for (int p = 0; p < core::AnimalCount; ++p) {
         const std::string_view name = core::Animals[static_cast<std::size_t>(p)].Name;
-        if (EqualNoCase(name, text))
-            return {p, {}};
-        if (name.size() > text.size() && EqualNoCase(name.substr(0, text.size()), text))
+        if (core::EqualsIgnoringAsciiCase(name, text))
+            return p;
+        if (name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text))
             prefixed.push_back(p);
     }
     if (prefixed.size() == 1)
-        return {prefixed.front(), {}};
+        return prefixed.front();
     if (!prefixed.empty())
-        return {-1, "ambiguous species " + Quoted(text) + ": " + List(prefixed)};
+        return Unmatched("ambiguous species " + Quoted(text) + ": " + List(prefixed));
 
     // A typing slip counts against the whole name or against its start as long as the text.
     std::array<std::size_t, core::AnimalCount> distance{};
@@ -86,8 +82,9 @@ TSpeciesMatch FindSpecies(std::string_view text) {
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return {-1, "unknown species " + Quoted(text) + "; 'tovanel-cli species' lists all 55"};
-    return {-1, "unknown species " + Quoted(text) + "; closest: " + List(closest)};
+        return Unmatched("unknown species " + Quoted(text) + "; 'tovanel-cli species' lists all " +
+                         std::to_string(core::AnimalCount));
+    return Unmatched("unknown species " + Quoted(text) + "; closest: " + List(closest));
 }
 
 } // namespace tovanel::cli

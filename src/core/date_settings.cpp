@@ -1,6 +1,6 @@
 #include "date_settings.h"
 
-#include <algorithm>
+#include "text.h"
 
 namespace tovanel::core {
 
@@ -10,23 +10,6 @@ constexpr char kDefaultSeparator = '/';
 constexpr std::string_view kDefaultShortDate = "m/d/yy";
 constexpr std::size_t kPatternSignificant = 15;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 // A digit, a blank or "_" as separator would make written dates unreadable
 // (blanks are skipped when reading, "_" is the empty position of the date field).
 bool UsableSeparator(char c) { return c > ' ' && c <= '~' && !(c >= '0' && c <= '9') && c != '_'; }
@@ -35,7 +18,7 @@ bool UsableSeparator(char c) { return c > ' ' && c <= '~' && !(c >= '0' && c <= 
 
 TPatternOrder PatternOrder(std::string_view shortDatePattern) {
     for (char c : shortDatePattern.substr(0, kPatternSignificant)) {
-        switch (Lower(c)) {
+        switch (AsciiLower(c)) {
         case 'y': return TPatternOrder::YearMonthDay;
         case 'm': return TPatternOrder::MonthDayYear;
         case 'd': return TPatternOrder::DayMonthYear;
@@ -132,25 +115,25 @@ TIntlValues IntlFromIni(std::string_view iniText) {
         iniText.remove_prefix(end == std::string_view::npos ? iniText.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close != std::string_view::npos)
-                inIntl = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), "intl");
+                inIntl = EqualsIgnoringAsciiCase(TrimBlanks(line.substr(1, close - 1)), "intl");
             continue;
         }
         const std::size_t equals = line.find('=');
         if (!inIntl || equals == std::string_view::npos)
             continue;
-        const std::string_view key = Trim(line.substr(0, equals));
-        std::string_view value = Trim(line.substr(equals + 1));
+        const std::string_view key = TrimBlanks(line.substr(0, equals));
+        std::string_view value = TrimBlanks(line.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        std::optional<std::string> *slot = EqualsIgnoringCase(key, "sDate")        ? &intl.sDate
-                                           : EqualsIgnoringCase(key, "sShortDate") ? &intl.sShortDate
-                                                                                   : nullptr;
+        std::optional<std::string> *slot = EqualsIgnoringAsciiCase(key, "sDate")        ? &intl.sDate
+                                           : EqualsIgnoringAsciiCase(key, "sShortDate") ? &intl.sShortDate
+                                                                                        : nullptr;
         if (slot && !*slot)
             *slot = std::string(value);
     }

@@ -1,5 +1,7 @@
 #include "date_text.h"
 
+#include "text.h"
+
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -51,21 +53,6 @@ private:
 
 [[noreturn]] void NotADate(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid date");
-}
-
-// Writes value with at least width digits, leading zeros first; answers the end.
-char *WriteDigits(char *out, std::int64_t value, int width) {
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int i = n; i < width; ++i)
-        *out++ = '0';
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "cli/chart_writer.h"
+#include "cli/xml_text.h"
 
 #include <gtest/gtest.h>
 

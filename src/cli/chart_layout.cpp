@@ -1,0 +1,223 @@
+#include "chart_layout.h"
+
+#include "core/calendar.h"
+#include "core/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovanel::cli::chart {
+
+namespace {
+
+constexpr std::array<const char *, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+} // namespace
+
+double TextWidth(std::string_view text, double fontSize) {
+    return static_cast<double>(core::Utf8Length(text)) * kCharWidth * fontSize;
+}
+
+TLabelColumns LabelColumns(std::size_t nameChars, std::size_t speciesChars) {
+    TLabelColumns columns;
+    columns.NameWidth =
+        kCharWidth * kFont * static_cast<double>(std::clamp<std::size_t>(nameChars, 4, kMaxNameColumnChars));
+    const double speciesWidth = kCharWidth * kFont * static_cast<double>(speciesChars);
+    columns.PlotLeft =
+        std::max(kMargin + columns.NameWidth + kGap + (speciesChars ? speciesWidth + kGap : 0), kMinPlotLeft);
+    return columns;
+}
+
+std::size_t LabelFits(double nameWidth) {
+    return static_cast<std::size_t>(std::lround(nameWidth / (kCharWidth * kFont)));
+}
+
+bool TSpan::Labelled(const TMonth &m) const {
+    return LabelStep < 12 ? (m.Month - 1) % LabelStep == 0 : m.Month == 1 && m.Year % (LabelStep / 12) == 0;
+}
+
+TSpan Span(const std::vector<TChartRow> &rows, std::int64_t today, double plotLeft) {
+    TSpan span;
+    span.PlotLeft = plotLeft;
+    std::int64_t first = today, last = today;
+    if (!rows.empty()) {
+        first = rows.front().Earliest;
+        last = rows.front().Latest;
+        for (const TChartRow &r : rows)
+            last = std::max<std::int64_t>(last, r.Latest);
+        span.TodayShown = today >= first - kTodayBefore && today <= last + kTodayAfter;
+        if (span.TodayShown) {
+            first = std::min(first, today);
+            last = std::max(last, today);
+        }
+    } else {
+        span.TodayShown = true;
+    }
+    const core::TCivilDate from = core::CivilDate(first);
+    span.Start = first - (from.Day - 1);
+    const core::TCivilDate to = core::CivilDate(last);
+    span.End = last - (to.Day - 1) + core::DaysInMonth(to.Year, to.Month);
+    core::TCivilDate month = from;
+    for (std::int64_t day = span.Start; day < span.End; day += core::DaysInMonth(month.Year, month.Month)) {
+        month = core::CivilDate(day);
+        span.Months.push_back({day, month.Year, month.Month});
+    }
+    span.Scale = (span.PlotRight - span.PlotLeft) / static_cast<double>(span.End - span.Start);
+    // Month labels at least kMinLabelGap apart, then whole years.
+    for (const int step : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000, 12000}) {
+        span.LabelStep = step;
+        if (step * span.MonthWidth() >= kMinLabelGap)
+            break;
+    }
+    return span;
+}
+
+double RowTop(std::size_t i) {
+    return kRowsTop + static_cast<double>(i) * kRowHeight + static_cast<double>(i / kBandRows) * kBandHeight;
+}
+
+TRowsExtent RowsExtent(std::size_t rows) {
+    TRowsExtent extent;
+    extent.RowsBottom = rows == 0 ? kRowsTop + kRowHeight : RowTop(rows - 1) + kRowHeight;
+    const bool bands = rows > kBandRows;
+    extent.LinesBottom = extent.RowsBottom + (bands ? kBandHeight : 0);
+    extent.Height = extent.LinesBottom + kMargin;
+    for (std::size_t i = kBandRows; bands && i <= rows; i += kBandRows)
+        extent.BandMonthYs.push_back(RowTop(i) - kBandHeight + 12);
+    if (bands && rows % kBandRows != 0)
+        extent.BandMonthYs.push_back(extent.RowsBottom + 12);
+    return extent;
+}
+
+std::vector<TAxisText> AxisTexts(const TSpan &span, double monthY, bool band) {
+    std::vector<TAxisText> texts;
+    double yearEnd = -1e9;
+    for (std::size_t i = 0; i < span.Months.size(); ++i) {
+        const TMonth &m = span.Months[i];
+        const double x = span.X(m.First) + 3;
+        const std::string year = std::to_string(m.Year);
+        const bool yearFits = x + TextWidth(year, kSmallFont) <= span.PlotRight;
+        if (span.LabelStep >= 12) {
+            if (span.Labelled(m) && yearFits)
+                texts.push_back({x, monthY, "s b", year});
+            continue;
+        }
+        if (span.Labelled(m)) {
+            if (band && m.Month == 1) {
+                if (yearFits)
+                    texts.push_back({x, monthY, "s b", year});
+            } else if (x + 3 * kCharWidth * kSmallFont <= span.PlotRight) {
+                texts.push_back({x, monthY, "s", kMonthNames[static_cast<std::size_t>(m.Month - 1)]});
+            }
+        }
+        if (!band && (m.Month == 1 || i == 0)) {
+            // The first month's year only when it does not run into the next January's.
+            const std::size_t toJanuary = static_cast<std::size_t>(13 - m.Month);
+            const bool crowded = m.Month != 1 && i + toJanuary < span.Months.size() &&
+                                 span.MonthWidth() * static_cast<double>(toJanuary) < kMinYearGap;
+            if (!crowded && x >= yearEnd && yearFits) {
+                texts.push_back({x, monthY - (kMonthY - kYearY), "s b", year});
+                yearEnd = x + TextWidth(year, kSmallFont) + 4;
+            }
+        }
+    }
+    return texts;
+}
+
+std::vector<TGridMark> GridMarks(const TSpan &span) {
+    std::vector<TGridMark> marks;
+    const bool everyMonth = span.MonthWidth() >= kMinLineGap, everyYear = kDaysPerYear * span.Scale >= kMinLineGap;
+    for (const TMonth &m : span.Months) {
+        const bool labelled = span.Labelled(m);
+        if (everyMonth || labelled || (m.Month == 1 && everyYear))
+            marks.push_back({span.X(m.First), (span.LabelStep < 12 ? m.Month == 1 : labelled) ? "year" : "grid"});
+        // Wide months (a herd bred over a few weeks) get their weeks too, by day of the month.
+        for (const int day : {8, 15, 22})
+            if (span.MonthWidth() >= kWeekLinesMonth && m.First + day - 1 < span.End)
+                marks.push_back({span.X(m.First + day - 1), "week", day});
+    }
+    return marks;
+}
+
+TBox WindowBar(const TChartRow &row, const TSpan &span, double top) {
+    double x = span.X(row.Earliest), width = span.X(row.Latest + 1) - x;
+    if (width < kMinBarWidth) {
+        x -= (kMinBarWidth - width) / 2;
+        width = kMinBarWidth;
+    }
+    return {x, top + (kRowHeight - kBarHeight) / 2, width, kBarHeight};
+}
+
+std::optional<TBox> BreedingMark(const TChartRow &row, const TSpan &span, double top) {
+    if (!(row.Until + 1 > span.Start && row.Bred < span.End))
+        return std::nullopt;
+    if (row.Until == row.Bred)
+        return TBox{span.X(row.Bred) + span.Scale / 2 - kMarkWidth / 2, top + 2, kMarkWidth, kRowHeight - 4};
+    const double from = span.X(std::max<std::int64_t>(row.Bred, span.Start));
+    const double to = span.X(std::min<std::int64_t>(row.Until + 1, span.End));
+    return TBox{from, top + kRowHeight / 2 - kPastureLine / 2, std::max(to - from, kMarkWidth), kPastureLine};
+}
+
+const char *TodayAnchor(double x, double textWidth, const TSpan &span) {
+    const double half = textWidth / 2;
+    return x - half < span.PlotLeft ? "start" : x + half > kWidth - kMargin ? "end" : "middle";
+}
+
+TOpenDays OpenDays(const std::vector<TChartRow> &rows, const TSpan &span) {
+    TOpenDays days;
+    const auto count = static_cast<std::size_t>(span.End - span.Start);
+    std::vector<std::int32_t> &open = days.Open;
+    open.assign(count + 1, 0);
+    for (const TChartRow &r : rows) {
+        ++open[static_cast<std::size_t>(r.Earliest - span.Start)];
+        --open[static_cast<std::size_t>(r.Latest + 1 - span.Start)];
+    }
+    days.BusiestDay = span.Start;
+    std::int32_t running = 0;
+    for (std::size_t d = 0; d < count; ++d) {
+        running += open[d];
+        open[d] = running;
+        if (running > days.Busiest) {
+            days.Busiest = running;
+            days.BusiestDay = span.Start + static_cast<std::int64_t>(d);
+        }
+    }
+    open.pop_back(); // the day after the span, which only ends windows
+    return days;
+}
+
+std::vector<TStripBar> StripBars(const TOpenDays &days, const TSpan &span) {
+    const std::size_t count = days.Open.size();
+    const bool perDay = span.Scale >= 1;
+    const std::size_t columns = perDay ? count : static_cast<std::size_t>(std::ceil(span.PlotRight - span.PlotLeft));
+    std::vector<std::int32_t> value(columns, 0);
+    for (std::size_t d = 0; d < count; ++d) {
+        const std::size_t c =
+            perDay ? d : std::min(columns - 1, static_cast<std::size_t>(static_cast<double>(d) * span.Scale));
+        value[c] = std::max(value[c], days.Open[d]);
+    }
+    const auto columnX = [&](std::size_t c) {
+        return perDay ? span.X(span.Start + static_cast<std::int64_t>(c))
+                      : std::min(span.PlotRight, span.PlotLeft + static_cast<double>(c));
+    };
+    std::vector<TStripBar> bars;
+    for (std::size_t c = 0; c < columns;) {
+        std::size_t next = c + 1;
+        while (next < columns && value[next] == value[c])
+            ++next;
+        if (value[c] > 0)
+            bars.push_back({columnX(c), columnX(next) - columnX(c), value[c]});
+        c = next;
+    }
+    return bars;
+}
+
+std::array<std::size_t, 3> StatusCounts(const std::vector<TChartRow> &rows) {
+    std::array<std::size_t, 3> counts{};
+    for (const TChartRow &r : rows)
+        ++counts[r.Status];
+    return counts;
+}
+
+} // namespace tovanel::cli::chart

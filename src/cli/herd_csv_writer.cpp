@@ -1,0 +1,85 @@
+#include "herd_csv_writer.h"
+
+#include "date_input.h"
+
+#include <charconv>
+
+namespace tovanel::cli {
+
+namespace {
+
+void AppendNumber(std::string &out, std::int64_t value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+class THerdCsvWriter : public THerdWriter {
+public:
+    explicit THerdCsvWriter(TOutputFile &out) : out_(out) {}
+
+    void Header(const THerdHeader &header) override {
+        header_ = header;
+        lineEnd_ = header.Crlf ? "\r\n" : "\n";
+        windowAt_.assign(header.Names.size(), -1);
+        for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
+            if (header.Window[k] >= 0)
+                windowAt_[static_cast<std::size_t>(header.Window[k])] = static_cast<int>(k);
+        std::string line = header.Bom ? "\xEF\xBB\xBF" : "";
+        for (std::size_t i = 0; i < header.Names.size(); ++i) {
+            if (i > 0)
+                line.push_back(header.Delimiter);
+            AppendCsvField(line, header.Names[i], header.Delimiter);
+        }
+        for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
+            if (header.Window[k] < 0) {
+                line.push_back(header.Delimiter);
+                line.append(kWindowColumns[k]);
+            }
+        line.append(lineEnd_);
+        out_.Write(line);
+    }
+
+    void Row(const THerdRow &row) override {
+        const core::TDueWindow &w = row.Breeding.Window;
+        std::string &line = out_.Buffer();
+        const auto window = [&](std::size_t k) {
+            switch (k) {
+            case 0: return AppendIsoDate(line, w.Earliest);
+            case 1: return AppendIsoDate(line, w.Latest);
+            case 2: return AppendNumber(line, w.DaysToEarliest);
+            case 3: return AppendNumber(line, w.DaysToLatest);
+            default: line.append(core::DueStatusName(w.Status));
+            }
+        };
+        for (std::size_t i = 0; i < row.Record.Count; ++i) {
+            if (i > 0)
+                line.push_back(header_.Delimiter);
+            if (windowAt_[i] >= 0)
+                window(static_cast<std::size_t>(windowAt_[i]));
+            else
+                AppendCsvField(line, row.Record.Field(i), header_.Delimiter);
+        }
+        for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
+            if (header_.Window[k] < 0) {
+                line.push_back(header_.Delimiter);
+                window(k);
+            }
+        line.append(lineEnd_);
+        out_.Wrote();
+    }
+
+    void Finish() override {}
+
+private:
+    TOutputFile &out_;
+    THerdHeader header_;
+    const char *lineEnd_ = "\n";
+    std::vector<int> windowAt_; // per input column: the window column written there, or -1
+};
+
+} // namespace
+
+std::unique_ptr<THerdWriter> HerdCsvWriter(TOutputFile &out) { return std::make_unique<THerdCsvWriter>(out); }
+
+} // namespace tovanel::cli

@@ -1,0 +1,45 @@
+// The interface every herd output implements: it is given the header once, each
+// good row as it is read, and Finish when the whole herd was good. A new output
+// is one new file with a writer and its factory (herd_csv_writer.h, the calendar's
+// and the chart's), opened by HerdCommand; the reading (herd.h) does not change.
+#pragma once
+
+#include "breeding.h"
+#include "csv.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tovanel::cli {
+
+// The columns the output adds after the input's, in this order.
+inline constexpr std::array<const char *, 5> kWindowColumns = {"earliest", "latest", "days_to_earliest",
+                                                               "days_to_latest", "status"};
+
+// A herd file's header: where each known column stands (-1 when absent), and
+// the file's dialect, which the CSV copy keeps.
+struct THerdHeader {
+    std::vector<std::string> Names; // as written
+    int Animal = -1, Species = -1, Bred = -1, Until = -1;
+    std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1,
+                                                  -1}; // an input column of that name, replaced in place
+    char Delimiter = ',';
+    bool Bom = false;
+    bool Crlf = false;
+};
+
+struct THerdRow {
+    const TCsvRecord &Record;
+    const TBreeding &Breeding;
+};
+
+class THerdWriter {
+public:
+    virtual ~THerdWriter() = default;
+    virtual void Header(const THerdHeader &header) = 0;
+    virtual void Row(const THerdRow &row) = 0;
+    virtual void Finish() = 0;
+};
+
+} // namespace tovanel::cli

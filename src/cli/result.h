@@ -1,0 +1,78 @@
+// How the companion reports a failure: every reader, matcher and writer answers
+// a TResult, which holds either its value or the errors that kept it from one.
+// The command that ran it reports them and decides the exit code (ExitCode).
+//
+// Example:
+//   const TResult<core::TDateTime> bred = ReadDate("2005-02-30", settings, clock);
+//   if (!bred) -> bred.Errors()[0].Message == "'2005-02-30' is not a valid date"
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tovanel::cli {
+
+// ---- Errors ----
+
+// What went wrong, as the exit code tells it.
+enum class TErrorKind {
+    Usage,      // the command line itself is wrong
+    Data,       // a species, a date or a herd file's row is wrong
+    NoInput,    // the input file cannot be opened or read
+    CantCreate, // an output cannot be created or written
+    Failure,    // anything else
+};
+
+struct TError {
+    TError(TErrorKind kind, std::string message, std::string column = {})
+        : Kind(kind), Message(std::move(message)), Column(std::move(column)) {}
+
+    TErrorKind Kind;
+    std::string Message;
+    std::string Column;    // the column or argument it concerns, e.g. "bred", "--today"; may be empty
+    std::string File;      // empty: the command line
+    std::int64_t Line = 0; // in File, from 1
+};
+
+// "FILE:LINE: COLUMN: MESSAGE" for an error in a file, "tovanel-cli: COLUMN: MESSAGE"
+// otherwise ("tovanel-cli: MESSAGE" without a column), with a line break.
+// Example: Report(stderr, {TErrorKind::Data, "empty", "--today"}) writes "tovanel-cli: --today: empty\n".
+void Report(std::FILE *stream, const TError &error);
+
+// ---- Results ----
+
+template <class T>
+class [[nodiscard]] TResult {
+public:
+    TResult(T value) : value_(std::move(value)) {}
+    TResult(TError error) : value_(std::vector<TError>{std::move(error)}) {}
+    // errors must not be empty.
+    TResult(std::vector<TError> errors) : value_(std::move(errors)) {}
+
+    bool Ok() const { return value_.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    // Only when Ok().
+    T &operator*() { return std::get<0>(value_); }
+    const T &operator*() const { return std::get<0>(value_); }
+    T *operator->() { return &std::get<0>(value_); }
+    const T *operator->() const { return &std::get<0>(value_); }
+
+    // Only when not Ok(): one or more, in the order they were found.
+    const std::vector<TError> &Errors() const { return std::get<1>(value_); }
+    std::vector<TError> &Errors() { return std::get<1>(value_); }
+
+private:
+    std::variant<T, std::vector<TError>> value_;
+};
+
+// A step that has no value to give, only success or its errors.
+struct TDone {};
+using TStatus = TResult<TDone>;
+inline TStatus Done() { return TDone{}; }
+
+} // namespace tovanel::cli

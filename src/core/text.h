@@ -1,0 +1,107 @@
+// Small text helpers the core and the companion share: blanks, ASCII case,
+// UTF-8, digits. Bytes in, bytes out; no locale is consulted. Those that reading
+// and writing a herd call for every field are inline, as a million rows call them millions of times.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace tovanel::core {
+
+// ---- Blanks and case ----
+
+// The text without the spaces and tabs around it. Example: TrimBlanks(" \tCat ") == "Cat".
+inline std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A-Z as a-z; every other byte as it is. Example: AsciiLower('Q') == 'q', AsciiLower('\xC4') == '\xC4'.
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal when A-Z and a-z count as the same. Example: EqualsIgnoringAsciiCase("INTL", "intl") == true.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// ---- UTF-8 ----
+
+// The length of the well-formed UTF-8 sequence that starts at text[at] (1 for
+// ASCII), or 0 when none does: no overlong form, no surrogate, nothing above U+10FFFF.
+// Example: Utf8SequenceLength("\xC3\xA4", 0) == 2; Utf8SequenceLength("\xC0\xBC", 0) == 0.
+inline std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char c = byte(at);
+    if (c < 0x80)
+        return 1;
+    // 0xC0 and 0xC1 would start an overlong form of ASCII, 0xF5 and above a code point past U+10FFFF.
+    const std::size_t length = c >= 0xF5 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (length == 0 || text.size() - at < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) // not a continuation byte
+            return 0;
+    // The second byte's range that the first leaves open to overlong forms, surrogates and past U+10FFFF.
+    if ((c == 0xE0 && byte(at + 1) < 0xA0) || (c == 0xED && byte(at + 1) >= 0xA0) ||
+        (c == 0xF0 && byte(at + 1) < 0x90) || (c == 0xF4 && byte(at + 1) >= 0x90))
+        return 0;
+    return length;
+}
+
+// True when the whole text is well-formed UTF-8. Example: IsUtf8("B\xC3\xA4r") == true, IsUtf8("\x80") == false.
+inline bool IsUtf8(std::string_view text) {
+    std::size_t at = 0;
+    // Plain ASCII, eight bytes at a time, is the common case.
+    for (std::uint64_t word; text.size() - at >= 8; at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (at < text.size()) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// The count of code points in UTF-8 text. Example: Utf8Length("B\xC3\xA4r") == 3.
+std::size_t Utf8Length(std::string_view text);
+
+// The first count code points of UTF-8 text. Example: Utf8Prefix("B\xC3\xA4r", 2) == "B\xC3\xA4".
+std::string_view Utf8Prefix(std::string_view text, std::size_t count);
+
+// ---- Digits ----
+
+// Writes a value of 0 or more in decimal, with leading zeros to at least width
+// digits (width at most 20), and answers the end. Example: WriteDigits(out, 7, 2) writes "07".
+inline char *WriteDigits(char *out, std::int64_t value, int width) {
+    constexpr std::uint32_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    auto rest = static_cast<std::uint64_t>(value);
+    if (width > 0 && width < 10 && rest < kPowers[width]) { // as many digits as the width: the common case
+        auto small = static_cast<std::uint32_t>(rest);
+        for (char *digit = out + width; digit > out; small /= 10)
+            *--digit = static_cast<char>('0' + small % 10);
+        return out + width;
+    }
+    int count = 1;
+    for (std::uint64_t bound = 10; count < 20 && rest >= bound; bound *= 10)
+        ++count;
+    char *const end = out + (count > width ? count : width);
+    for (char *digit = end; digit > out; rest /= 10)
+        *--digit = static_cast<char>('0' + rest % 10); // 0 once the value's digits are written
+    return end;
+}
+// The same, appended. Example: AppendDigits(out, 10001, 4) appends "10001".
+void AppendDigits(std::string &out, std::int64_t value, int width);
+
+} // namespace tovanel::core
