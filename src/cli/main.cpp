@@ -1,5 +1,5 @@
-// tovanel-cli: due windows for one breeding or a whole herd, as text, CSV and an
-// iCalendar file, on the same core and date settings as the window program.
+// tovanel-cli: due windows for one breeding or a whole herd, as text, CSV, an
+// iCalendar file and a chart, on the same core and date settings as the window program.
 #include "commands.h"
 #include "core/gestation_table.h"
 #include "exit_codes.h"
@@ -27,7 +27,8 @@ constexpr const char *kDates = R"(Dates: YYYY-MM-DD, or as the window reads them
 (LC_TIME and the [intl] section of ~/.config/tovanel/tovanel.ini), e.g. 01/15/2005.)";
 
 int Run(int argc, char **argv) {
-    CLI::App app{"Due windows for one breeding or a whole herd, as text, CSV and a calendar file.", "tovanel-cli"};
+    CLI::App app{"Due windows for one breeding or a whole herd, as text, CSV, a calendar file and a chart.",
+                 "tovanel-cli"};
     app.set_version_flag("--version", std::string("tovanel-cli ") + TOVANEL_VERSION, "Show the version and exit");
     app.set_help_flag("-h,--help", "Show this help and exit");
     app.require_subcommand(1);

@@ -9,7 +9,8 @@ namespace tovanel::core {
 
 TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> until, TDateTime today) {
     if (position < 0 || position >= AnimalCount)
-        throw std::out_of_range("DueWindow: table position " + std::to_string(position) + " outside 0..54");
+        throw std::out_of_range("DueWindow: table position " + std::to_string(position) + " outside 0.." +
+                                std::to_string(AnimalCount - 1));
     if (until && *until < bred)
         throw std::invalid_argument("DueWindow: the last breeding day lies before the first");
     const TAnimal &animal = Animals[static_cast<std::size_t>(position)];

@@ -21,7 +21,7 @@ struct TDueWindow {
     friend bool operator==(const TDueWindow &, const TDueWindow &) = default;
 };
 
-// The window of an animal of table position 0..54 bred on bred, or, for pasture
+// The window of an animal of table position 0..AnimalCount - 1 bred on bred, or, for pasture
 // breeding, running with the male from bred to until: earliest = bred + MinDays,
 // latest = (until or bred) + MaxDays, days counted from today. std::out_of_range
 // for another position, std::invalid_argument when until is before bred.
