@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "core/text.h"
 #include "platform/qt_options.h"
 
 #include <cerrno>
@@ -13,20 +14,7 @@ namespace {
 
 // An argument as the error line shows it: quoted, control characters
 // escaped, so that the error stays one line.
-std::string Quoted(std::string_view text) {
-    std::string result = "'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            result += escaped;
-        } else {
-            result += c;
-        }
-    }
-    return result + "'";
-}
+std::string Quoted(std::string_view text) { return "'" + core::EscapeControls(text) + "'"; }
 
 CommandLineResult UsageError(std::string error) { return {CommandLineAction::UsageError, std::move(error)}; }
 

@@ -27,6 +27,29 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t count) {
     return text.substr(0, at);
 }
 
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool control = byte < 0x20 || byte == 0x7F ||
+                             (byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[at + 1]) < 0xA0);
+        if (length > 0 && !control) {
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        for (const std::size_t end = at + std::max<std::size_t>(length, 1); at < end; ++at) {
+            const auto escaped = static_cast<unsigned char>(text[at]);
+            out += "\\x";
+            out += "0123456789ABCDEF"[escaped >> 4];
+            out += "0123456789ABCDEF"[escaped & 15];
+        }
+    }
+    return out;
+}
+
 void AppendDigits(std::string &out, std::int64_t value, int width) {
     char digits[24];
     out.append(digits, WriteDigits(digits, value, width));

@@ -1,5 +1,5 @@
 // Small text helpers the core and the companion share: blanks, ASCII case,
-// UTF-8, digits. Bytes in, bytes out; no locale is consulted. Those that reading
+// UTF-8, digits, messages. Bytes in, bytes out; no locale is consulted. Those that reading
 // and writing a herd call for every field are inline, as a million rows call them millions of times.
 #pragma once
 
@@ -79,6 +79,14 @@ std::size_t Utf8Length(std::string_view text);
 
 // The first count code points of UTF-8 text. Example: Utf8Prefix("B\xC3\xA4r", 2) == "B\xC3\xA4".
 std::string_view Utf8Prefix(std::string_view text, std::size_t count);
+
+// ---- Messages ----
+
+// Text from outside as a message shows it on a terminal: each byte of a control
+// character (C0, DEL, and C1 as UTF-8 writes it) and each byte outside well-formed
+// UTF-8 as \xHH, so that the text can neither send the terminal a command nor
+// start a line of its own. Example: EscapeControls("a\nb\x1B\xC3\xA4") == "a\\x0Ab\\x1B\xC3\xA4".
+std::string EscapeControls(std::string_view text);
 
 // ---- Digits ----
 

@@ -63,6 +63,23 @@ TEST(Text, Utf8Sequences) {
     EXPECT_EQ(Utf8Prefix("B\xC3\xA4r", 9), "B\xC3\xA4r");
 }
 
+// What a message may echo of a file or an argument: nothing a terminal takes as a command.
+TEST(Text, ControlsEscaped) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"Bessie", "Bessie"},
+        {"a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d"}, // a line of its own, forged
+        {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},      // clear the screen; DEL
+        {"\0"s, "\\x00"},
+        {"\xC2\x9Bm", "\\xC2\\x9Bm"},                                             // C1 CSI as UTF-8
+        {"\xC2\xA0\xC3\xA4\xF0\x9F\x90\x91", "\xC2\xA0\xC3\xA4\xF0\x9F\x90\x91"}, // no-break space, ä, a sheep
+        {"\x9Bm \xC3", "\\x9Bm \\xC3"},                                           // not UTF-8: C1 to an 8-bit terminal
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EscapeControls(c.text), c.shown) << c.shown;
+}
+
 TEST(Text, ZeroPaddedDigits) {
     const struct {
         std::int64_t value;
