@@ -31,7 +31,7 @@ void TErrorReport::Add(TError error) {
 
 void TErrorReport::Finish() const {
     if (count_ > kShown)
-        std::fprintf(stream_, "%s: %zu more errors not shown\n", file_.c_str(), count_ - kShown);
+        std::fprintf(stream_, "%s: %zu more errors not shown\n", core::EscapeControls(file_).c_str(), count_ - kShown);
 }
 
 TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedings, bool forCalendar, bool skipBad,

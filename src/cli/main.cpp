@@ -2,6 +2,7 @@
 // iCalendar file and a chart, on the same core and date settings as the window program.
 #include "commands.h"
 #include "core/gestation_table.h"
+#include "core/text.h"
 #include "exit_codes.h"
 #include "settings/system_date_settings.h"
 
@@ -88,7 +89,9 @@ input column, then earliest, latest, days_to_earliest, days_to_latest, status
         std::string command = "tovanel-cli";
         for (const CLI::App *sub : app.get_subcommands())
             command += " " + sub->get_name();
-        std::fprintf(stderr, "tovanel-cli: %s\nRun '%s --help' for more information.\n", error.what(), command.c_str());
+        // CLI11's messages echo the arguments.
+        std::fprintf(stderr, "tovanel-cli: %s\nRun '%s --help' for more information.\n",
+                     core::EscapeControls(error.what()).c_str(), command.c_str());
         return cli::kExitUsage;
     }
 

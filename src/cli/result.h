@@ -39,7 +39,8 @@ struct TError {
 };
 
 // "FILE:LINE: COLUMN: MESSAGE" for an error in a file, "tovanel-cli: COLUMN: MESSAGE"
-// otherwise ("tovanel-cli: MESSAGE" without a column), with a line break.
+// otherwise ("tovanel-cli: MESSAGE" without a column), with a line break; control
+// characters in any part escaped (core::EscapeControls), as they may come from the input.
 // Example: Report(stderr, {TErrorKind::Data, "empty", "--today"}) writes "tovanel-cli: --today: empty\n".
 void Report(std::FILE *stream, const TError &error);
 

@@ -303,6 +303,16 @@ TEST(CliHerd, CommandLines) {
          "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
          "cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n",
          "<stdin>:2: bred: row longer than 1 MiB\ntovanel-cli: 1 bad row skipped, 1 written\n", 0, longLine},
+        {"control characters in a message escaped", herd, "",
+         "<stdin>:2: species: unknown species 'c\\x1B[2Jat\\x0A<stdin>:9: forged'; "
+         "'tovanel-cli species' lists all 55\n" +
+             kNothingWritten,
+         65, "species,bred\n\"c\x1B[2Jat\n<stdin>:9: forged\",2005-01-15\n"},
+        {"control characters in a file name escaped",
+         {"herd", "{dir}/\x1B]0;owned\x07.csv"},
+         "",
+         "tovanel-cli: cannot open '{dir}/\\x1B]0;owned\\x07.csv': No such file or directory\n",
+         66},
         {"missing column", herd, "", "<stdin>:1: header: no 'bred' column\ntovanel-cli: nothing written\n", 65,
          "animal,species\nBessie,cat\n"},
         {"column twice", herd, "", "<stdin>:1: header: column 'species' appears twice\ntovanel-cli: nothing written\n",
