@@ -10,6 +10,7 @@ namespace tovanel::cli {
 namespace {
 
 constexpr std::size_t kMaxRememberedNames = 256;
+constexpr std::size_t kMaxRememberedLength = 64; // longer texts, rare and up to a megabyte, are matched each time
 
 // The day after 31 December 9999, the first a calendar file cannot hold.
 const core::TDateTime kCalendarEnd = *core::DayNumber(9999, 12, 31) + 1;
@@ -28,7 +29,7 @@ TBreedingReader::TBreedingReader(core::TDateSettings settings, core::TDateTime t
 const TResult<int> &TBreedingReader::Species(std::string_view text) {
     if (const auto found = species_.find(text); found != species_.end())
         return found->second;
-    if (species_.size() >= kMaxRememberedNames)
+    if (species_.size() >= kMaxRememberedNames || text.size() > kMaxRememberedLength)
         return unremembered_ = FindSpecies(text);
     return species_.emplace(std::string(text), FindSpecies(text)).first->second;
 }

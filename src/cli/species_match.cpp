@@ -37,6 +37,13 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The text a message echoes, cut after kShown characters: it may be a megabyte long.
+std::string QuotedText(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    const std::string_view shown = core::Utf8Prefix(text, kShown);
+    return shown.size() < text.size() ? Quoted(std::string(shown) + "...") : Quoted(text);
+}
+
 std::string List(const std::vector<int> &positions) {
     std::string out;
     for (const int p : positions) {
@@ -65,26 +72,30 @@ TResult<int> FindSpecies(std::string_view text) {
     if (prefixed.size() == 1)
         return prefixed.front();
     if (!prefixed.empty())
-        return Unmatched("ambiguous species " + Quoted(text) + ": " + List(prefixed));
+        return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(prefixed));
 
     // A typing slip counts against the whole name or against its start as long as the text.
+    // The distance is at least the difference in length: a text that much longer than
+    // a name is too far from it, found so without the cost of comparing a long text.
+    const std::size_t allowed = std::max<std::size_t>(2, text.size() / 3);
     std::array<std::size_t, core::AnimalCount> distance{};
     for (int p = 0; p < core::AnimalCount; ++p) {
         const std::string_view name = core::Animals[static_cast<std::size_t>(p)].Name;
         distance[static_cast<std::size_t>(p)] =
-            std::min(Distance(text, name), Distance(text, name.substr(0, std::min(name.size(), text.size()))));
+            text.size() > name.size() + allowed
+                ? text.size() - name.size()
+                : std::min(Distance(text, name), Distance(text, name.substr(0, std::min(name.size(), text.size()))));
     }
     const std::size_t best = *std::min_element(distance.begin(), distance.end());
-    const std::size_t allowed = std::max<std::size_t>(2, text.size() / 3);
     std::vector<int> closest;
     if (best <= allowed)
         for (int p = 0; p < core::AnimalCount && closest.size() < 3; ++p)
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return Unmatched("unknown species " + Quoted(text) + "; 'tovanel-cli species' lists all " +
+        return Unmatched("unknown species " + QuotedText(text) + "; 'tovanel-cli species' lists all " +
                          std::to_string(core::AnimalCount));
-    return Unmatched("unknown species " + Quoted(text) + "; closest: " + List(closest));
+    return Unmatched("unknown species " + QuotedText(text) + "; closest: " + List(closest));
 }
 
 } // namespace tovanel::cli

@@ -249,6 +249,13 @@ TEST(CliHerd, CommandLines) {
     manyErrors += "<stdin>: 5 more errors not shown\n"
                   "tovanel-cli: 25 bad rows, nothing written (--skip-bad writes the good ones)\n";
     const std::string longLine = "species,bred\ncat," + std::string(2 << 20, 'x') + "\ncat,2005-01-15\n";
+    std::string megabyteSpecies = "species,bred\nSheep";
+    for (int i = 0; i < 499990; ++i)
+        megabyteSpecies += "\xC3\xA4"; // ä, so that the cut must fall between characters
+    megabyteSpecies += ",2005-01-15\n";
+    std::string shownSpecies = "Sheep";
+    for (int i = 0; i < 35; ++i)
+        shownSpecies += "\xC3\xA4";
     const std::vector<std::string> herd{"herd", "-", "--today", "2005-03-03"};
     const auto with = [&herd](std::vector<std::string> more) {
         std::vector<std::string> args = herd;
@@ -313,6 +320,10 @@ TEST(CliHerd, CommandLines) {
          "",
          "tovanel-cli: cannot open '{dir}/\\x1B]0;owned\\x07.csv': No such file or directory\n",
          66},
+        {"a megabyte species, cut in the message", herd, "",
+         "<stdin>:2: species: unknown species '" + shownSpecies + "...'; 'tovanel-cli species' lists all 55\n" +
+             kNothingWritten,
+         65, megabyteSpecies},
         {"missing column", herd, "", "<stdin>:1: header: no 'bred' column\ntovanel-cli: nothing written\n", 65,
          "animal,species\nBessie,cat\n"},
         {"column twice", herd, "", "<stdin>:1: header: column 'species' appears twice\ntovanel-cli: nothing written\n",
