@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -26,6 +27,18 @@ constexpr const char *kExitCodes = R"(Exit codes:
 
 constexpr const char *kDates = R"(Dates: YYYY-MM-DD, or as the window reads them under the same settings
 (LC_TIME and the [intl] section of ~/.config/tovanel/tovanel.ini), e.g. 01/15/2005.)";
+
+// CLI11 reads a number as C's strtol does, 014 as octal and 0x10 as hexadecimal;
+// a count of days is written in decimal, so leading zeros go before it reads one.
+const CLI::Validator kDecimal(
+    [](std::string &text) {
+        const std::size_t sign = text.starts_with('-') ? 1 : 0;
+        if (text.size() == sign || text.find_first_not_of("0123456789", sign) != std::string::npos)
+            return "'" + text + "' is not a number in decimal digits";
+        text.erase(sign, std::min(text.find_first_not_of('0', sign), text.size() - 1) - sign);
+        return std::string();
+    },
+    "", "DECIMAL");
 
 int Run(int argc, char **argv) {
     CLI::App app{"Due windows for one breeding or a whole herd, as text, CSV, a calendar file and a chart.",
@@ -57,6 +70,7 @@ int Run(int argc, char **argv) {
             ->type_name("FILE");
     dueCommand->add_option("--remind", due.RemindDays, "With --ics: an alarm DAYS days before the earliest date")
         ->type_name("DAYS")
+        ->transform(kDecimal)
         ->check(CLI::Range(0, 3650))
         ->needs(dueIcs);
     dueCommand->footer(std::string(kDates) + "\n\n" + kExitCodes);
@@ -70,6 +84,7 @@ int Run(int argc, char **argv) {
         herdCommand->add_option("--ics", herd.Ics, "Also write one calendar event per row")->type_name("OUT.ics");
     herdCommand->add_option("--remind", herd.RemindDays, "With --ics: an alarm DAYS days before each earliest date")
         ->type_name("DAYS")
+        ->transform(kDecimal)
         ->check(CLI::Range(0, 3650))
         ->needs(herdIcs);
     herdCommand->add_option("--chart", herd.Chart, "Also draw the due windows as an SVG chart")->type_name("OUT.svg");

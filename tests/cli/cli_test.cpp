@@ -216,6 +216,12 @@ TEST(CliUsage, CommandLines) {
          "tovanel-cli: --remind: Value -1 not in range 0 to 3650\n"
          "Run 'tovanel-cli herd --help' for more information.\n",
          2},
+        {"remind is decimal, no hexadecimal",
+         {"herd", "-", "--ics", "{dir}/h.ics", "--remind", "0x10"},
+         "",
+         "tovanel-cli: --remind: '0x10' is not a number in decimal digits\n"
+         "Run 'tovanel-cli herd --help' for more information.\n",
+         2},
         {"both outputs on standard output",
          {"herd", "-", "--ics", "-"},
          "",

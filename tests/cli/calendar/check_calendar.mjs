@@ -19,7 +19,8 @@ writeFileSync(join(dir, 'herd.csv'),
 
 function Export(name) {
   const file = join(dir, name);
-  execFileSync(cli, ['herd', join(dir, 'herd.csv'), '-o', '/dev/null', '--ics', file, '--remind', '14',
+  // 014 days: a leading zero is no octal.
+  execFileSync(cli, ['herd', join(dir, 'herd.csv'), '-o', '/dev/null', '--ics', file, '--remind', '014',
     '--today', '2005-01-15'], { env: { ...process.env, LC_ALL: 'C' } });
   const text = readFileSync(file, 'utf8');
   assert.ok(text.split('\r\n').every(line => Buffer.byteLength(line) <= 75), 'lines folded at 75 octets');
