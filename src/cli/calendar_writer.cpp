@@ -1,6 +1,7 @@
 #include "calendar_writer.h"
 
 #include "core/gestation_table.h"
+#include "core/text.h"
 #include "date_input.h"
 
 #include <cstdint>
@@ -93,7 +94,7 @@ std::string Description(const TBreeding &breeding) {
 
 } // namespace
 
-std::string TCalendarWriter::BreedingUid(const TBreeding &breeding) {
+std::string TCalendarWriter::Uid(std::string_view who, const TBreeding &breeding) {
     // FNV-1a, 64 bits, over the three parts with a NUL between.
     std::uint64_t hash = 14695981039346656037ull;
     const auto add = [&hash](std::string_view part) {
@@ -102,14 +103,16 @@ std::string TCalendarWriter::BreedingUid(const TBreeding &breeding) {
         hash = hash * 1099511628211ull;
     };
     const std::string bred = IsoDate(breeding.Bred);
-    add(breeding.Animal);
+    add(who);
     add(core::Animals[static_cast<std::size_t>(breeding.Species)].Name);
     add(bred);
+    // Counted by the hash, not by the three parts: two breedings whose hashes meet still get two UIDs.
+    const std::uint64_t occurrence = ++written_[hash];
     char hex[17];
     for (int i = 15; i >= 0; --i, hash >>= 4)
         hex[i] = "0123456789abcdef"[hash & 15];
     hex[16] = '\0';
-    return bred + "-" + hex + "@tovanel";
+    return bred + "-" + hex + (occurrence > 1 ? "-" + std::to_string(occurrence) : "") + "@tovanel";
 }
 
 TCalendarWriter::TCalendarWriter(const TIcal &ical, TOutputFile &out, std::optional<int> remindDays, std::time_t stamp)
@@ -136,11 +139,11 @@ TResult<std::unique_ptr<TCalendarWriter>> TCalendarWriter::Create(TOutputFile &o
     return writer;
 }
 
-void TCalendarWriter::Event(const TBreeding &breeding) {
+void TCalendarWriter::Event(const TBreeding &breeding, std::string_view who) {
     const TIcal &ical = ical_;
     icalcomponent *event = ical.icalcomponent_new(ICAL_VEVENT_COMPONENT);
     const std::string summary = Summary(breeding);
-    ical.icalcomponent_add_property(event, ical.icalproperty_new_uid(BreedingUid(breeding).c_str()));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_uid(Uid(who, breeding).c_str()));
     ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstamp(ical.icaltime_from_timet_with_zone(
                                                stamp_, 0, ical.icaltimezone_get_utc_timezone())));
     ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstart(Date(breeding.Window.Earliest)));
@@ -172,12 +175,18 @@ namespace {
 class THerdCalendarWriter : public THerdWriter {
 public:
     explicit THerdCalendarWriter(std::unique_ptr<TCalendarWriter> calendar) : calendar_(std::move(calendar)) {}
-    void Header(const THerdHeader &) override {}
-    void Row(const THerdRow &row) override { calendar_->Event(row.Breeding); }
+    void Header(const THerdHeader &header) override { id_ = header.Id; }
+    // The animal is who its id says, or, without one, who its name says.
+    void Row(const THerdRow &row) override {
+        const std::string_view id =
+            id_ >= 0 ? core::TrimBlanks(row.Record.Field(static_cast<std::size_t>(id_))) : std::string_view();
+        calendar_->Event(row.Breeding, id.empty() ? row.Breeding.Animal : id);
+    }
     void Finish() override { calendar_->Finish(); }
 
 private:
     std::unique_ptr<TCalendarWriter> calendar_;
+    int id_ = -1;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The iCalendar writer: one all-day event per breeding, built by libical, which
 // folds, escapes and ends the lines. The calendar is written as a stream of
-// events, so that it needs no more memory for a large herd than for one animal.
+// events; of each it keeps only what tells its UID from the others' (about 40
+// bytes), so that a large herd needs little more memory than one animal.
 #pragma once
 
 #include "breeding.h"
@@ -8,10 +9,13 @@
 #include "output_file.h"
 #include "result.h"
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace tovanel::cli {
 
@@ -29,23 +33,28 @@ public:
 
     // DTSTART;VALUE=DATE the earliest day, DTEND;VALUE=DATE the day after the latest,
     // SUMMARY "<animal> (<species>) due" or "<species> due", DESCRIPTION with the
-    // breeding dates and the window, a UID of animal, species and breeding date.
+    // breeding dates and the window, a UID of who, species and breeding date (Uid).
+    // who: the animal's identity, its id or its name; may be empty.
     // The window must end before 9999-12-31 (TBreedingReader::Read with forCalendar).
-    void Event(const TBreeding &breeding);
+    void Event(const TBreeding &breeding, std::string_view who);
     void Finish(); // the calendar's end
-
-    // The event's UID: the same breeding gives the same UID in every export.
-    // Example: BreedingUid({"Bessie", 28 /* Holstein Cattle */, DayNumber(2005, 1, 15)})
-    //          == "2005-01-15-" + 16 hexadecimal digits + "@tovanel".
-    static std::string BreedingUid(const TBreeding &breeding);
 
 private:
     TCalendarWriter(const TIcal &ical, TOutputFile &out, std::optional<int> remindDays, std::time_t stamp);
+
+    // The event's UID: "<bred>-<16 hexadecimal digits>@tovanel", the digits a hash of
+    // who, the species' name and the breeding date, so that the same breeding has the
+    // same UID in every export; from the second event of the same three in this
+    // calendar on, "-2", "-3", ... before the "@", so that each event has its own.
+    // Example: Uid("Bessie", {.., 28 /* Holstein Cattle */, DayNumber(2005, 1, 15)}) twice gives
+    //          "2005-01-15-f1f9d7789fc021bf@tovanel", then "2005-01-15-f1f9d7789fc021bf-2@tovanel".
+    std::string Uid(std::string_view who, const TBreeding &breeding);
 
     const TIcal &ical_;
     TOutputFile &out_;
     std::optional<int> remindDays_;
     std::time_t stamp_;
+    std::unordered_map<std::uint64_t, std::uint64_t> written_; // of each hash, the events with it so far
 };
 
 // The herd's calendar: one event per row.

@@ -176,7 +176,7 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
             TCalendarWriter::Create(**file, options.RemindDays, environment.Now);
         if (!calendar)
             return calendar.Errors();
-        (*calendar)->Event(*breeding);
+        (*calendar)->Event(*breeding, breeding->Animal);
         (*calendar)->Finish();
         if (TStatus done = (*file)->Commit(); !done)
             return done;

@@ -67,6 +67,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
                  {"species", &columns.Species},
                  {"bred", &columns.Bred},
                  {"bred_until", &columns.Until},
+                 {"id", &columns.Id},
                  {kWindowColumns[0], &columns.Window[0]},
                  {kWindowColumns[1], &columns.Window[1]},
                  {kWindowColumns[2], &columns.Window[2]},

@@ -91,9 +91,10 @@ int Run(int argc, char **argv) {
     herdCommand->add_option("--today", herd.Today, "Count days from this date instead of today")->type_name("DATE");
     herdCommand->add_flag("--skip-bad", herd.SkipBad, "Write the good rows, report the bad ones, exit 0");
     herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are
-required, animal and bred_until optional, others pass through. Output: every
-input column, then earliest, latest, days_to_earliest, days_to_latest, status
-(upcoming, due, past). Comma or semicolon, as the header line has it.)") +
+required, animal, bred_until and id (who the animal is in the calendar)
+optional, others pass through. Output: every input column, then earliest,
+latest, days_to_earliest, days_to_latest, status (upcoming, due, past).
+Comma or semicolon, as the header line has it.)") +
                         "\n\n" + kDates + "\n\n" + kExitCodes);
 
     try {

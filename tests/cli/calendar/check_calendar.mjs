@@ -1,4 +1,4 @@
-// Reads two exports of the same herd with ical.js, as a calendar program would,
+// Reads exports of a herd, and of the same herd edited, with ical.js, as a calendar program would,
 // and checks what a calendar shows of them.
 // Usage: node check_calendar.mjs TOVANEL_CLI WORK_DIR
 import ICAL from 'ical.js';
@@ -10,30 +10,37 @@ import { join } from 'node:path';
 const [cli, dir] = process.argv.slice(2);
 mkdirSync(dir, { recursive: true });
 const long = 'Ærønstjärna Łukasz-Żółć Ölüdeniz Ñandú Émilie-Françoise, the second of her name';
-writeFileSync(join(dir, 'herd.csv'),
-  'animal,species,bred,bred_until\n' +
-  '"Bärbel, die Erste",Sheep,2005-01-15,2005-02-04\n' +
-  ' Bessie ,holstein cattle,01/15/2005,\n' +
-  ',cat,2005-01-15,\n' +
-  `"${long}",angus,2005-01-15,\n`);
+// The last two rows repeat earlier ones: each is an event of its own all the same.
+const herd = [
+  '"Bärbel, die Erste",Sheep,2005-01-15,2005-02-04',
+  ' Bessie ,holstein cattle,01/15/2005,',
+  ',cat,2005-01-15,',
+  `"${long}",angus,2005-01-15,`,
+  ',cat,2005-01-15,',
+  'Bessie,Holstein Cattle,2005-01-15,',
+];
 
-function Export(name) {
-  const file = join(dir, name);
+// The herd's rows, under a header, written to name.csv and exported to name.ics.
+function Export(name, rows = herd, header = 'animal,species,bred,bred_until') {
+  const csv = join(dir, `${name}.csv`), file = join(dir, `${name}.ics`);
+  writeFileSync(csv, [header, ...rows, ''].join('\n'));
   // 014 days: a leading zero is no octal.
-  execFileSync(cli, ['herd', join(dir, 'herd.csv'), '-o', '/dev/null', '--ics', file, '--remind', '014',
-    '--today', '2005-01-15'], { env: { ...process.env, LC_ALL: 'C' } });
+  execFileSync(cli, ['herd', csv, '-o', '/dev/null', '--ics', file, '--remind', '014', '--today', '2005-01-15'],
+    { env: { ...process.env, LC_ALL: 'C' } });
   const text = readFileSync(file, 'utf8');
   assert.ok(text.split('\r\n').every(line => Buffer.byteLength(line) <= 75), 'lines folded at 75 octets');
   return new ICAL.Component(ICAL.parse(text)).getAllSubcomponents('vevent').map(v => new ICAL.Event(v));
 }
 
-const first = Export('first.ics');
-const second = Export('second.ics');
-assert.equal(first.length, 4);
+const first = Export('first');
+const second = Export('second');
+assert.equal(first.length, 6);
 
 const day = t => [t.isDate, t.toString()];
-const byUid = new Map(first.map(e => [e.uid, e]));
-assert.equal(byUid.size, 4, 'one UID per breeding');
+const uids = events => events.map(e => e.uid);
+assert.equal(new Set(uids(first)).size, 6, 'one UID per event, also for rows alike');
+// The UID earlier versions gave the first of them: a new one would double every imported event.
+assert.equal(first[1].uid, '2005-01-15-f1f9d7789fc021bf@tovanel');
 
 const sheep = first[0];
 assert.equal(sheep.summary, 'Bärbel, die Erste (Sheep) due');
@@ -53,5 +60,18 @@ assert.equal(first[3].summary, `${long} (Angus Cattle) due`, 'a folded UTF-8 lin
 
 const stamp = sheep.component.getFirstPropertyValue('dtstamp');
 assert.equal(stamp.zone, ICAL.Timezone.utcTimezone, 'DTSTAMP in UTC');
-assert.deepEqual(second.map(e => e.uid), first.map(e => e.uid), 'a second export keeps the UIDs');
-console.log('4 events read back by ical.js');
+assert.deepEqual(uids(second), uids(first), 'a second export keeps the UIDs');
+
+// A row added before them and a pasture period extended: the same rows keep their UIDs.
+const edited = Export('edited', ['Flora,cat,2005-01-20,', herd[0].replace('2005-02-04', '2005-02-10'),
+  ...herd.slice(1)]);
+assert.deepEqual(uids(edited.slice(1)), uids(first), 'rows added and edited keep the others\' UIDs');
+
+// With an id column, the id says who the animal is: renamed and moved, it keeps its event.
+const tagged = Export('tagged', ['UK1,Bessie,angus,2005-01-15', 'UK2,Bessie,angus,2005-01-15'],
+  'id,animal,species,bred');
+const renamed = Export('renamed', ['UK2,Daisy,angus,2005-01-15', 'UK1,Bess,angus,2005-01-15'],
+  'id,animal,species,bred');
+assert.notEqual(tagged[0].uid, tagged[1].uid);
+assert.deepEqual(uids(renamed), uids(tagged).reverse(), 'the id, not the name or the order, is the identity');
+console.log('the events of six exports read back by ical.js');
