@@ -4,7 +4,8 @@
 #   7. `herd` on 10^6 rows beside herd_baseline.py (goal: at least 20x faster),
 #      both outputs compared byte for byte first
 #   8. peak memory of `herd` at 10^4 and 10^6 rows (goal: the same, under 16 MiB)
-#   9. `herd --ics` on 10^5 rows (streaming: peak memory beside 10^4 rows)
+#   9. `herd --ics` on 10^5 rows (peak memory beside 10^4 rows: the events stream,
+#      the count of rows alike grows with the herd)
 #  10. `herd --chart` at 10^4 and 10^6 rows: time and peak memory (the chart keeps
 #      a compact copy of every row, as it sorts them before it draws)
 # Usage: bench/cli_bench.sh [BUILD_DIR]   (needs hyperfine and GNU time: apt-get install hyperfine time)
