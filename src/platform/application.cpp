@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMessageBox>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <cxxabi.h>
@@ -20,6 +21,9 @@ namespace tovanel::platform {
 namespace {
 
 constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Less than anyone takes to activate another form and then minimise the main form.
+constexpr qint64 FocusPassingMilliseconds = 250;
 
 // The self-pipe: the signal handler writes a byte, the message loop reads it.
 int SignalPipe[2] = {-1, -1};
@@ -125,15 +129,21 @@ void TApplication::AddForm(TForm *form) {
 }
 
 bool TApplication::FormActivated(TForm *form) {
+    // From minimising until the form to restore to has the focus again, the
+    // window manager activates forms on its own account (openbox passes the
+    // focus to a form already hidden as the main form goes).
+    if (restoringTo_) {
+        if (form != restoringTo_ || !form->isVisible() || mainForm_->isMinimized())
+            return false;
+        restoringTo_ = nullptr;
+    }
     std::erase(formsByActivation_, form);
     formsByActivation_.insert(formsByActivation_.begin(), form);
-    // On restoring, the window manager may first activate another form of
-    // the program than the one that had the focus; that does not count.
-    if (TForm *target = std::exchange(restoringTo_, nullptr); target && target != form)
-        return false;
     if (lastActive_ == form)
         return false;
+    previousActive_ = lastActive_;
     lastActive_ = form;
+    lastActivation_.start();
     return true;
 }
 
@@ -156,6 +166,8 @@ void TApplication::FormDestroyed(TForm *form) {
         lastActive_ = nullptr;
     if (restoringTo_ == form)
         restoringTo_ = nullptr;
+    if (previousActive_ == form)
+        previousActive_ = nullptr;
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event) {
@@ -238,6 +250,17 @@ void TApplication::StartUpDone() {
 }
 
 void TApplication::MainFormMinimized() {
+    // Some window managers (xfwm4) pass the focus on to another visible form
+    // as they minimise the main form, a moment before they say so.
+    if (lastActive_ != mainForm_ && previousActive_ == mainForm_ &&
+        lastActivation_.elapsed() < FocusPassingMilliseconds) {
+        std::erase(formsByActivation_, previousActive_);
+        formsByActivation_.insert(formsByActivation_.begin(), previousActive_);
+        lastActive_ = previousActive_;
+    }
+    // Minimised again before the restoring has ended: the same form.
+    if (!restoringTo_)
+        restoringTo_ = lastActive_ ? lastActive_ : mainForm_.data();
     hidingForMinimize_ = true;
     for (const QPointer<TForm> &form : forms_) {
         if (form && form != mainForm_ && form->isVisible()) {
@@ -248,22 +271,40 @@ void TApplication::MainFormMinimized() {
     hidingForMinimize_ = false;
 }
 
+// The other forms come back behind the form that had the focus, which gets
+// it again. They are shown without the focus: a window manager that focuses
+// a window it maps would otherwise put them in front.
 void TApplication::MainFormRestored() {
-    TForm *const lastActive = lastActive_;
     for (const QPointer<TForm> &form : std::exchange(hiddenWithMainForm_, {})) {
         if (!form)
             continue;
-        form->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Qt reads the attribute Qt::WA_ShowWithoutActivating only when it
+        // creates the window; the window's property holds it for each showing.
+        QWindow *window = form->windowHandle();
+        window->setProperty("_q_showWithoutActivating", true);
         form->show();
-        form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        window->setProperty("_q_showWithoutActivating", QVariant());
     }
-    if (lastActive && lastActive->isVisible()) {
-        restoringTo_ = lastActive;
-        lastActive->activateWindow();
-    }
+    TForm *const target = restoringTo_ && restoringTo_->isVisible() ? restoringTo_ : mainForm_.data();
+    restoringTo_ = target;
+    target->raise();
+    target->activateWindow();
+}
+
+// Qt keeps a form active through a minimising and restoring quicker than
+// its wait for the focus to come back, so the form to restore to may never
+// be activated again: the user's first key or button press ends the
+// restoring, and the form that has the focus then counts as focused.
+void TApplication::UserInputWhileRestoring() {
+    restoringTo_ = nullptr;
+    if (auto *form = qobject_cast<TForm *>(activeWindow()))
+        form->Activated();
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
+    if (restoringTo_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
+        !mainForm_->isMinimized())
+        UserInputWhileRestoring();
     // Once the loop has ended no handler runs: hiding and destroying the
     // forms must not run a control's check on losing the focus.
     if (terminated_) {

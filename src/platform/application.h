@@ -8,6 +8,7 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -74,8 +75,9 @@ public:
 
 protected:
     // Watches the main form: minimising it hides the other forms with it,
-    // restoring it brings them back; once it is painted and active, the
-    // start-up ends at the next idle moment.
+    // restoring it brings them back behind the form that was active, which is
+    // active again; once it is painted and active, the start-up ends at the
+    // next idle moment.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -87,6 +89,7 @@ private:
     void DestroyForms();
     void MainFormMinimized();
     void MainFormRestored();
+    void UserInputWhileRestoring();
     void SignalReceived();
     void StartUpDone();
 
@@ -97,8 +100,12 @@ private:
     std::vector<TForm *> formsByActivation_;
     // The program's most recently focused form.
     TForm *lastActive_ = nullptr;
-    // The form to get the focus back when the program is restored.
+    // From the main form's minimising until the program is restored and this
+    // form, active at minimising, has the focus again.
     TForm *restoringTo_ = nullptr;
+    // The form focused before lastActive_, and since when lastActive_ is.
+    TForm *previousActive_ = nullptr;
+    QElapsedTimer lastActivation_;
     std::vector<QPointer<TForm>> hiddenWithMainForm_;
     bool hidingForMinimize_ = false;
     bool terminated_ = false;

@@ -206,28 +206,54 @@ private slots:
         QVERIFY(MainForm->isVisible());
     }
 
-    // The other forms go and come back with the main form, and restoring
-    // runs no OnActivate. (With the other form active when minimised, the
-    // offscreen platform never activates it again; that case is tried under
-    // a real window manager.)
-    void MinimizingTheMainFormTakesTheOthersAlong() {
+    // The other forms go and come back with the main form; restoring runs no
+    // OnActivate and makes the main form, active at minimising, active again,
+    // whatever the window manager activates meanwhile: the dialog as it
+    // minimises the main form (xfwm4), the dialog already hidden (openbox),
+    // the dialog as it is shown again (the offscreen platform, at every
+    // showing). (With the dialog active when minimised, the offscreen platform
+    // keeps the hidden dialog's window focused and never activates it again;
+    // that case is tried under real window managers.)
+    void MinimizingAndRestoring_data() {
+        QTest::addColumn<bool>("passedOnAtMinimizing");
+        QTest::addColumn<bool>("hiddenDialogActivated");
+        QTest::newRow("NothingElseActivated") << false << false;
+        QTest::newRow("FocusPassedOnAtMinimizing") << true << false;
+        QTest::newRow("HiddenDialogActivated") << false << true;
+    }
+    void MinimizingAndRestoring() {
+        QFETCH(bool, passedOnAtMinimizing);
+        QFETCH(bool, hiddenDialogActivated);
         Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
         MainForm->activateWindow();
         QTRY_VERIFY(MainForm->isActiveWindow());
         const int activations = MainForm->Activations, dialogActivations = Dialog->Activations;
+        QTest::qWait(300); // as a person would, before minimising
 
-        // Each step lets the window system answer, as a person would wait.
+        // Each step lets the window system answer.
+        if (passedOnAtMinimizing)
+            Dialog->Activated();
         MainForm->showMinimized();
         QTest::qWait(20);
         QVERIFY(Dialog->isHidden());
+        if (hiddenDialogActivated)
+            Dialog->Activated();
         MainForm->showNormal();
         QTest::qWait(20);
         QVERIFY(Dialog->isVisible());
         QVERIFY(!MainForm->isMinimized());
         QTRY_VERIFY(MainForm->isActiveWindow());
         QCOMPARE(MainForm->Activations, activations);
-        QCOMPARE(Dialog->Activations, dialogActivations);
+        // The dialog's own OnActivate cannot tell the focus passed on from the user's.
+        QCOMPARE(Dialog->Activations, dialogActivations + (passedOnAtMinimizing ? 1 : 0));
+
+        // The focus entering the dialog and then the main form is the user's again.
+        Dialog->activateWindow();
+        QTRY_VERIFY(Dialog->isActiveWindow());
+        MainForm->activateWindow();
+        QTRY_VERIFY(MainForm->isActiveWindow());
+        QCOMPARE(MainForm->Activations, activations + 1);
     }
 };
 

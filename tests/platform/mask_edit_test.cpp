@@ -176,26 +176,74 @@ private slots:
         QCOMPARE(changes.count(), 1);
     }
 
-    // Typed as control characters they would blank the selected date.
-    void ctrlCopyPasteCutAreClipboardKeys() {
-        TWindow w;
-        w.edit->SetText("03/05/2024");
-        w.Key(Qt::Key_Tab);
-        QSignalSpy changes(w.edit, &TMaskEdit::OnChange);
-        w.Key(Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), "03/05/2024");
-        QCOMPARE(w.edit->Text(), "03/05/2024");
-        QCOMPARE(changes.count(), 0);
-        QCOMPARE(w.edit->beeps, 0);
-        w.Key(Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(w.edit->Text(), "  /  /    ");
-        QCOMPARE(changes.count(), 1);
-        QGuiApplication::clipboard()->setText("01152005");
-        w.Key(Qt::Key_Home);
-        w.Key(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.edit->Text(), "01/15/2005");
-        QCOMPARE(changes.count(), 2);
-        QCOMPARE(w.edit->beeps, 0);
+    // Ctrl+C, Ctrl+V and Ctrl+X do what Ctrl+Insert, Shift+Insert, and
+    // Ctrl+Insert then Shift+Delete do: the same text, caret, selection, change
+    // events and clipboard from the same start, and no beep (typed as control
+    // characters they would blank the selection first).
+    void ctrlKeysDoWhatTheClipboardKeysDo_data() {
+        QTest::addColumn<QString>("select"); // keys after entering the field with Tab
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QChar>("ctrl");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("copied");
+        const auto row = [](const char *name, const char *select, const char *clipboard, char ctrl, const char *text,
+                            const char *copied) {
+            QTest::newRow(name) << QString(select) << QString(clipboard) << QChar(ctrl) << QString(text)
+                                << QString(copied);
+        };
+        row("Ctrl+C copies the whole text", "", "x", 'C', "03/05/2024", "03/05/2024");
+        row("Ctrl+C copies the month", "Home S-Right", "x", 'C', "03/05/2024", "03");
+        row("Ctrl+V over the whole text", "", "01152005", 'V', "01/15/2005", "01152005");
+        row("Ctrl+V over the day", "Home Right Right S-Right", "12", 'V', "03/12/2024", "12");
+        row("Ctrl+V over month, separator and a digit", "Home S-Right S-Right", "11/2", 'V', "11/25/2024", "11/2");
+        row("Ctrl+V of letters over the whole text", "", "ab/12/2005", 'V', "  /12/2005", "ab/12/2005");
+        row("Ctrl+V at the caret", "Home", "9", 'V', "93/05/2024", "9");
+        row("Ctrl+X cuts the whole text", "", "x", 'X', "  /  /    ", "03/05/2024");
+        row("Ctrl+X cuts the year", "End S-Left S-Left S-Left S-Left", "x", 'X', "03/05/    ", "2024");
+        row("Ctrl+X cuts the caret's digit", "Home", "x", 'X', " 3/05/2024", "0");
+    }
+    void ctrlKeysDoWhatTheClipboardKeysDo() {
+        QFETCH(QString, select);
+        QFETCH(QString, clipboard);
+        QFETCH(QChar, ctrl);
+        QFETCH(QString, text);
+        QFETCH(QString, copied);
+        // The field's state after keys, from the same start, as one line.
+        const auto after = [&](const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> &keys) {
+            TWindow w;
+            w.edit->SetText("03/05/2024");
+            w.Key(Qt::Key_Tab);
+            for (const QString &key : select.split(' ', Qt::SkipEmptyParts)) {
+                const bool shift = key.startsWith("S-");
+                const QString name = shift ? key.mid(2) : key;
+                const Qt::Key code = name == "Home"   ? Qt::Key_Home
+                                     : name == "End"  ? Qt::Key_End
+                                     : name == "Left" ? Qt::Key_Left
+                                                      : Qt::Key_Right;
+                w.Key(code, shift ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            QGuiApplication::clipboard()->setText(clipboard);
+            QSignalSpy changes(w.edit, &TMaskEdit::OnChange);
+            for (const auto &[key, modifiers] : keys)
+                w.Key(key, modifiers);
+            const TMaskEditModel &m = w.edit->Model();
+            return QString("text '%1', clipboard '%2', caret %3, selection %4+%5, %6 changes, %7 beeps")
+                .arg(w.edit->Text(), QGuiApplication::clipboard()->text())
+                .arg(m.Caret())
+                .arg(m.SelStart())
+                .arg(m.SelLength())
+                .arg(changes.count())
+                .arg(w.edit->beeps);
+        };
+        const Qt::Key letter = ctrl == 'C' ? Qt::Key_C : ctrl == 'V' ? Qt::Key_V : Qt::Key_X;
+        const QString byCtrl = after({{letter, Qt::ControlModifier}});
+        const QString byClipboardKeys =
+            ctrl == 'C'   ? after({{Qt::Key_Insert, Qt::ControlModifier}})
+            : ctrl == 'V' ? after({{Qt::Key_Insert, Qt::ShiftModifier}})
+                          : after({{Qt::Key_Insert, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ShiftModifier}});
+        QCOMPARE(byCtrl, byClipboardKeys);
+        QVERIFY2(byCtrl.startsWith(QString("text '%1', clipboard '%2',").arg(text, copied)), qPrintable(byCtrl));
+        QVERIFY2(byCtrl.endsWith(" 0 beeps"), qPrintable(byCtrl));
     }
 
     void enteringWithTheMouseKeepsTheCaretWhereClicked() {
