@@ -11,6 +11,7 @@
 #include "herd_csv_writer.h"
 #include "output_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +36,11 @@ int ReportAndExitCode(const TStatus &status) {
 }
 
 TStatus WriteStdout(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        return TError{TErrorKind::CantCreate, std::string("cannot write standard output: ") + std::strerror(errno)};
-    return Done();
+    TResult<std::unique_ptr<TOutputFile>> out = TOutputFile::Create(TOutputTarget::Of("-"));
+    if (!out)
+        return out.Errors();
+    (*out)->Write(text);
+    return CommitAll({out->get()});
 }
 
 // "Today": --today read like any date (two-number texts in the system's year), or the system's date.
@@ -54,14 +57,6 @@ TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TEn
     if (!today)
         today.Errors().front().Column = "--today";
     return today;
-}
-
-bool SameFile(const std::string &a, const std::string &b) {
-    struct stat sa = {};
-    struct stat sb = {};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return a == b;
 }
 
 // The herd file, or standard input for "-", as the reader's source.
@@ -85,6 +80,11 @@ public:
     }
 
     const std::string &Name() const { return name_; }
+    // Whether it is the file target names, under any name.
+    bool IsFile(const TOutputTarget &target) const {
+        struct stat status {};
+        return ::fstat(fd_, &status) == 0 && target.Is(status.st_dev, status.st_ino);
+    }
     THerdSource Source() {
         return {name_,
                 [this](char *buffer, std::size_t size) -> std::ptrdiff_t {
@@ -113,7 +113,7 @@ public:
     using TMakeWriter = std::function<TResult<std::unique_ptr<THerdWriter>>(TOutputFile &)>;
 
     // A new output file for target, and the writer make puts on it.
-    TStatus Open(const std::string &target, const TMakeWriter &make) {
+    TStatus Open(const TOutputTarget &target, const TMakeWriter &make) {
         TResult<std::unique_ptr<TOutputFile>> file = TOutputFile::Create(target);
         if (!file)
             return file.Errors();
@@ -128,12 +128,21 @@ public:
 
     const std::vector<THerdWriter *> &Writers() const { return writing_; }
 
-    // The files named after the first, and the first (the CSV, which may be standard output) last.
+    bool AnyStreams() const {
+        return std::any_of(files_.begin(), files_.end(), [](const auto &file) { return file->Streams(); });
+    }
+    // So that a reader of a stream has every row computed before the input makes it wait.
+    void FlushStreams() {
+        for (const auto &file : files_)
+            if (file->Streams())
+                file->Flush();
+    }
+
     TStatus Commit() {
-        for (std::size_t i = 1; i <= files_.size(); ++i)
-            if (TStatus done = files_[i % files_.size()]->Commit(); !done)
-                return done;
-        return Done();
+        std::vector<TOutputFile *> files;
+        for (const auto &file : files_)
+            files.push_back(file.get());
+        return CommitAll(files);
     }
 
 private:
@@ -143,9 +152,14 @@ private:
 };
 
 TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
-    const bool calendarToStdout = options.Ics && *options.Ics == "-";
+    const std::optional<TOutputTarget> ics =
+        options.Ics ? std::optional(TOutputTarget::Of(*options.Ics)) : std::nullopt;
+    const TOutputTarget standardOutput = TOutputTarget::Of("-");
+    const bool calendarToStdout = ics && ics->Descriptor == STDOUT_FILENO;
     if (calendarToStdout && options.Csv)
         return UsageError("--csv and --ics - both name standard output");
+    if (ics && !calendarToStdout && ics->SameAs(standardOutput))
+        return UsageError("--ics names the file standard output goes to");
     const TResult<core::TDateTime> today = Today(options.Today, environment);
     if (!today)
         return today.Errors();
@@ -168,33 +182,43 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         out = DueText(*breeding, environment.Settings) + "\n";
     }
 
-    if (options.Ics) {
-        TResult<std::unique_ptr<TOutputFile>> file = TOutputFile::Create(*options.Ics);
+    // The calendar alone on standard output, so that it can be piped.
+    std::vector<std::unique_ptr<TOutputFile>> files;
+    if (!calendarToStdout) {
+        TResult<std::unique_ptr<TOutputFile>> file = TOutputFile::Create(standardOutput);
         if (!file)
             return file.Errors();
+        (*file)->Write(out);
+        files.push_back(std::move(*file));
+    }
+    if (ics) {
+        TResult<std::unique_ptr<TOutputFile>> file = TOutputFile::Create(*ics);
+        if (!file)
+            return file.Errors();
+        files.push_back(std::move(*file));
         TResult<std::unique_ptr<TCalendarWriter>> calendar =
-            TCalendarWriter::Create(**file, options.RemindDays, environment.Now);
+            TCalendarWriter::Create(*files.back(), options.RemindDays, environment.Now);
         if (!calendar)
             return calendar.Errors();
         (*calendar)->Event(*breeding, breeding->Animal);
         (*calendar)->Finish();
-        if (TStatus done = (*file)->Commit(); !done)
-            return done;
     }
-    // The calendar alone on standard output, so that it can be piped.
-    return calendarToStdout ? Done() : WriteStdout(out);
+    std::vector<TOutputFile *> all;
+    for (const auto &file : files)
+        all.push_back(file.get());
+    return CommitAll(all);
 }
 
 TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     const struct {
         const char *option;
-        const std::string *target;
-    } outputs[] = {{"-o", &options.Output},
-                   {"--ics", options.Ics ? &*options.Ics : nullptr},
-                   {"--chart", options.Chart ? &*options.Chart : nullptr}};
+        std::optional<TOutputTarget> target;
+    } outputs[] = {{"-o", TOutputTarget::Of(options.Output)},
+                   {"--ics", options.Ics ? std::optional(TOutputTarget::Of(*options.Ics)) : std::nullopt},
+                   {"--chart", options.Chart ? std::optional(TOutputTarget::Of(*options.Chart)) : std::nullopt}};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t k = i + 1; k < std::size(outputs); ++k)
-            if (outputs[i].target && outputs[k].target && SameFile(*outputs[i].target, *outputs[k].target))
+            if (outputs[i].target && outputs[k].target && outputs[i].target->SameAs(*outputs[k].target))
                 return UsageError(std::string(outputs[i].option) + " and " + outputs[k].option + " name the same file");
     const TResult<core::TDateTime> today = Today(options.Today, environment);
     if (!today)
@@ -202,16 +226,20 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     TResult<std::unique_ptr<TInput>> input = TInput::Open(options.Input);
     if (!input)
         return input.Errors();
+    for (const auto &output : outputs)
+        if (output.target && (*input)->IsFile(*output.target))
+            return UsageError(output.target->Name == "-" ? "standard output is the input file"
+                                                         : std::string(output.option) + " names the input file");
     const std::string &name = (*input)->Name();
 
     THerdOutputs out;
-    TStatus opened = out.Open(options.Output, [](TOutputFile &file) { return HerdCsvWriter(file); });
-    if (opened && options.Ics)
-        opened = out.Open(*options.Ics, [&](TOutputFile &file) {
+    TStatus opened = out.Open(*outputs[0].target, [](TOutputFile &file) { return HerdCsvWriter(file); });
+    if (opened && outputs[1].target)
+        opened = out.Open(*outputs[1].target, [&](TOutputFile &file) {
             return HerdCalendarWriter(file, options.RemindDays, environment.Now);
         });
-    if (opened && options.Chart)
-        opened = out.Open(*options.Chart, [&](TOutputFile &file) {
+    if (opened && outputs[2].target)
+        opened = out.Open(*outputs[2].target, [&](TOutputFile &file) {
             return HerdChartWriter(file, name.substr(name.rfind('/') + 1), *today, environment.Settings);
         });
     if (!opened)
@@ -219,8 +247,13 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
 
     TBreedingReader breedings(environment.Settings, *today);
     TErrorReport errors(stderr, name);
+    THerdSource source = (*input)->Source();
+    source.Read = [&out, read = std::move(source.Read)](char *buffer, std::size_t size) {
+        out.FlushStreams();
+        return read(buffer, size);
+    };
     const TResult<THerdCounts> counts =
-        ReadHerd((*input)->Source(), breedings, options.Ics.has_value(), options.SkipBad, out.Writers(), errors);
+        ReadHerd(source, breedings, options.Ics.has_value(), options.SkipBad, out.AnyStreams(), out.Writers(), errors);
     errors.Finish();
     if (!counts)
         return counts.Errors();

@@ -35,7 +35,7 @@ void TErrorReport::Finish() const {
 }
 
 TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
-                              const std::vector<THerdWriter *> &writers, TErrorReport &errors) {
+                              bool streaming, const std::vector<THerdWriter *> &writers, TErrorReport &errors) {
     const auto readFailure = [&source] {
         return TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
     };
@@ -107,6 +107,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
     THerdCounts counts;
     TCsvRecord record;
     bool writing = true;
+    std::int64_t firstBadLine = 0;
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
@@ -136,16 +137,23 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
             }
         }
         if (bad) {
+            if (counts.BadRows == 0)
+                firstBadLine = record.Line;
             ++counts.BadRows;
             writing = writing && skipBad;
         }
     }
     if (reader.Failed())
         return readFailure();
-    if (counts.BadRows > 0 && !skipBad)
+    if (counts.BadRows > 0 && !skipBad) {
+        const std::string written =
+            streaming && counts.Rows > 0
+                ? ": output stops before line " + std::to_string(firstBadLine) + ", no file replaced"
+                : ", nothing written";
         return TError{TErrorKind::Data, std::to_string(counts.BadRows) +
-                                            (counts.BadRows == 1 ? " bad row" : " bad rows") +
-                                            ", nothing written (--skip-bad writes the good ones)"};
+                                            (counts.BadRows == 1 ? " bad row" : " bad rows") + written +
+                                            " (--skip-bad writes the good ones)"};
+    }
     for (THerdWriter *writer : writers)
         writer->Finish();
     return counts;

@@ -18,8 +18,10 @@ class THerdCsvWriter : public THerdWriter {
 public:
     explicit THerdCsvWriter(TOutputFile &out) : out_(out) {}
 
+    // The header line waits for the first row or the end, so that a herd whose
+    // first row is bad writes nothing at all, also where the output streams.
     void Header(const THerdHeader &header) override {
-        header_ = header;
+        dialect_ = header;
         lineEnd_ = header.Crlf ? "\r\n" : "\n";
         windowAt_.assign(header.Names.size(), -1);
         for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
@@ -37,11 +39,12 @@ public:
                 line.append(kWindowColumns[k]);
             }
         line.append(lineEnd_);
-        out_.Write(line);
+        header_ = std::move(line);
     }
 
     void Row(const THerdRow &row) override {
         const core::TDueWindow &w = row.Breeding.Window;
+        WriteHeader();
         std::string &line = out_.Buffer();
         const auto window = [&](std::size_t k) {
             switch (k) {
@@ -54,26 +57,34 @@ public:
         };
         for (std::size_t i = 0; i < row.Record.Count; ++i) {
             if (i > 0)
-                line.push_back(header_.Delimiter);
+                line.push_back(dialect_.Delimiter);
             if (windowAt_[i] >= 0)
                 window(static_cast<std::size_t>(windowAt_[i]));
             else
-                AppendCsvField(line, row.Record.Field(i), header_.Delimiter);
+                AppendCsvField(line, row.Record.Field(i), dialect_.Delimiter);
         }
         for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
-            if (header_.Window[k] < 0) {
-                line.push_back(header_.Delimiter);
+            if (dialect_.Window[k] < 0) {
+                line.push_back(dialect_.Delimiter);
                 window(k);
             }
         line.append(lineEnd_);
         out_.Wrote();
     }
 
-    void Finish() override {}
+    void Finish() override { WriteHeader(); }
 
 private:
+    void WriteHeader() {
+        if (!header_.empty()) {
+            out_.Write(header_);
+            header_.clear();
+        }
+    }
+
     TOutputFile &out_;
-    THerdHeader header_;
+    THerdHeader dialect_;
+    std::string header_; // until it is written
     const char *lineEnd_ = "\n";
     std::vector<int> windowAt_; // per input column: the window column written there, or -1
 };

@@ -4,6 +4,7 @@
 #include "core/gestation_table.h"
 #include "core/text.h"
 #include "exit_codes.h"
+#include "output_file.h"
 #include "settings/system_date_settings.h"
 
 #include <CLI/CLI.hpp>
@@ -125,6 +126,7 @@ Comma or semicolon, as the header line has it.)") +
 } // namespace
 
 int main(int argc, char **argv) {
+    tovanel::cli::PrepareProcess();
     try {
         return Run(argc, argv);
     } catch (const std::exception &error) {

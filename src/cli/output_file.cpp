@@ -1,9 +1,10 @@
 #include "output_file.h"
 
+#include "exit_codes.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +14,61 @@ namespace tovanel::cli {
 
 namespace {
 
-std::string Reason(const std::string &target, int error) { return "'" + target + "': " + std::strerror(error); }
+// The signals after which a long-running filter cleans up and ends, as sort(1) has them.
+constexpr int kEndSignals[] = {SIGHUP,  SIGINT,  SIGPIPE, SIGQUIT, SIGTERM,   SIGALRM,
+                               SIGUSR1, SIGUSR2, SIGXCPU, SIGPOLL, SIGVTALRM, SIGPROF};
+sigset_t gCaught; // those of them not ignored at start
+
+// The temporary files that exist now, so that an ending signal removes them too:
+// one for each output a run can name (herd's -o, --ics and --chart).
+constexpr int kMaxTemporaries = 3;
+char gTemporaries[kMaxTemporaries][PATH_MAX];
+volatile std::sig_atomic_t gTemporaryUsed[kMaxTemporaries];
+
+void RemoveTemporaries() {
+    for (int i = 0; i < kMaxTemporaries; ++i)
+        if (gTemporaryUsed[i])
+            ::unlink(gTemporaries[i]);
+}
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+    RemoveTemporaries();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal); // delivered, by its default action, as the handler returns
+}
+
+// While it lives, the ending signals wait: a temporary file is never created
+// without being listed, and the renames of one run are never cut in two.
+class TSignalsHeld {
+public:
+    TSignalsHeld() { ::sigprocmask(SIG_BLOCK, &gCaught, &before_); }
+    ~TSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    TSignalsHeld(const TSignalsHeld &) = delete;
+    TSignalsHeld &operator=(const TSignalsHeld &) = delete;
+
+private:
+    sigset_t before_;
+};
+
+int Remember(const std::string &path) {
+    for (int i = 0; i < kMaxTemporaries; ++i)
+        if (!gTemporaryUsed[i] && path.size() < PATH_MAX) {
+            path.copy(gTemporaries[i], path.size());
+            gTemporaries[i][path.size()] = '\0';
+            gTemporaryUsed[i] = 1;
+            return i;
+        }
+    return -1;
+}
+
+void Forget(int slot) {
+    if (slot >= 0)
+        gTemporaryUsed[slot] = 0;
+}
+
+std::string Quoted(const std::string &name) { return name == "-" ? "standard output" : "'" + name + "'"; }
+
+std::string Reason(const std::string &name, int error) { return Quoted(name) + ": " + std::strerror(error); }
 
 TError CantCreate(std::string message) { return {TErrorKind::CantCreate, std::move(message)}; }
 
@@ -32,40 +87,41 @@ bool WriteAll(int fd, const char *data, std::size_t size, int &error) {
     return true;
 }
 
-// The temporary files that exist now, so that an interrupted run (Ctrl+C, a
-// SIGTERM) removes them too; a run holds at most two outputs.
-constexpr int kMaxTemporaries = 2;
-char gTemporaries[kMaxTemporaries][PATH_MAX];
-volatile std::sig_atomic_t gTemporaryUsed[kMaxTemporaries];
-
-extern "C" void RemoveTemporariesAndDie(int signal) {
-    for (int i = 0; i < kMaxTemporaries; ++i)
-        if (gTemporaryUsed[i])
-            ::unlink(gTemporaries[i]);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+// "-", /dev/stdout, /dev/stderr and /dev/fd/N: the descriptor, or -1.
+int DescriptorNamed(const std::string &name) {
+    if (name == "-" || name == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (name == "/dev/stderr")
+        return STDERR_FILENO;
+    constexpr std::string_view kFd = "/dev/fd/";
+    const std::string_view number = std::string_view(name).substr(std::min(name.size(), kFd.size()));
+    if (!name.starts_with(kFd) || number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos)
+        return -1;
+    return std::stoi(std::string(number));
 }
 
-int Remember(const std::string &path) {
-    static const bool installed = [] {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            std::signal(signal, RemoveTemporariesAndDie);
-        return true;
-    }();
-    (void)installed;
-    for (int i = 0; i < kMaxTemporaries; ++i)
-        if (!gTemporaryUsed[i] && path.size() < PATH_MAX) {
-            path.copy(gTemporaries[i], path.size());
-            gTemporaries[i][path.size()] = '\0';
-            gTemporaryUsed[i] = 1;
-            return i;
-        }
-    return -1;
+std::string DirectoryOf(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void Forget(int slot) {
-    if (slot >= 0)
-        gTemporaryUsed[slot] = 0;
+// The file a name leads to: symbolic links followed, a dangling one to the file
+// it would create (at most 40 of them, as the kernel follows), the directory resolved.
+std::string Resolved(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        char link[PATH_MAX];
+        const ssize_t size = ::readlink(path.c_str(), link, sizeof link);
+        if (size <= 0 || static_cast<std::size_t>(size) == sizeof link)
+            break;
+        const std::string to(link, static_cast<std::size_t>(size));
+        path = to.front() == '/' ? to : DirectoryOf(path) + "/" + to;
+    }
+    std::string dir = DirectoryOf(path);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    if (char resolved[PATH_MAX]; ::realpath(dir.c_str(), resolved))
+        dir = resolved;
+    return (dir == "/" ? "" : dir) + "/" + base;
 }
 
 mode_t Umask() {
@@ -76,56 +132,113 @@ mode_t Umask() {
 
 } // namespace
 
-TResult<std::unique_ptr<TOutputFile>> TOutputFile::Create(const std::string &target) {
-    std::unique_ptr<TOutputFile> out(new TOutputFile);
-    out->target_ = target;
-    out->buffer_.reserve(kFlushBytes);
-    if (target == "-") {
-        out->toStdout_ = true;
-        const char *dir = std::getenv("TMPDIR");
-        out->fd_ = ::open(dir && *dir ? dir : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (out->fd_ < 0) { // no O_TMPFILE there: a named file, unlinked at once
-            std::string name = std::string(dir && *dir ? dir : "/tmp") + "/tovanel-cli.XXXXXX";
-            out->fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-            if (out->fd_ >= 0)
-                ::unlink(name.c_str());
+void PrepareProcess() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+            if (opened > fd) {
+                ::dup2(opened, fd);
+                ::close(opened);
+            }
         }
+
+    sigemptyset(&gCaught);
+    for (const int signal : kEndSignals) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            sigaddset(&gCaught, signal);
+    }
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    action.sa_mask = gCaught;
+    for (const int signal : kEndSignals)
+        if (sigismember(&gCaught, signal))
+            ::sigaction(signal, &action, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+TOutputTarget TOutputTarget::Of(const std::string &name) {
+    TOutputTarget target;
+    target.Name = name;
+    target.Descriptor = DescriptorNamed(name);
+    struct stat status {};
+    if (target.Descriptor >= 0) {
+        target.Exists = ::fstat(target.Descriptor, &status) == 0;
+    } else {
+        target.Path = Resolved(name);
+        target.Exists = ::stat(target.Path.c_str(), &status) == 0;
+    }
+    if (target.Exists) {
+        target.Regular = S_ISREG(status.st_mode);
+        target.Device = status.st_dev;
+        target.Inode = status.st_ino;
+    }
+    return target;
+}
+
+bool TOutputTarget::SameAs(const TOutputTarget &other) const {
+    if (Descriptor >= 0 && Descriptor == other.Descriptor)
+        return true;
+    if (Exists || other.Exists) // two writers on one terminal or FIFO are no loss
+        return other.Is(Device, Inode) && Regular;
+    return Descriptor < 0 && other.Descriptor < 0 && Path == other.Path;
+}
+
+TResult<std::unique_ptr<TOutputFile>> TOutputFile::Create(const TOutputTarget &target) {
+    std::unique_ptr<TOutputFile> out(new TOutputFile);
+    out->name_ = target.Name;
+    out->buffer_.reserve(kFlushBytes);
+    if (target.Descriptor >= 0) {
+        if (!target.Exists)
+            return CantCreate("cannot write " + Reason(target.Name, EBADF));
+        out->fd_ = target.Descriptor;
+        return out;
+    }
+    if (target.Exists && !target.Regular) {
+        out->fd_ = ::open(target.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (out->fd_ < 0)
-            return CantCreate("cannot hold back standard output in a temporary file: " +
-                              std::string(std::strerror(errno)));
+            return CantCreate("cannot write " + Reason(target.Name, errno));
+        out->owned_ = true;
         return out;
     }
 
-    std::string path = target;
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0) {
-        if (!S_ISREG(status.st_mode)) {
-            out->fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (out->fd_ < 0)
-                return CantCreate("cannot write " + Reason(target, errno));
-            return out;
-        }
-        if (char resolved[PATH_MAX]; ::realpath(target.c_str(), resolved))
-            path = resolved; // the link stays, the file it names is replaced
+    struct stat old {};
+    const bool replacing = ::stat(target.Path.c_str(), &old) == 0;
+    // What the shell's > would refuse; root may write anything, as there.
+    if (replacing && ::faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0)
+        return CantCreate("cannot write " + Reason(target.Name, errno));
+    const std::string dir = DirectoryOf(target.Path);
+    std::string temporary = (dir == "/" ? "" : dir) + "/." + target.Path.substr(dir.size() + 1) + ".XXXXXX";
+    {
+        const TSignalsHeld held;
+        out->fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (out->fd_ < 0)
+            return CantCreate("cannot create " + Reason(target.Name, errno));
+        out->owned_ = true;
+        out->temporary_ = temporary;
+        out->slot_ = Remember(temporary);
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = dir + "/." + base + ".XXXXXX";
-    out->fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out->fd_ < 0)
-        return CantCreate("cannot create " + Reason(target, errno));
-    out->temporary_ = temporary;
-    out->slot_ = Remember(temporary);
-    out->final_ = path;
-    // The mode the file would have had when created plainly, or the one it has.
-    const mode_t mode = ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0666 & ~Umask();
+    if (out->slot_ < 0)
+        return CantCreate("cannot create " + Quoted(target.Name) + ": too many outputs");
+    out->final_ = target.Path;
+
+    // The mode a plainly created file would have, or the replaced file's owner,
+    // group and permissions, never its set-user-ID or set-group-ID bit. A group
+    // that cannot be kept reads no more than others do.
+    mode_t mode = 0666 & ~Umask();
+    if (replacing) {
+        mode = old.st_mode & 0777;
+        const bool groupKept = ::fchown(out->fd_, old.st_uid, old.st_gid) == 0 ||
+                               ::fchown(out->fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
+        if (!groupKept)
+            mode = (mode & ~mode_t{070}) | ((mode & 07) << 3);
+    }
     ::fchmod(out->fd_, mode);
     return out;
 }
 
 TOutputFile::~TOutputFile() {
-    if (fd_ >= 0)
+    if (owned_ && fd_ >= 0)
         ::close(fd_);
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
@@ -137,47 +250,41 @@ void TOutputFile::Write(std::string_view bytes) {
     Wrote();
 }
 
-bool TOutputFile::Flush() {
-    if (errno_ == 0 && !buffer_.empty())
-        WriteAll(fd_, buffer_.data(), buffer_.size(), errno_);
+void TOutputFile::Flush() {
+    if (errno_ == 0 && !buffer_.empty() && !WriteAll(fd_, buffer_.data(), buffer_.size(), errno_) && errno_ == EPIPE) {
+        RemoveTemporaries();
+        ::_exit(kExitCantCreate);
+    }
     buffer_.clear();
-    return errno_ == 0;
 }
 
-TStatus TOutputFile::Commit() {
-    if (!Flush())
-        return CantCreate("cannot write " + Reason(target_, errno_));
-    if (toStdout_) {
-        // Copy what was held back; standard output's own failures count as the output's.
-        char chunk[64 * 1024];
-        const auto readBackFailed = [] {
-            return CantCreate("cannot read back standard output's temporary file: " +
-                              std::string(std::strerror(errno)));
-        };
-        if (::lseek(fd_, 0, SEEK_SET) < 0)
-            return readBackFailed();
-        for (;;) {
-            const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return readBackFailed();
-            if (got == 0)
-                break;
-            int writeError = 0;
-            if (!WriteAll(STDOUT_FILENO, chunk, static_cast<std::size_t>(got), writeError))
-                return CantCreate("cannot write standard output: " + std::string(std::strerror(writeError)));
-        }
-        return Done();
+TStatus TOutputFile::Finish() {
+    Flush();
+    if (owned_) {
+        if (::close(fd_) != 0 && errno != EINTR && errno_ == 0)
+            errno_ = errno;
+        fd_ = -1;
     }
-    if (temporary_.empty())
-        return Done();
+    if (errno_ != 0)
+        return CantCreate("cannot write " + Reason(name_, errno_));
+    return Done();
+}
+
+TStatus CommitAll(const std::vector<TOutputFile *> &files) {
+    for (TOutputFile *file : files)
+        if (TStatus done = file->Finish(); !done)
+            return done;
     // No fsync: rename() alone already makes a failed run leave the old file whole.
-    if (::rename(temporary_.c_str(), final_.c_str()) != 0)
-        return CantCreate("cannot replace " + Reason(target_, errno));
-    temporary_.clear();
-    Forget(slot_);
-    slot_ = -1;
+    const TSignalsHeld held;
+    for (TOutputFile *file : files) {
+        if (file->temporary_.empty())
+            continue;
+        if (::rename(file->temporary_.c_str(), file->final_.c_str()) != 0)
+            return CantCreate("cannot replace " + Reason(file->name_, errno));
+        file->temporary_.clear();
+        Forget(file->slot_);
+        file->slot_ = -1;
+    }
     return Done();
 }
 

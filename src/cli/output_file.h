@@ -1,6 +1,8 @@
-// An output that appears whole or not at all: written to a temporary file beside
-// the target and renamed over it only by Commit, so that a failed run leaves an
-// existing file exactly as it was.
+// Where the companion's outputs go. A file named as an output is written to a
+// temporary file beside it and renamed over it only once every output of the run
+// is complete (CommitAll), so that a failed or interrupted run leaves existing
+// files exactly as they were. Standard output, and any descriptor or device named
+// as an output, is written as the rows come, as a Unix filter's is.
 #pragma once
 
 #include "result.h"
@@ -8,16 +10,42 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
 namespace tovanel::cli {
 
+// The first statement of main(). Descriptors 0, 1 and 2 that are closed are opened
+// on /dev/null, against their direction, so that no file opened later takes their
+// place and a write to a closed standard output still fails. The signals that end
+// a filter (SIGHUP, SIGINT, SIGTERM, SIGPIPE and the like) remove every temporary
+// file first, except those that were ignored at start, which stay ignored.
+// SIGXFSZ is ignored, so that a file-size limit fails the write (exit code 73).
+void PrepareProcess();
+
+// What an output's name stands for, found before anything is written, so that
+// two names for one file are caught. Example: "-", "/dev/stdout" and "/dev/fd/1"
+// are all descriptor 1; "x.csv" and "./x.csv" are the same Path.
+struct TOutputTarget {
+    std::string Name;     // as given, for messages
+    int Descriptor = -1;  // a descriptor the program was given: "-", /dev/stdout, /dev/stderr, /dev/fd/N
+    std::string Path;     // otherwise: the file, through symbolic links, in its resolved directory
+    bool Exists = false;  // whether it exists (for a descriptor: whether it is open)
+    bool Regular = false; // a regular file, which is replaced; anything else is written in place
+    dev_t Device = 0;     // when it exists
+    ino_t Inode = 0;
+
+    static TOutputTarget Of(const std::string &name);
+    bool SameAs(const TOutputTarget &other) const;
+    // Whether it is the regular file with this device and inode number.
+    bool Is(dev_t device, ino_t inode) const { return Exists && Regular && Device == device && Inode == inode; }
+};
+
 class TOutputFile {
 public:
-    // "-" is standard output, held back in an unnamed temporary file until Commit.
-    // A target that exists and is not a regular file (/dev/null, a FIFO) is written
-    // directly, as there is nothing to replace; a symbolic link is followed.
-    // A CantCreate error (with the target's name) when it cannot be created.
-    static TResult<std::unique_ptr<TOutputFile>> Create(const std::string &target);
+    // A CantCreate error (with the target's name) when it cannot be opened or
+    // created, or is a file the user may not write.
+    static TResult<std::unique_ptr<TOutputFile>> Create(const TOutputTarget &target);
 
     TOutputFile(const TOutputFile &) = delete;
     TOutputFile &operator=(const TOutputFile &) = delete;
@@ -30,22 +58,31 @@ public:
         if (buffer_.size() >= kFlushBytes)
             Flush();
     }
-    // Every byte written is at the target, or a CantCreate error that says why not.
-    TStatus Commit();
+    // Whether what is written reaches its reader before the run ends (no temporary file).
+    bool Streams() const { return temporary_.empty(); }
+    // Sends what is buffered now. On a closed pipe the run ends at once, quietly,
+    // as it would by SIGPIPE, with exit code 73.
+    void Flush();
 
 private:
+    friend TStatus CommitAll(const std::vector<TOutputFile *> &files);
     static constexpr std::size_t kFlushBytes = 256 * 1024;
     TOutputFile() = default;
-    bool Flush();
+    TStatus Finish(); // every byte written and the file closed, or why not
 
-    std::string target_;    // as given, for messages
-    std::string final_;     // the path renamed onto; empty when written in place or to stdout
-    std::string temporary_; // empty once renamed or for an unnamed file
+    std::string name_;      // as given, for messages
+    std::string final_;     // the path renamed onto
+    std::string temporary_; // empty for a stream, and once renamed
     int fd_ = -1;
-    int slot_ = -1; // among the temporaries an interruption removes
-    bool toStdout_ = false;
-    int errno_ = 0; // the first write failure
+    bool owned_ = false; // fd_ was opened here, so it is closed here
+    int slot_ = -1;      // among the temporaries an interruption removes
+    int errno_ = 0;      // the first write failure
     std::string buffer_;
 };
+
+// Finishes every file (the streams too), and only when all of them were written
+// whole renames the temporaries into place, with the ending signals held back
+// until the last rename. The first failure's CantCreate error otherwise.
+TStatus CommitAll(const std::vector<TOutputFile *> &files);
 
 } // namespace tovanel::cli
