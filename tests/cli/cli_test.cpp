@@ -8,7 +8,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sched.h>
 #include <set>
+#include <stdexcept>
+#include <string.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +38,34 @@ struct TCase {
     std::string input = "";
     std::string intl = "";
 };
+
+std::set<std::string> Entries(const fs::path &dir) {
+    std::set<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// The old files of a run's three outputs, which a failed run leaves as they are.
+const std::vector<std::string> kOutputs{"due.csv", "due.ics", "due.svg"};
+const std::vector<std::string> kThreeOutputs{"-o",      "{dir}/due.csv", "--ics",   "{dir}/due.ics",
+                                             "--chart", "{dir}/due.svg", "--today", "2005-03-03"};
+
+std::vector<std::string> Herd(const std::string &input, std::vector<std::string> more) {
+    std::vector<std::string> args{"herd", input};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+void WriteOldOutputs(const TCliSandbox &sandbox) {
+    for (const std::string &name : kOutputs)
+        sandbox.WriteFile(name, "precious " + name + "\n");
+}
+
+void ExpectOldOutputs(const TCliSandbox &sandbox) {
+    for (const std::string &name : kOutputs)
+        EXPECT_EQ(sandbox.ReadFile(name), "precious " + name + "\n");
+}
 
 std::string Substitute(std::string text, const fs::path &dir) {
     for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
@@ -242,6 +276,16 @@ TEST(CliUsage, CommandLines) {
          "",
          "tovanel-cli: -o and --chart name the same file\n",
          2},
+        {"standard output by its device name",
+         {"herd", "-", "--ics", "/dev/stdout"},
+         "",
+         "tovanel-cli: -o and --ics name the same file\n",
+         2},
+        {"a new file named twice",
+         {"herd", "-", "-o", "{dir}/x.csv", "--ics", "{dir}/./x.csv"},
+         "",
+         "tovanel-cli: -o and --ics name the same file\n",
+         2},
     });
 }
 
@@ -371,31 +415,48 @@ TEST(CliHerd, NoClobber) {
     TCliSandbox sandbox;
     sandbox.WriteFile("good.csv", "animal,species,bred\nBessie,cat,2005-01-15\n");
     sandbox.WriteFile("bad.csv", "animal,species,bred\nBessie,cat,2005-01-15\nDaisy,cat,x\n");
-    sandbox.WriteFile("due.csv", "precious csv\n");
-    sandbox.WriteFile("due.ics", "precious calendar\n");
-    sandbox.WriteFile("due.svg", "precious chart\n");
+    WriteOldOutputs(sandbox);
     fs::permissions(sandbox.Dir() / "due.csv", fs::perms(0640));
-    const auto entries = [&sandbox] {
-        std::set<std::string> names;
-        for (const auto &e : fs::directory_iterator(sandbox.Dir()))
-            names.insert(e.path().filename().string());
-        return names;
-    };
-    const std::set<std::string> before = entries();
-    const std::vector<std::string> out{"-o",      "{dir}/due.csv", "--ics",   "{dir}/due.ics",
-                                       "--chart", "{dir}/due.svg", "--today", "2005-03-03"};
+    const std::set<std::string> before = Entries(sandbox.Dir());
 
-    std::vector<std::string> args{"herd", "{dir}/bad.csv"};
-    args.insert(args.end(), out.begin(), out.end());
-    TRun run = sandbox.Run(args);
+    TRun run = sandbox.Run(Herd("{dir}/bad.csv", kThreeOutputs));
     EXPECT_EQ(run.ExitCode, 65) << run.Err;
-    EXPECT_EQ(sandbox.ReadFile("due.csv"), "precious csv\n");
-    EXPECT_EQ(sandbox.ReadFile("due.ics"), "precious calendar\n");
-    EXPECT_EQ(sandbox.ReadFile("due.svg"), "precious chart\n");
-    EXPECT_EQ(entries(), before);
+    ExpectOldOutputs(sandbox);
+    EXPECT_EQ(Entries(sandbox.Dir()), before);
 
-    args[1] = "{dir}/good.csv";
-    run = sandbox.Run(args);
+    // One output that cannot be written keeps the others from being replaced.
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        TStart start;
+        std::string err;
+    } fullCases[] = {
+        {"CSV on a full device",
+         Herd("{dir}/good.csv", {"-o", "/dev/full", "--ics", "{dir}/due.ics", "--chart", "{dir}/due.svg"}),
+         {},
+         "tovanel-cli: cannot write '/dev/full': No space left on device\n"},
+        {"standard output full",
+         Herd("{dir}/good.csv", {"--ics", "{dir}/due.ics", "--chart", "{dir}/due.svg"}),
+         {.Stdout = full},
+         "tovanel-cli: cannot write standard output: No space left on device\n"},
+        {"calendar on a full device",
+         Herd("{dir}/good.csv", {"-o", "{dir}/due.csv", "--ics", "/dev/full", "--chart", "{dir}/due.svg"}),
+         {},
+         "tovanel-cli: cannot write '/dev/full': No space left on device\n"},
+    };
+    for (const auto &c : fullCases) {
+        SCOPED_TRACE(c.name);
+        run = sandbox.Run(c.args, "", c.start);
+        EXPECT_EQ(run.ExitCode, 73);
+        EXPECT_EQ(run.Err, c.err);
+        ExpectOldOutputs(sandbox);
+        EXPECT_EQ(Entries(sandbox.Dir()), before);
+    }
+    ::close(full);
+
+    run = sandbox.Run(Herd("{dir}/good.csv", kThreeOutputs));
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(sandbox.ReadFile("due.csv"),
@@ -405,48 +466,229 @@ TEST(CliHerd, NoClobber) {
     EXPECT_TRUE(sandbox.ReadFile("due.svg").starts_with("<?xml"));
     EXPECT_TRUE(sandbox.ReadFile("due.svg").ends_with("</svg>\n"));
     EXPECT_EQ(fs::status(sandbox.Dir() / "due.csv").permissions(), fs::perms(0640));
-    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(Entries(sandbox.Dir()), before);
 
-    // Through a symbolic link the file it names is replaced; a device is written in place.
+    // Through a symbolic link, live or dangling, the file it names is written and
+    // the link stays; a device is written in place.
     fs::create_symlink(sandbox.Dir() / "due.csv", sandbox.Dir() / "link.csv");
+    fs::create_symlink("new.csv", sandbox.Dir() / "dangling.csv");
     sandbox.WriteFile("due.csv", "old\n");
-    run = sandbox.Run({"herd", "{dir}/good.csv", "-o", "{dir}/link.csv", "--today", "2005-03-03"});
-    EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_TRUE(fs::is_symlink(sandbox.Dir() / "link.csv"));
-    EXPECT_TRUE(sandbox.ReadFile("due.csv").starts_with("animal,species,bred,earliest"));
+    for (const char *link : {"link.csv", "dangling.csv"}) {
+        SCOPED_TRACE(link);
+        run = sandbox.Run({"herd", "{dir}/good.csv", "-o", "{dir}/"s + link, "--today", "2005-03-03"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(fs::is_symlink(sandbox.Dir() / link));
+        EXPECT_TRUE(sandbox.ReadFile(link).starts_with("animal,species,bred,earliest"));
+    }
+    EXPECT_TRUE(sandbox.ReadFile("new.csv").starts_with("animal,species,bred,earliest"));
     run = sandbox.Run({"herd", "{dir}/good.csv", "-o", "/dev/null", "--today", "2005-03-03"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-// Interrupted while it reads (here: a FIFO whose writer stops), the program
-// removes its temporary files and leaves the target as it was.
+// No output may be the input, under any of its names; nothing is written then.
+TEST(CliHerd, OutputIsNeverTheInput) {
+    TCliSandbox sandbox;
+    const std::string herd = "species,bred\ncat,2005-01-15\n";
+    sandbox.WriteFile("herd.csv", herd);
+    fs::create_symlink("herd.csv", sandbox.Dir() / "link.csv");
+    fs::create_hard_link(sandbox.Dir() / "herd.csv", sandbox.Dir() / "hard.csv");
+    const std::set<std::string> before = Entries(sandbox.Dir());
+    const struct {
+        const char *option, *name;
+    } cases[] = {{"-o", "{dir}/herd.csv"},
+                 {"--ics", "{dir}/./herd.csv"},
+                 {"--chart", "{dir}/link.csv"},
+                 {"-o", "{dir}/hard.csv"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRun run = sandbox.Run({"herd", "{dir}/herd.csv", c.option, c.name});
+        EXPECT_EQ(run.Err, "tovanel-cli: "s + c.option + " names the input file\n");
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(sandbox.ReadFile("herd.csv"), herd);
+        EXPECT_EQ(Entries(sandbox.Dir()), before);
+    }
+}
+
+// The standard descriptors as the program was given them: a closed one stays
+// out of the way of the files it opens, and a descriptor named as an output is
+// written as it is.
+TEST(CliHerd, StandardDescriptors) {
+    TCliSandbox sandbox;
+    const std::string csv = "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+                            "cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n";
+    sandbox.WriteFile("herd.csv", "species,bred\ncat,2005-01-15\ncat,x\n");
+    const std::vector<std::string> args = Herd("{dir}/herd.csv", {"--skip-bad", "--today", "2005-03-03"});
+
+    TRun run = sandbox.Run(args, "", {.Closed = {STDOUT_FILENO}});
+    EXPECT_EQ(run.Err, Substitute("{dir}/herd.csv:3: bred: 'x' is not a valid date\n"
+                                  "tovanel-cli: cannot write standard output: Bad file descriptor\n",
+                                  sandbox.Dir()));
+    EXPECT_EQ(run.ExitCode, 73);
+
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"-o", "{dir}/out.csv"});
+    run = sandbox.Run(toFile, "", {.Closed = {STDERR_FILENO}});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(sandbox.ReadFile("out.csv"), csv);
+
+    run = sandbox.Run({"herd", "-"}, "", {.Closed = {STDIN_FILENO}});
+    EXPECT_EQ(run.Err, "tovanel-cli: cannot read '<stdin>': Bad file descriptor\n");
+    EXPECT_EQ(run.ExitCode, 66);
+
+    // >> log.csv: the log keeps its lines.
+    sandbox.WriteFile("log.csv", "earlier\n");
+    const int log = ::open((sandbox.Dir() / "log.csv").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(log, 0);
+    std::vector<std::string> toStdout = args;
+    toStdout.insert(toStdout.end(), {"-o", "/dev/stdout"});
+    run = sandbox.Run(toStdout, "", {.Stdout = log});
+    ::close(log);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(sandbox.ReadFile("log.csv"), "earlier\n" + csv);
+}
+
+// A file-size limit (ulimit -f) fails the run and leaves the old outputs, and
+// so does a file system that fills up: a tmpfs of 1 MiB, where the test may mount one.
+TEST(CliHerd, NoRoomLeavesOldOutputs) {
+    TCliSandbox sandbox;
+    std::string herd = "animal,species,bred\n";
+    for (int i = 0; i < 20000; ++i)
+        herd += "A" + std::to_string(i) + ",cat,2005-01-15\n";
+    sandbox.WriteFile("herd.csv", herd);
+    WriteOldOutputs(sandbox);
+    const std::set<std::string> before = Entries(sandbox.Dir());
+    const TRun run = sandbox.Run(Herd("{dir}/herd.csv", kThreeOutputs), "", {.FileSizeLimit = 64 * 1024});
+    EXPECT_EQ(run.Err, Substitute("tovanel-cli: cannot write '{dir}/due.csv': File too large\n", sandbox.Dir()));
+    EXPECT_EQ(run.ExitCode, 73);
+    ExpectOldOutputs(sandbox);
+    EXPECT_EQ(Entries(sandbox.Dir()), before);
+
+    // The mount is seen only by a child in a mount namespace of its own, which
+    // runs the program there and reports what it found.
+    const fs::path small = sandbox.Dir() / "small";
+    fs::create_directory(small);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tovanel-test", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+            ::_exit(77);
+        for (const std::string &name : kOutputs)
+            std::ofstream(small / name) << "precious " << name << "\n";
+        const TRun full =
+            sandbox.Run(Herd("{dir}/herd.csv", {"-o", "{dir}/small/due.csv", "--ics", "{dir}/small/due.ics", "--chart",
+                                                "{dir}/small/due.svg"}));
+        {
+            std::ofstream report(sandbox.Dir() / "report");
+            report << full.ExitCode << "\n" << full.Err;
+            for (const std::string &name : Entries(small))
+                report << name << ": " << std::ifstream(small / name).rdbuf();
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(sandbox.ReadFile("report"),
+              Substitute("73\ntovanel-cli: cannot write '{dir}/small/due.csv': No space left on device\n"
+                         "due.csv: precious due.csv\ndue.ics: precious due.ics\ndue.svg: precious due.svg\n",
+                         sandbox.Dir()));
+}
+
+// The program reading its herd from a FIFO that the test writes, so that it
+// waits mid-run for as long as the test wants; the herd's first row is written.
+class TFifoRun {
+public:
+    TFifoRun(const TCliSandbox &sandbox, const std::vector<std::string> &more, const TStart &start = {}) {
+        const fs::path fifo = sandbox.Dir() / "herd.csv";
+        if (!fs::exists(fifo) && ::mkfifo(fifo.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo failed");
+        pid_ = sandbox.Start(Herd("{dir}/herd.csv", more), start);
+        writer_ = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC); // until the program opens it
+        Write("species,bred\ncat,2005-01-15\n");
+    }
+    ~TFifoRun() {
+        if (pid_ > 0)
+            Wait();
+    }
+    void Write(const std::string &text) const {
+        if (::write(writer_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            throw std::runtime_error("cannot write the FIFO");
+    }
+    int Pid() const { return pid_; }
+    // The input ended, the program's end: its wait status.
+    int Wait() {
+        ::close(writer_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    int pid_ = -1;
+    int writer_ = -1;
+};
+
+// Interrupted while it reads, the program removes every temporary file and
+// leaves the old outputs as they were; a signal ignored at start (nohup) stays
+// ignored.
 TEST(CliHerd, InterruptedRunLeavesNothingBehind) {
     TCliSandbox sandbox;
-    sandbox.WriteFile("due.csv", "precious csv\n");
-    const fs::path fifo = sandbox.Dir() / "herd.csv";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int pid = sandbox.Start({"herd", "{dir}/herd.csv", "-o", "{dir}/due.csv", "--ics", "{dir}/due.ics"});
-    const int writer = ::open(fifo.c_str(), O_WRONLY); // until the program opens it
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::write(writer, "species,bred\ncat,2005-01-15\n", 27), 27);
-    const auto temporaries = [&sandbox] {
-        int count = 0;
-        for (const auto &e : fs::directory_iterator(sandbox.Dir()))
-            count += e.path().filename().string().starts_with(".due.");
-        return count;
+    WriteOldOutputs(sandbox);
+    ASSERT_EQ(::mkfifo((sandbox.Dir() / "herd.csv").c_str(), 0600), 0);
+    const std::set<std::string> before = Entries(sandbox.Dir());
+    const auto waitForTemporaries = [&] {
+        for (int i = 0; i < 500 && Entries(sandbox.Dir()).size() < before.size() + 3; ++i)
+            ::usleep(10 * 1000);
+        EXPECT_EQ(Entries(sandbox.Dir()).size(), before.size() + 3);
     };
-    for (int i = 0; i < 500 && temporaries() < 2; ++i)
-        ::usleep(10 * 1000);
-    EXPECT_EQ(temporaries(), 2);
-    ::kill(pid, SIGINT);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(writer);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-    EXPECT_EQ(temporaries(), 0);
-    EXPECT_EQ(sandbox.ReadFile("due.csv"), "precious csv\n");
-    EXPECT_FALSE(fs::exists(sandbox.Dir() / "due.ics"));
+    for (const int signal : {SIGINT, SIGTERM, SIGUSR1}) {
+        SCOPED_TRACE(::strsignal(signal));
+        TFifoRun run(sandbox, kThreeOutputs);
+        waitForTemporaries();
+        ::kill(run.Pid(), signal);
+        const int status = run.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        ExpectOldOutputs(sandbox);
+        EXPECT_EQ(Entries(sandbox.Dir()), before);
+    }
+
+    TFifoRun run(sandbox, kThreeOutputs, {.Ignored = {SIGHUP}});
+    waitForTemporaries();
+    ::kill(run.Pid(), SIGHUP);
+    const int status = run.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(sandbox.ReadFile("due.csv"), "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+                                           "cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n");
+}
+
+// Standard output has each row as soon as the input makes the program wait,
+// and a reader that goes ends the run as a closed pipe does.
+TEST(CliHerd, StandardOutputStreams) {
+    TCliSandbox sandbox;
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    TFifoRun run(sandbox, {"--today", "2005-03-03"}, {.Stdout = pipe[1]});
+    ::close(pipe[1]);
+    const std::string rows = "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+                             "cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n";
+    std::string out;
+    pollfd readable{pipe[0], POLLIN, 0};
+    while (out.size() < rows.size() && ::poll(&readable, 1, 20000) == 1) {
+        char chunk[256];
+        const ssize_t got = ::read(pipe[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(out, rows); // while the input is still open
+    ::close(pipe[0]);
+    run.Write("cat,2005-01-16\n");
+    const int status = run.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
 } // namespace

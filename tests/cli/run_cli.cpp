@@ -1,11 +1,12 @@
 #include "run_cli.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,37 +79,54 @@ TCommand Command(const std::vector<std::string> &args, const fs::path &dir) {
     return c;
 }
 
+// A child with in, out and err as its standard descriptors, as start says.
+int Spawn(const TCommand &c, int in, int out, int err, const TStart &start) {
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start " + c.argv[0]);
+    if (pid > 0)
+        return pid;
+    // The child: only calls that are safe after fork.
+    ::dup2(in, 0);
+    ::dup2(start.Stdout >= 0 ? start.Stdout : out, 1);
+    ::dup2(err, 2);
+    for (const int fd : start.Closed)
+        ::close(fd);
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::signal(signal, SIG_DFL);
+    for (const int signal : start.Ignored)
+        ::signal(signal, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (start.FileSizeLimit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(start.FileSizeLimit), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::execve(c.argvp[0], c.argvp.data(), c.envp.data());
+    ::_exit(127);
+}
+
 } // namespace
 
-int TCliSandbox::Start(const std::vector<std::string> &args) const {
-    TCommand c = Command(args, dir_);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, c.argvp[0], &actions, nullptr, c.argvp.data(), c.envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + c.argv[0]);
+int TCliSandbox::Start(const std::vector<std::string> &args, const TStart &start) const {
+    const TCommand c = Command(args, dir_);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int pid = Spawn(c, null, null, STDERR_FILENO, start);
+    ::close(null);
     return pid;
 }
 
-TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &input) const {
+TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &input, const TStart &start) const {
     WriteFile(".stdin", input);
-    TCommand c = Command(args, dir_);
-    const std::string in = (dir_ / ".stdin").string(), out = (dir_ / ".stdout").string(),
-                      err = (dir_ / ".stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, c.argvp[0], &actions, nullptr, c.argvp.data(), c.envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + c.argv[0]);
+    const TCommand c = Command(args, dir_);
+    const int in = ::open((dir_ / ".stdin").c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open((dir_ / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open((dir_ / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int pid = Spawn(c, in, out, err, start);
+    ::close(in);
+    ::close(out);
+    ::close(err);
     int status = 0;
     ::waitpid(pid, &status, 0);
     TRun run;

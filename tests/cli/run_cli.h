@@ -13,6 +13,15 @@ struct TRun {
     int ExitCode = -1;
 };
 
+// How the program is started beside its arguments: every signal at its default
+// action and none blocked, unless named here.
+struct TStart {
+    std::vector<int> Closed;  // standard descriptors closed
+    int Stdout = -1;          // a descriptor given as standard output, which Run then does not capture
+    std::vector<int> Ignored; // signals ignored, as nohup does
+    long FileSizeLimit = -1;  // in bytes, as ulimit -f sets it
+};
+
 class TCliSandbox {
 public:
     TCliSandbox();
@@ -26,9 +35,10 @@ public:
     void WriteFile(const std::string &name, const std::string &bytes) const;
     std::string ReadFile(const std::string &name) const;
     // Every "{dir}" in an argument stands for Dir().
-    TRun Run(const std::vector<std::string> &args, const std::string &input = "") const;
-    // Starts the program without waiting, standard input and output closed; its process id.
-    int Start(const std::vector<std::string> &args) const;
+    TRun Run(const std::vector<std::string> &args, const std::string &input = "", const TStart &start = {}) const;
+    // Starts the program without waiting, standard input and output /dev/null
+    // (or start.Stdout); its process id.
+    int Start(const std::vector<std::string> &args, const TStart &start = {}) const;
 
 private:
     std::filesystem::path dir_;
