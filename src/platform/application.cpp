@@ -101,8 +101,12 @@ TApplication::TApplication(int &argc, char **argv, TFontConfigLoad &&fontConfig)
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
-        sigaction(EndSignals[i], &action, &PreviousActions[i]);
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i) {
+        sigaction(EndSignals[i], nullptr, &PreviousActions[i]);
+        // One ignored at start (nohup) stays ignored.
+        if (PreviousActions[i].sa_handler != SIG_IGN)
+            sigaction(EndSignals[i], &action, nullptr);
+    }
 }
 
 TApplication::~TApplication() {

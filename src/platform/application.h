@@ -28,8 +28,8 @@ QString ProgramTitle(const QString &fileName);
 class TApplication : public QApplication, public TFormOwner {
     Q_OBJECT
 public:
-    // Reads the title from argv[0] and turns SIGTERM, SIGINT and SIGHUP into
-    // a close request on the main form, until its destruction gives them back
+    // Reads the title from argv[0] and turns SIGTERM, SIGINT and SIGHUP, those
+    // not ignored at start, into a close request on the main form, until its destruction gives them back
     // their earlier handling. The program gives every window its icon with
     // setWindowIcon.
     TApplication(int &argc, char **argv) : TApplication(argc, argv, TFontConfigLoad()) {}

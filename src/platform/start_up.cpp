@@ -40,6 +40,10 @@ void PrepareProcess() {
     sigset_t endSignals;
     sigemptyset(&endSignals);
     for (const int signal : kEndSignals) {
+        // One ignored at start (nohup) stays ignored.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
         sigaddset(&endSignals, signal);
     }

@@ -14,8 +14,9 @@ namespace tovanel::platform {
 
 // The first statement of main(): SIGTERM, SIGINT and SIGHUP end the program at
 // once with exit code 0 until the application object turns them into a close
-// request; SIGPIPE is ignored; descriptors 0, 1 and 2 are opened on /dev/null
-// where they are closed, so that no file the program opens later takes their place.
+// request, except one ignored at start, which stays ignored; SIGPIPE is
+// ignored; descriptors 0, 1 and 2 are opened on /dev/null where they are
+// closed, so that no file the program opens later takes their place.
 void PrepareProcess();
 
 // An environment lookup: the value, or nullptr when the variable is unset.

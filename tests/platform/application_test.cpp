@@ -305,6 +305,24 @@ private slots:
                  qPrintable(output));
     }
 
+    // As under nohup: SIGHUP ignored at start stays ignored, SIGTERM still closes.
+    void IgnoredEndSignalStaysIgnored() {
+        QProcess process;
+        process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        process.start(TEST_PROGRAM, {"run"});
+        QString output;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += QString::fromUtf8(process.readAllStandardOutput())).contains("shown Test dialog\n"), 20000);
+        QCOMPARE(::kill(pid_t(process.processId()), SIGHUP), 0);
+        QVERIFY(!process.waitForFinished(1000));
+        QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+        QVERIFY(process.waitForFinished(20000));
+        output += QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(output.endsWith("destroyed Test dialog\ndestroyed Test form\n"), qPrintable(output));
+    }
+
     void ErrorReportCaptionIsTheTitleCutTo63Characters() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

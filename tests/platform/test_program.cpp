@@ -17,6 +17,7 @@
 
 #include "core/exception.h"
 #include "platform/application.h"
+#include "platform/start_up.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
@@ -69,6 +70,7 @@ test::TMissingForm *Form3 = nullptr;
 } // namespace
 
 int main(int argc, char *argv[]) {
+    platform::PrepareProcess();
     platform::TApplication application(argc, argv);
     const QString mode = application.arguments().value(1);
     TMessageBoxAnswerer answerer;
