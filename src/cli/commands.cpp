@@ -255,8 +255,10 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     const TResult<THerdCounts> counts =
         ReadHerd(source, breedings, options.Ics.has_value(), options.SkipBad, out.AnyStreams(), out.Writers(), errors);
     errors.Finish();
-    if (!counts)
+    if (!counts) {
+        out.FlushStreams(); // the rows before the failure, as the message says
         return counts.Errors();
+    }
     if (TStatus done = out.Commit(); !done)
         return done;
     if (counts->BadRows > 0)

@@ -351,6 +351,12 @@ TEST(CliHerd, CommandLines) {
          "\"two\nlines\"\n"
          "cat,01/32/2005,,\n\"unterminated,2005\n"},
         {"at most 20 errors shown", herd, "", manyErrors, 65, manyBad},
+        {"standard output has the rows before the first bad one", herd,
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,2005-01-15,2005-03-15,2005-03-24,12,21,upcoming\n",
+         "<stdin>:3: bred: 'x' is not a valid date\n"
+         "tovanel-cli: 1 bad row: output stops before line 3, no file replaced (--skip-bad writes the good ones)\n",
+         65, "species,bred\ncat,2005-01-15\ncat,x\ncat,2005-01-16\n"},
         {"NUL bytes and binary garbage", herd, "",
          "<stdin>:2: species: NUL byte\n<stdin>:3: species: not UTF-8 text\n"
          "<stdin>:4: bred: text after a closing quote\n"
