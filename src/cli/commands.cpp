@@ -137,6 +137,13 @@ public:
             if (file->Streams())
                 file->Flush();
     }
+    // After a failed run: the rows before the failure sent, and the errors of streams that took none.
+    void FlushStreams(std::vector<TError> &errors) {
+        FlushStreams();
+        for (const auto &file : files_)
+            if (TStatus written = file->Written(); file->Streams() && !written)
+                errors.push_back(written.Errors().front());
+    }
 
     TStatus Commit() {
         std::vector<TOutputFile *> files;
@@ -256,8 +263,9 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
         ReadHerd(source, breedings, options.Ics.has_value(), options.SkipBad, out.AnyStreams(), out.Writers(), errors);
     errors.Finish();
     if (!counts) {
-        out.FlushStreams(); // the rows before the failure, as the message says
-        return counts.Errors();
+        std::vector<TError> failed = counts.Errors();
+        out.FlushStreams(failed);
+        return failed;
     }
     if (TStatus done = out.Commit(); !done)
         return done;

@@ -265,6 +265,10 @@ TStatus TOutputFile::Finish() {
             errno_ = errno;
         fd_ = -1;
     }
+    return Written();
+}
+
+TStatus TOutputFile::Written() const {
     if (errno_ != 0)
         return CantCreate("cannot write " + Reason(name_, errno_));
     return Done();

@@ -63,6 +63,8 @@ public:
     // Sends what is buffered now. On a closed pipe the run ends at once, quietly,
     // as it would by SIGPIPE, with exit code 73.
     void Flush();
+    // The first write that failed, as a CantCreate error, or Done.
+    TStatus Written() const;
 
 private:
     friend TStatus CommitAll(const std::vector<TOutputFile *> &files);
