@@ -99,7 +99,7 @@ std::int64_t NearestYear(int lastTwo, std::int64_t near) {
 // The day of the parts read in order; nothing when they are not a date that way.
 // anySeparator: "/", "." and "-" as well as the settings' separator.
 std::optional<core::TDateTime> DayOf(const TDateParts &parts, TPatternOrder order, char separator, bool anySeparator,
-                                     std::int64_t thisYear) {
+                                     const core::TClock &today) {
     const char s = parts.Separator;
     const bool common = s == '/' || s == '.' || s == '-';
     const auto &n = parts.Numbers;
@@ -115,10 +115,13 @@ std::optional<core::TDateTime> DayOf(const TDateParts &parts, TPatternOrder orde
     const int first = parts.Count == 3 && yearFirst ? 1 : 0; // where month and day begin
     const int month = order == TPatternOrder::DayMonthYear ? n[first + 1].Value : n[first].Value;
     const int day = order == TPatternOrder::DayMonthYear ? n[first].Value : n[first + 1].Value;
-    std::int64_t year = thisYear;
+    // Today only when it is needed: a herd's dates mostly have four-digit years.
+    std::int64_t year = 0;
     if (parts.Count == 3) {
         const TNumber &y = yearFirst ? n[0] : n[2];
-        year = y.Digits <= 2 ? NearestYear(y.Value, thisYear) : y.Value;
+        year = y.Digits <= 2 ? NearestYear(y.Value, today().Year) : y.Value;
+    } else {
+        year = today().Year;
     }
     if (const auto dayNumber = core::DayNumber(year, month, day))
         return core::TDateTime(*dayNumber);
@@ -161,12 +164,11 @@ TResult<core::TDateTime> ReadDate(std::string_view text, const TDateInput &input
     const std::optional<TDateParts> parts = Parts(text);
     if (!parts)
         return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
-    const std::int64_t thisYear = today().Year;
-    if (const auto day = DayOf(*parts, input.Order, input.Separator, input.OrderGiven, thisYear))
+    if (const auto day = DayOf(*parts, input.Order, input.Separator, input.OrderGiven, today))
         return *day;
     std::string fixes;
     for (const TOrderName &other : kOrders)
-        if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, thisYear))
+        if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today))
             fixes += (fixes.empty() ? "; if " + input.Dates + " is " : "; if it is ") + other.Adjective +
                      ", run with --date-order " + other.Option;
     if (fixes.empty())

@@ -151,8 +151,9 @@ Comma or semicolon, as the header line has it.)") +
         return cli::SpeciesCommand(speciesCsv);
     const settings::TSystemIntl intl = settings::ReadSystemIntl();
     environment.Settings = core::SettingsFromIntl(intl.Intl);
-    environment.Dates = {core::PatternOrder(intl.Intl.sShortDate.value_or("")), environment.Settings.Separator, false,
-                         intl.PatternSource};
+    environment.Dates = {.Order = core::PatternOrder(intl.Intl.sShortDate.value_or("")),
+                         .Separator = environment.Settings.Separator,
+                         .Source = intl.PatternSource};
     if (*dueCommand)
         return cli::DueCommand(due, environment);
     return cli::HerdCommand(herd, environment);
