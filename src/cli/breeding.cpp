@@ -22,8 +22,8 @@ std::string Days(std::int64_t first, std::int64_t last) {
 
 } // namespace
 
-TBreedingReader::TBreedingReader(core::TDateSettings settings, core::TDateTime today)
-    : settings_(settings), today_(today),
+TBreedingReader::TBreedingReader(TDateInput dates, core::TDateTime today)
+    : dates_(std::move(dates)), today_(today),
       clock_([today] { return core::CivilDate(static_cast<std::int64_t>(today)); }) {}
 
 const TResult<int> &TBreedingReader::Species(std::string_view text) {
@@ -43,12 +43,12 @@ TResult<TBreeding> TBreedingReader::Read(const TBreedingText &text, const TBreed
     const TResult<int> &species = Species(text.Species);
     if (!species)
         add(columns.Species, species.Errors().front());
-    const TResult<core::TDateTime> bred = ReadDate(text.Bred, settings_, clock_);
+    const TResult<core::TDateTime> bred = ReadDate(text.Bred, dates_, clock_);
     if (!bred)
         add(columns.Bred, bred.Errors().front());
     std::optional<core::TDateTime> until;
     if (!core::TrimBlanks(text.Until).empty()) {
-        const TResult<core::TDateTime> last = ReadDate(text.Until, settings_, clock_);
+        const TResult<core::TDateTime> last = ReadDate(text.Until, dates_, clock_);
         if (!last)
             add(columns.Until, last.Errors().front());
         else if (bred && *last < *bred)

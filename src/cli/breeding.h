@@ -5,6 +5,7 @@
 #include "core/date_settings.h"
 #include "core/date_text.h"
 #include "core/due_window.h"
+#include "date_input.h"
 #include "result.h"
 
 #include <optional>
@@ -33,11 +34,11 @@ struct TBreedingColumns {
     std::string_view Species, Bred, Until;
 };
 
-// What reading needs besides the texts: the settings, "today", and a memo of
+// What reading needs besides the texts: how dates are read, "today", and a memo of
 // the species names already matched (herds repeat a few names many times).
 class TBreedingReader {
 public:
-    TBreedingReader(core::TDateSettings settings, core::TDateTime today);
+    TBreedingReader(TDateInput dates, core::TDateTime today);
 
     // The breeding of the texts with its window, or every error they hold (Data,
     // with their columns). forCalendar: a window whose exclusive end falls after
@@ -47,12 +48,11 @@ public:
     TResult<TBreeding> Read(const TBreedingText &text, const TBreedingColumns &columns, bool forCalendar);
 
     core::TDateTime Today() const { return today_; }
-    const core::TDateSettings &Settings() const { return settings_; }
 
 private:
     const TResult<int> &Species(std::string_view text);
 
-    core::TDateSettings settings_;
+    TDateInput dates_;
     core::TDateTime today_;
     core::TClock clock_;
     struct THash {

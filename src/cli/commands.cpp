@@ -43,8 +43,21 @@ TStatus WriteStdout(std::string_view text) {
     return CommitAll({out->get()});
 }
 
+// How the run reads its dates: the settings' order, or --date-order's; dates: what messages call them.
+TDateInput Dates(const TEnvironment &environment, const std::optional<core::TPatternOrder> &order, std::string dates) {
+    TDateInput input = environment.Dates;
+    input.Dates = std::move(dates);
+    if (order) {
+        input.Order = *order;
+        input.OrderGiven = true;
+        input.Source = "--date-order " + std::string(DateOrderOption(*order));
+    }
+    return input;
+}
+
 // "Today": --today read like any date (two-number texts in the system's year), or the system's date.
-TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TEnvironment &environment) {
+TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TDateInput &dates,
+                               const TEnvironment &environment) {
     if (!text) {
         // The core reports a clock outside its years by EConvertError; here it becomes a value.
         try {
@@ -53,7 +66,9 @@ TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TEn
             return TError{TErrorKind::Failure, error.Message(), "today's date"};
         }
     }
-    TResult<core::TDateTime> today = ReadDate(*text, environment.Settings, environment.Clock);
+    TDateInput input = dates;
+    input.Dates = "the date";
+    TResult<core::TDateTime> today = ReadDate(*text, input, environment.Clock);
     if (!today)
         today.Errors().front().Column = "--today";
     return today;
@@ -167,10 +182,11 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         return UsageError("--csv and --ics - both name standard output");
     if (ics && !calendarToStdout && ics->SameAs(standardOutput))
         return UsageError("--ics names the file standard output goes to");
-    const TResult<core::TDateTime> today = Today(options.Today, environment);
+    const TDateInput dates = Dates(environment, options.DateOrder, "the date");
+    const TResult<core::TDateTime> today = Today(options.Today, dates, environment);
     if (!today)
         return today.Errors();
-    TBreedingReader reader(environment.Settings, *today);
+    TBreedingReader reader(dates, *today);
     const std::string until = options.Until.value_or("");
     const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until},
                                                     {"SPECIES", "BRED", "--until"}, options.Ics.has_value());
@@ -227,7 +243,8 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
         for (std::size_t k = i + 1; k < std::size(outputs); ++k)
             if (outputs[i].target && outputs[k].target && outputs[i].target->SameAs(*outputs[k].target))
                 return UsageError(std::string(outputs[i].option) + " and " + outputs[k].option + " name the same file");
-    const TResult<core::TDateTime> today = Today(options.Today, environment);
+    const TDateInput dates = Dates(environment, options.DateOrder, "the file");
+    const TResult<core::TDateTime> today = Today(options.Today, dates, environment);
     if (!today)
         return today.Errors();
     TResult<std::unique_ptr<TInput>> input = TInput::Open(options.Input);
@@ -252,7 +269,7 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     if (!opened)
         return opened;
 
-    TBreedingReader breedings(environment.Settings, *today);
+    TBreedingReader breedings(dates, *today);
     TErrorReport errors(stderr, name);
     THerdSource source = (*input)->Source();
     source.Read = [&out, read = std::move(source.Read)](char *buffer, std::size_t size) {

@@ -5,6 +5,7 @@
 
 #include "core/date_settings.h"
 #include "core/date_text.h"
+#include "date_input.h"
 
 #include <ctime>
 #include <optional>
@@ -14,7 +15,8 @@ namespace tovanel::cli {
 
 // What the commands take from the machine, fixed by tests.
 struct TEnvironment {
-    core::TDateSettings Settings;
+    core::TDateSettings Settings; // for the dates the commands write as text
+    TDateInput Dates;             // for the dates they read
     core::TClock Clock = core::SystemToday;
     std::time_t Now = 0; // the calendar's DTSTAMP
 };
@@ -23,6 +25,7 @@ struct TDueOptions {
     std::string Species, Bred;
     std::optional<std::string> Until, Today, Ics;
     std::optional<int> RemindDays;
+    std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool Csv = false;
 };
 
@@ -31,6 +34,7 @@ struct THerdOptions {
     std::string Output = "-";
     std::optional<std::string> Ics, Chart, Today;
     std::optional<int> RemindDays;
+    std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool SkipBad = false;
 };
 

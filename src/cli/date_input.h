@@ -1,21 +1,42 @@
 // Dates as the command line reads and writes them.
 #pragma once
 
+#include "core/date_settings.h"
 #include "core/date_text.h"
 #include "result.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tovanel::cli {
 
-// YYYY-MM-DD (ISO 8601) always; any other text as the window reads it, by
-// DateFromText under the settings, a two-number text in today's year.
-// Blanks around the text are ignored; a text that is no date is a Data error.
-// Example: ReadDate("2005-01-15", ...) and, month-first, ReadDate("01/15/2005", ...)
-// give DayNumber(2005, 1, 15); ReadDate("2005-02-30", ...) the error "'2005-02-30' is not a valid date".
-TResult<core::TDateTime> ReadDate(std::string_view text, const core::TDateSettings &settings,
-                                  const core::TClock &today);
+// How a run reads its dates: all of them in one order, never one guessed per date.
+struct TDateInput {
+    core::TPatternOrder Order = core::TPatternOrder::MonthDayYear;
+    char Separator = '/';             // the settings' date separator
+    bool OrderGiven = false;          // by --date-order: "/", "." and "-" split the numbers as well
+    std::string Source = "LC_TIME=C"; // where Order came from, for messages: "--date-order dmy"
+    std::string Dates = "the file";   // what a message calls the dates, as in "if the file is day-first"
+};
+
+// The date a text denotes, blanks around it ignored:
+// - a year of three or four digits first is year, month, day ("2025-09-01", "2025/9/1"), in any order;
+// - else two or three numbers in the input's order, split by its separator; two are in today's year;
+// - a year of one or two digits is the year with those last digits nearest today; of two such
+//   years 50 years away, the earlier;
+// - a time of day after the date ("T" or blanks, then H:MM or H:MM:SS) is that day.
+// A text that is no date is a Data error; one that reads as a date in another order is an
+// error of the whole input (WholeFile) that names the --date-order reading it.
+// Examples, month-first under LC_TIME=C with today in 2026: "2025-09-28T14:30", "9/28/25"
+// and "09/28/2025 00:00" give DayNumber(2025, 9, 28); "2005-02-30" the error
+// "'2005-02-30' is not a valid date"; "20/05/2025" the WholeFile error "'20/05/2025' is not a
+// month-first date (MM/DD/YYYY under LC_TIME=C); if the file is day-first, run with --date-order dmy".
+TResult<core::TDateTime> ReadDate(std::string_view text, const TDateInput &input, const core::TClock &today);
+
+// The names --date-order gives the orders: "dmy", "mdy" and "ymd".
+std::string_view DateOrderOption(core::TPatternOrder order);
+std::optional<core::TPatternOrder> DateOrderNamed(std::string_view name);
 
 // YYYY-MM-DD, with more digits after 9999. Example: IsoDate(DayNumber(2005, 1, 15)) == "2005-01-15".
 std::string IsoDate(core::TDateTime date);

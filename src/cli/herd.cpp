@@ -125,10 +125,19 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
                                      fieldOf(columns.Bred, record), fieldOf(columns.Until, record)};
             TResult<TBreeding> breeding = breedings.Read(text, breedingColumns, forCalendar);
             if (!breeding) {
+                bool wholeFile = false;
                 for (TError &e : breeding.Errors()) {
+                    wholeFile = wholeFile || e.WholeFile;
                     e.Line = record.Line;
                     errors.Add(std::move(e));
                 }
+                // The rows already read are no more trustworthy than this one: no file is
+                // written, and standard output, which has them already, says where it stops.
+                if (wholeFile)
+                    return streaming && counts.Rows > 0
+                               ? TError{TErrorKind::Data, "output stops before line " + std::to_string(record.Line) +
+                                                              ", no file replaced"}
+                               : nothingWritten;
                 bad = true;
             } else if (writing) {
                 for (THerdWriter *writer : writers)
@@ -145,15 +154,17 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
     }
     if (reader.Failed())
         return readFailure();
+    const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     if (counts.BadRows > 0 && !skipBad) {
         const std::string written =
             streaming && counts.Rows > 0
                 ? ": output stops before line " + std::to_string(firstBadLine) + ", no file replaced"
                 : ", nothing written";
-        return TError{TErrorKind::Data, std::to_string(counts.BadRows) +
-                                            (counts.BadRows == 1 ? " bad row" : " bad rows") + written +
-                                            " (--skip-bad writes the good ones)"};
+        return TError{TErrorKind::Data, badRows + written + " (--skip-bad writes the good ones)"};
     }
+    // An empty output in place of the one a job feeds on would look like success.
+    if (counts.BadRows > 0 && counts.Rows == 0)
+        return TError{TErrorKind::Data, badRows + " and no good one, nothing written"};
     for (THerdWriter *writer : writers)
         writer->Finish();
     return counts;

@@ -45,9 +45,10 @@ struct THerdCounts {
 // Reads the herd from source and hands each good row to the writers, reporting
 // each bad one to errors. Without skipBad, the first bad row stops the writing
 // (the reading goes on, to report every error) and the result is a Data error,
-// as it is for a bad header; a source that fails gives NoInput. streaming: a
-// writer's rows reach their reader as they are handed over (standard output),
-// so that the Data error says where they stop.
+// as it is for a bad header, for rows that are all bad even with skipBad, and at
+// once for an error of the whole file (a date in another order); a source that
+// fails gives NoInput. streaming: a writer's rows reach their reader as they are
+// handed over (standard output), so that the Data error says where they stop.
 TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
                               bool streaming, const std::vector<THerdWriter *> &writers, TErrorReport &errors);
 

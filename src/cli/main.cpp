@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "core/gestation_table.h"
 #include "core/text.h"
+#include "date_input.h"
 #include "exit_codes.h"
 #include "output_file.h"
 #include "settings/system_date_settings.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <optional>
 
 using namespace tovanel;
 
@@ -26,8 +28,16 @@ constexpr const char *kExitCodes = R"(Exit codes:
   73  an output cannot be created or written
   1   anything else)";
 
-constexpr const char *kDates = R"(Dates: YYYY-MM-DD, or as the window reads them under the same settings
-(LC_TIME and the [intl] section of ~/.config/tovanel/tovanel.ini), e.g. 01/15/2005.)";
+constexpr const char *kDates = R"(Dates: YYYY-MM-DD (also 2025-9-1 or 2025/09/01), or in the order of the
+settings: LC_TIME's date format, or the keys sDate (the separator, e.g. .) and
+sShortDate (the order, e.g. dd.MM.yyyy) in the [intl] section of
+~/.config/tovanel/tovanel.ini, e.g. 01/15/2005 under LC_TIME=C. --date-order
+dmy|mdy|ymd reads them day-, month- or year-first instead. Every date of a run
+is read in the same order. A time of day after a date is ignored. A two-digit
+year is the nearest with those digits: 25 is 2025, 98 is 1998 (in 2026).)";
+
+constexpr const char *kSpreadsheets = R"(Saving the file from LibreOffice or Excel, and the date forms read:
+the section "Spreadsheet files" in 'man tovanel-cli'.)";
 
 // CLI11 reads a number as C's strtol does, 014 as octal and 0x10 as hexadecimal;
 // a count of days is written in decimal, so leading zeros go before it reads one.
@@ -47,7 +57,7 @@ int Run(int argc, char **argv) {
     app.set_version_flag("--version", std::string("tovanel-cli ") + TOVANEL_VERSION, "Show the version and exit");
     app.set_help_flag("-h,--help", "Show this help and exit");
     app.require_subcommand(1);
-    app.footer(std::string(kDates) + "\n\n" + kExitCodes);
+    app.footer(std::string(kDates) + "\n\n" + kSpreadsheets + "\n\n" + kExitCodes);
 
     bool speciesCsv = false;
     CLI::App *species = app.add_subcommand("species", "The " + std::to_string(core::AnimalCount) +
@@ -55,9 +65,22 @@ int Run(int argc, char **argv) {
     species->add_flag("--csv", speciesCsv, "Write CSV instead of a table");
     species->footer(kExitCodes);
 
+    // --date-order's name becomes the order's number, as CLI11 reads an enumeration.
+    const CLI::Validator dateOrders(
+        [](std::string &name) {
+            const std::optional<core::TPatternOrder> order = cli::DateOrderNamed(name);
+            if (!order)
+                return "'" + name + "' is not dmy, mdy or ymd";
+            name = std::to_string(static_cast<int>(*order));
+            return std::string();
+        },
+        "");
+
     cli::TDueOptions due;
     CLI::App *dueCommand = app.add_subcommand("due", "One breeding: its due window and the days to it");
-    dueCommand->add_option("SPECIES", due.Species, "A species name, any case, or a unique start of one")
+    dueCommand
+        ->add_option("SPECIES", due.Species,
+                     "A species name, any case, a unique start of one, or a farm word (ewe, sow)")
         ->type_name("NAME")
         ->required();
     dueCommand->add_option("BRED", due.Bred, "The breeding date")->type_name("DATE")->required();
@@ -74,6 +97,10 @@ int Run(int argc, char **argv) {
         ->transform(kDecimal)
         ->check(CLI::Range(0, 3650))
         ->needs(dueIcs);
+    dueCommand
+        ->add_option("--date-order", due.DateOrder, "Read BRED, --until and --today in this order, not the settings'")
+        ->type_name("dmy|mdy|ymd")
+        ->transform(dateOrders);
     dueCommand->footer(std::string(kDates) + "\n\n" + kExitCodes);
 
     cli::THerdOptions herd;
@@ -90,13 +117,19 @@ int Run(int argc, char **argv) {
         ->needs(herdIcs);
     herdCommand->add_option("--chart", herd.Chart, "Also draw the due windows as an SVG chart")->type_name("OUT.svg");
     herdCommand->add_option("--today", herd.Today, "Count days from this date instead of today")->type_name("DATE");
-    herdCommand->add_flag("--skip-bad", herd.SkipBad, "Write the good rows, report the bad ones, exit 0");
+    herdCommand
+        ->add_option("--date-order", herd.DateOrder,
+                     "Read the file's dates and --today in this order, not the settings'")
+        ->type_name("dmy|mdy|ymd")
+        ->transform(dateOrders);
+    herdCommand->add_flag("--skip-bad", herd.SkipBad,
+                          "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are
 required, animal, bred_until and id (who the animal is in the calendar)
 optional, others pass through. Output: every input column, then earliest,
 latest, days_to_earliest, days_to_latest, status (upcoming, due, past).
 Comma or semicolon, as the header line has it.)") +
-                        "\n\n" + kDates + "\n\n" + kExitCodes);
+                        "\n\n" + kDates + "\n\n" + kSpreadsheets + "\n\n" + kExitCodes);
 
     try {
         app.parse(argc, argv);
@@ -117,7 +150,11 @@ Comma or semicolon, as the header line has it.)") +
     environment.Now = std::time(nullptr);
     if (*species)
         return cli::SpeciesCommand(speciesCsv);
-    environment.Settings = settings::ReadSystemDateSettings();
+    const settings::TSystemIntl intl = settings::ReadSystemIntl();
+    environment.Settings = core::SettingsFromIntl(intl.Intl);
+    environment.Dates = {.Order = core::PatternOrder(intl.Intl.sShortDate.value_or("")),
+                         .Separator = environment.Settings.Separator,
+                         .Source = intl.PatternSource};
     if (*dueCommand)
         return cli::DueCommand(due, environment);
     return cli::HerdCommand(herd, environment);

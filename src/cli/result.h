@@ -3,7 +3,7 @@
 // The command that ran it reports them and decides the exit code (ExitCode).
 //
 // Example:
-//   const TResult<core::TDateTime> bred = ReadDate("2005-02-30", settings, clock);
+//   const TResult<core::TDateTime> bred = ReadDate("2005-02-30", input, clock);
 //   if (!bred) -> bred.Errors()[0].Message == "'2005-02-30' is not a valid date"
 #pragma once
 
@@ -33,9 +33,10 @@ struct TError {
 
     TErrorKind Kind;
     std::string Message;
-    std::string Column;    // the column or argument it concerns, e.g. "bred", "--today"; may be empty
-    std::string File;      // empty: the command line
-    std::int64_t Line = 0; // in File, from 1
+    std::string Column;     // the column or argument it concerns, e.g. "bred", "--today"; may be empty
+    std::string File;       // empty: the command line
+    std::int64_t Line = 0;  // in File, from 1
+    bool WholeFile = false; // no row of the input can be trusted (its dates in another order): never skipped
 };
 
 // "FILE:LINE: COLUMN: MESSAGE" for an error in a file, "tovanel-cli: COLUMN: MESSAGE"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tovanel::cli {
@@ -54,6 +55,53 @@ std::string List(const std::vector<int> &positions) {
     return out;
 }
 
+// True when word is one of the whole words of name, ignoring case (words split by blanks, commas, hyphens, periods).
+bool NameHasWord(std::string_view name, std::string_view word) {
+    while (!name.empty()) {
+        const std::size_t end = std::min(name.find_first_of(" ,-."), name.size());
+        if (core::EqualsIgnoringAsciiCase(name.substr(0, end), word))
+            return true;
+        name.remove_prefix(std::min(end + 1, name.size()));
+    }
+    return false;
+}
+
+template <class Matches>
+std::vector<int> RowsWhere(Matches matches) {
+    std::vector<int> rows;
+    for (int p = 0; p < core::AnimalCount; ++p)
+        if (matches(core::Animals[static_cast<std::size_t>(p)].Name))
+            rows.push_back(p);
+    return rows;
+}
+
+// The row a farm word stands for, or the error that lists its rows; nothing
+// when the text is no farm word.
+std::optional<TResult<int>> FarmWord(std::string_view text) {
+    for (const core::TFarmWord &w : core::kFarmWords) {
+        if (!core::EqualsIgnoringAsciiCase(text, w.Word) && !core::EqualsIgnoringAsciiCase(text, w.Plural))
+            continue;
+        const std::vector<int> rows = RowsWhere([&w](std::string_view name) {
+            return core::FarmRowMatches(name, w.Rows[0]) || core::FarmRowMatches(name, w.Rows[1]);
+        });
+        if (rows.size() == 1)
+            return rows.front();
+        // One entry of several rows ("* Cattle") names their breeds, two entries their species.
+        std::string kind = "species", one = "species";
+        if (w.Rows[1].empty()) {
+            kind.clear();
+            for (const char c : w.Rows[0])
+                if (c != '*' && c != ',' && c != ' ')
+                    kind += AsciiLower(c);
+            kind += " breeds";
+            one = "breed";
+        }
+        return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) + " " + kind + ": " + List(rows) +
+                         "; name the " + one);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TResult<int> FindSpecies(std::string_view text) {
@@ -69,10 +117,18 @@ TResult<int> FindSpecies(std::string_view text) {
         if (name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text))
             prefixed.push_back(p);
     }
+    if (std::optional<TResult<int>> farm = FarmWord(text))
+        return std::move(*farm);
     if (prefixed.size() == 1)
         return prefixed.front();
     if (!prefixed.empty())
         return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(prefixed));
+    // A word of a name: "bear", "swiss".
+    const std::vector<int> worded = RowsWhere([text](std::string_view name) { return NameHasWord(name, text); });
+    if (worded.size() == 1)
+        return worded.front();
+    if (!worded.empty())
+        return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(worded));
 
     // A typing slip counts against the whole name or against its start as long as the text.
     // The distance is at least the difference in length: a text that much longer than

@@ -81,6 +81,54 @@ inline constexpr TAnimal kAnimalRows[] = {
 // The number of rows: the table's positions are 0 to AnimalCount - 1.
 inline constexpr int AnimalCount = int(std::size(kAnimalRows));
 
+// The words breeders use for their animals, with the rows they stand for. Each of
+// Rows is a row's whole name, or with "*" at its start or end the end or the start
+// of the names of several ("* Cattle": the ten cattle breeds). Words and plurals
+// in lower case; the front ends that find a species by a typed name look here
+// after the names themselves. Example: "ewe" stands for Sheep, "cow" for the cattle breeds.
+struct TFarmWord {
+    std::string_view Word, Plural;
+    std::array<std::string_view, 2> Rows; // the second may be empty
+};
+
+inline constexpr TFarmWord kFarmWords[] = {
+    {"cow", "cows", {"* Cattle"}},
+    {"bull", "bulls", {"* Cattle"}},
+    {"heifer", "heifers", {"* Cattle"}},
+    {"steer", "steers", {"* Cattle"}},
+    {"calf", "calves", {"* Cattle"}},
+    {"cattle", "cattle", {"* Cattle"}},
+    {"ewe", "ewes", {"Sheep"}},
+    {"ram", "rams", {"Sheep"}},
+    {"lamb", "lambs", {"Sheep"}},
+    {"sow", "sows", {"Pig"}},
+    {"gilt", "gilts", {"Pig"}},
+    {"boar", "boars", {"Pig"}},
+    {"hog", "hogs", {"Pig"}},
+    {"swine", "swine", {"Pig"}},
+    {"mare", "mares", {"Horse, *"}},
+    {"stallion", "stallions", {"Horse, *"}},
+    {"foal", "foals", {"Horse, *"}},
+    {"bitch", "bitches", {"Dog"}},
+    {"queen", "queens", {"Cat"}},
+    {"donkey", "donkeys", {"Ass"}},
+    {"jenny", "jennies", {"Ass"}},
+    {"nanny", "nannies", {"Goat"}},
+    {"billy", "billies", {"Goat"}},
+    {"doe", "does", {"Goat", "Rabbit"}},
+    {"buck", "bucks", {"Goat", "Rabbit"}},
+};
+
+// True when a row's name is one that an entry of TFarmWord::Rows stands for.
+// Example: FarmRowMatches("Angus Cattle", "* Cattle") == true, FarmRowMatches("Guinea Pig", "Pig") == false.
+constexpr bool FarmRowMatches(std::string_view name, std::string_view rows) {
+    if (rows.starts_with('*'))
+        return name.ends_with(rows.substr(1));
+    if (rows.ends_with('*'))
+        return name.starts_with(rows.substr(0, rows.size() - 1));
+    return !rows.empty() && name == rows;
+}
+
 // The table, in the order of the species list; empty until InitAnimals.
 // Example: after InitAnimals(), Animals[9].Name == "Cat", Animals[9].MinDays == 59.
 extern std::array<TAnimal, AnimalCount> Animals;

@@ -68,19 +68,27 @@ std::optional<std::string> ReadSettingsFile(const std::filesystem::path &path) {
     return text;
 }
 
-core::TDateSettings ReadSystemDateSettings() {
+TSystemIntl ReadSystemIntl() {
     // Only the date format is wanted; the rest of the locale stays as the process has it.
     const char *previous = std::setlocale(LC_TIME, nullptr);
     const std::string saved = previous ? previous : "C";
     std::setlocale(LC_TIME, "");
     const core::TIntlValues fromLocale = core::IntlFromCFormat(nl_langinfo(D_FMT));
+    const char *locale = std::setlocale(LC_TIME, nullptr);
+    TSystemIntl system{{}, std::string("LC_TIME=") + (locale ? locale : "C")};
     std::setlocale(LC_TIME, saved.c_str());
 
     core::TIntlValues fromFile;
     if (const auto path = IntlFilePath())
-        if (const auto text = ReadSettingsFile(*path))
+        if (const auto text = ReadSettingsFile(*path)) {
             fromFile = core::IntlFromIni(*text);
-    return core::SettingsFromIntl(core::Overlay(fromLocale, fromFile));
+            if (fromFile.sShortDate)
+                system.PatternSource = "sShortDate=" + *fromFile.sShortDate + " in " + path->string();
+        }
+    system.Intl = core::Overlay(fromLocale, fromFile);
+    return system;
 }
+
+core::TDateSettings ReadSystemDateSettings() { return core::SettingsFromIntl(ReadSystemIntl().Intl); }
 
 } // namespace tovanel::settings

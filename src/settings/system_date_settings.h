@@ -21,9 +21,18 @@ std::optional<std::filesystem::path> IntlFilePath();
 // Never blocks on a FIFO. Example: ReadSettingsFile("/dev/zero") == std::nullopt.
 std::optional<std::string> ReadSettingsFile(const std::filesystem::path &path);
 
-// The date settings of this machine: the locale's LC_TIME date format, then each
+// The [intl] keys of this machine: the locale's LC_TIME date format, then each
 // key of the override file's [intl] section. A missing or unreadable file, or a
-// missing key, leaves what came before. Example: with LC_TIME=C and no file, {'/', MonthDayYear}.
+// missing key, leaves what came before.
+struct TSystemIntl {
+    core::TIntlValues Intl;
+    std::string PatternSource; // where sShortDate came from, for messages: "LC_TIME=de_DE.UTF-8",
+                               // or "sShortDate=dd.MM.yyyy in /home/ann/.config/tovanel/tovanel.ini"
+};
+// Example: with LC_TIME=C and no file, {{"/", "MM/dd/yy"}, "LC_TIME=C"}.
+TSystemIntl ReadSystemIntl();
+
+// The date settings of those keys. Example: with LC_TIME=C and no file, {'/', MonthDayYear}.
 core::TDateSettings ReadSystemDateSettings();
 
 } // namespace tovanel::settings

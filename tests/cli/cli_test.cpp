@@ -92,11 +92,38 @@ TEST(CliDue, CommandLines) {
     Check({
         {"iso date", {"due", "cat", "2005-01-15", "--today", "2005-03-03"}, cat, "", 0},
         {"local date month-first", {"due", "Cat", "01/15/2005", "--today", "2005-03-03"}, cat, "", 0},
-        {"short year by the 1900 rule",
-         {"due", "cat", "01/15/05", "--today", "1905-03-03"},
-         "Cat: due 03/15/1905 to 03/24/1905, in 12 to 21 days\n",
+        {"two-digit year nearest today: this century",
+         {"due", "cat", "01/15/25", "--today", "2026-03-03"},
+         "Cat: due 03/15/2025 to 03/24/2025, 353 to 344 days ago\n",
          "",
          0},
+        {"two-digit year nearest today: the last century",
+         {"due", "cat", "12/01/98", "--today", "2026-03-03"},
+         "Cat: due 01/29/1999 to 02/07/1999, 9895 to 9886 days ago\n",
+         "",
+         0},
+        {"two-digit year nearest today: the next century",
+         {"due", "cat", "01/15/05", "--today", "2090-01-01"},
+         "Cat: due 03/15/2105 to 03/24/2105, in 5551 to 5560 days\n",
+         "",
+         0},
+        {"two-digit year 50 years either way: the earlier",
+         {"due", "cat", "01/15/76", "--today", "2026-01-15"},
+         "Cat: due 03/14/1976 to 03/23/1976, 18204 to 18195 days ago\n",
+         "",
+         0},
+        {"year-first with slashes and a time of day",
+         {"due", "cat", "2005/1/15 14:30", "--today", "2005-03-03"},
+         cat,
+         "",
+         0},
+        {"date order given", {"due", "cat", "15.01.2005", "--date-order", "dmy", "--today", "3/3/2005"}, cat, "", 0},
+        {"date order given: not the settings'",
+         {"due", "cat", "01/15/2005", "--date-order", "dmy"},
+         "",
+         "tovanel-cli: BRED: '01/15/2005' is not a day-first date (DD/MM/YYYY under --date-order dmy); if the date "
+         "is month-first, run with --date-order mdy\n",
+         65},
         {"two numbers in today's year", {"due", "cat", "1/15", "--today", "2005-03-03"}, cat, "", 0},
         {"whole name any case",
          {"due", "holstein cattle", "2005-01-15", "--today", "2005-01-15"},
@@ -172,10 +199,18 @@ TEST(CliDue, CommandLines) {
         {"day-first settings reject month-first",
          {"due", "cat", "01.15.2005", "--today", "2005-03-03"},
          "",
-         "tovanel-cli: BRED: '01.15.2005' is not a valid date\n",
+         "tovanel-cli: BRED: '01.15.2005' is not a day-first date (DD.MM.YYYY under sShortDate=dd.MM.yyyy in "
+         "{dir}/config/tovanel/tovanel.ini); if the date is month-first, run with --date-order mdy\n",
          65,
          "",
          kDayFirst},
+        {"year-first settings read year-first, write month-first",
+         {"due", "cat", "05-01-15", "--today", "2005-03-03"},
+         "Cat: due 03-15-2005 to 03-24-2005, in 12 to 21 days\n",
+         "",
+         0,
+         "",
+         "[intl]\nsDate=-\nsShortDate=yy-MM-dd\n"},
         {"Cat is Cat, not ambiguous", {"due", "CAT", "2005-01-15", "--today", "2005-03-03"}, cat, "", 0},
         {"ambiguous prefix",
          {"due", "Horse", "2005-01-15"},
@@ -192,6 +227,18 @@ TEST(CliDue, CommandLines) {
          "",
          "tovanel-cli: SPECIES: unknown species 'Holstien'; closest: 'Holstein Cattle'\n",
          65},
+        {"farm word for several breeds",
+         {"due", "cow", "2005-01-15"},
+         "",
+         "tovanel-cli: SPECIES: 'cow' is one of 10 cattle breeds: 'Angus Cattle', 'Ayrshire Cattle', 'Brown Swiss "
+         "Cattle', 'Charolais Cattle', 'Guernsey Cattle', 'Hereford Cattle', 'Holstein Cattle', 'Jersey Cattle', "
+         "'Shorthorn Cattle', 'Simmental Cattle'; name the breed\n",
+         65},
+        {"farm word for one species",
+         {"due", "ewes", "2005-01-15", "--today", "2005-01-15"},
+         "Sheep: due 06/12/2005, in 148 days\n",
+         "",
+         0},
         {"unknown far from all",
          {"due", "Zebra", "2005-01-15"},
          "",
@@ -307,6 +354,8 @@ TEST(CliHerd, CommandLines) {
     for (int i = 0; i < 35; ++i)
         shownSpecies += "\xC3\xA4";
     const std::vector<std::string> herd{"herd", "-", "--today", "2005-03-03"};
+    // Read month-first, the second row is 1 December; the third is no month-first date.
+    const std::string dayFirstFile = "species,bred\ncat,31/02/2005\ncat,12/01/2005\ncat,20/01/2005\n";
     const auto with = [&herd](std::vector<std::string> more) {
         std::vector<std::string> args = herd;
         args.insert(args.end(), more.begin(), more.end());
@@ -338,6 +387,34 @@ TEST(CliHerd, CommandLines) {
          "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
          "cat,15.01.2005,2005-03-15,2005-03-24,12,21,upcoming\n",
          "", 0, "species,bred\ncat,15.01.2005\n", kDayFirst},
+        {"dates as spreadsheets write them", herd,
+         "species,bred,bred_until,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,01/15/05 0:00,,2005-03-15,2005-03-24,12,21,upcoming\n"
+         "cat,2005-01-15T14:30,2005-01-16 00:00:00,2005-03-15,2005-03-25,12,22,upcoming\n"
+         "cat,2005-1-15,2005/01/17,2005-03-15,2005-03-26,12,23,upcoming\n",
+         "", 0,
+         "species,bred,bred_until\ncat,01/15/05 0:00,\ncat,2005-01-15T14:30,2005-01-16 00:00:00\n"
+         "cat,2005-1-15,2005/01/17\n"},
+        {"day-first time of day under day-first settings", herd,
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,15.01.2005 00:00,2005-03-15,2005-03-24,12,21,upcoming\n",
+         "", 0, "species,bred\ncat,15.01.2005 00:00\n", kDayFirst},
+        {"day-first file under month-first settings", with({"--skip-bad"}), "",
+         "<stdin>:2: bred: '31/02/2005' is not a valid date\n"
+         "<stdin>:4: bred: '20/01/2005' is not a month-first date (MM/DD/YYYY under LC_TIME=C); if the file is "
+         "day-first, run with --date-order dmy\n"
+         "tovanel-cli: nothing written\n",
+         65, dayFirstFile},
+        {"day-first file with its date order", with({"--date-order", "dmy"}),
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,12/01/2005,2005-03-12,2005-03-21,9,18,upcoming\n"
+         "cat,20/01/2005,2005-03-20,2005-03-29,17,26,upcoming\n"
+         "cat,15.01.05,2005-03-15,2005-03-24,12,21,upcoming\n",
+         "", 0, "species,bred\ncat,12/01/2005\ncat,20/01/2005\ncat,15.01.05\n"},
+        {"every row bad even with skip-bad", with({"--skip-bad"}), "",
+         "<stdin>:2: bred: 'x' is not a valid date\n<stdin>:3: species: unknown species 'zebra'; 'tovanel-cli "
+         "species' lists all 55\ntovanel-cli: 2 bad rows and no good one, nothing written\n",
+         65, "species,bred\ncat,x\nzebra,2005-01-15\n"},
         {"every bad row reported", herd, "",
          "<stdin>:2: bred_until: 2005-01-01 is before the breeding date 2005-01-15\n"
          "<stdin>:3: species: unknown species 'zebra'; 'tovanel-cli species' lists all 55\n"

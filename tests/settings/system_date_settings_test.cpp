@@ -43,6 +43,19 @@ TEST_F(SystemDateSettings, FileOverridesKeyByKey) {
     EXPECT_EQ(ReadSystemDateSettings(), (TDateSettings{'.', TDateOrder::DayMonthYear}));
 }
 
+// Messages name where the order came from: the locale, or the file's key.
+TEST_F(SystemDateSettings, TheKeysAndWhereThePatternCameFrom) {
+    TSystemIntl intl = ReadSystemIntl();
+    EXPECT_EQ(intl.Intl, (core::TIntlValues{"/", "MM/dd/yy"}));
+    EXPECT_EQ(intl.PatternSource, "LC_TIME=C");
+    WriteIni("[intl]\nsDate=.\n");
+    EXPECT_EQ(ReadSystemIntl().PatternSource, "LC_TIME=C");
+    WriteIni("[intl]\nsShortDate=yyyy-MM-dd\n");
+    intl = ReadSystemIntl();
+    EXPECT_EQ(intl.Intl, (core::TIntlValues{"/", "yyyy-MM-dd"}));
+    EXPECT_EQ(intl.PatternSource, "sShortDate=yyyy-MM-dd in " + Ini().string());
+}
+
 TEST_F(SystemDateSettings, FollowsASymlinkToARegularFile) {
     std::ofstream(home_ / "real.ini") << "[intl]\nsDate=.\n";
     fs::create_symlink(home_ / "real.ini", Ini());
