@@ -43,12 +43,13 @@ TResult<TBreeding> TBreedingReader::Read(const TBreedingText &text, const TBreed
     const TResult<int> &species = Species(text.Species);
     if (!species)
         add(columns.Species, species.Errors().front());
-    const TResult<core::TDateTime> bred = ReadDate(text.Bred, dates_, clock_);
+    TOrderSign order;
+    const TResult<core::TDateTime> bred = ReadDate(text.Bred, dates_, clock_, &order);
     if (!bred)
         add(columns.Bred, bred.Errors().front());
     std::optional<core::TDateTime> until;
     if (!core::TrimBlanks(text.Until).empty()) {
-        const TResult<core::TDateTime> last = ReadDate(text.Until, dates_, clock_);
+        const TResult<core::TDateTime> last = ReadDate(text.Until, dates_, clock_, &order);
         if (!last)
             add(columns.Until, last.Errors().front());
         else if (bred && *last < *bred)
@@ -68,6 +69,7 @@ TResult<TBreeding> TBreedingReader::Read(const TBreedingText &text, const TBreed
     breeding.Species = *species;
     breeding.Bred = *bred;
     breeding.Until = until;
+    breeding.Order = order;
     breeding.Window = core::DueWindow(*species, *bred, until, today_);
     if (forCalendar && breeding.Window.Latest + 1 > kCalendarEnd)
         result = TError{TErrorKind::Data,

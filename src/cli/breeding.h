@@ -22,6 +22,7 @@ struct TBreeding {
     core::TDateTime Bred = 0;
     std::optional<core::TDateTime> Until; // the last day with the male, for pasture breeding
     core::TDueWindow Window;
+    TOrderSign Order; // what its dates say of the input's date order
 };
 
 // The texts a breeding is read from.

@@ -157,15 +157,26 @@ std::string Form(const TOrderName &order, char separator) {
 
 } // namespace
 
-TResult<core::TDateTime> ReadDate(std::string_view text, const TDateInput &input, const core::TClock &today) {
+TResult<core::TDateTime> ReadDate(std::string_view text, const TDateInput &input, const core::TClock &today,
+                                  TOrderSign *sign) {
     text = core::TrimBlanks(text);
     if (text.empty())
         return TError{TErrorKind::Data, "empty"};
     const std::optional<TDateParts> parts = Parts(text);
     if (!parts)
         return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
-    if (const auto day = DayOf(*parts, input.Order, input.Separator, input.OrderGiven, today))
+    if (const auto day = DayOf(*parts, input.Order, input.Separator, input.OrderGiven, today)) {
+        if (sign && !input.OrderGiven && parts->Numbers[0].Digits < 3) {
+            bool otherDay = false;
+            for (const TOrderName &other : kOrders)
+                if (other.Order != input.Order) {
+                    const auto read = DayOf(*parts, other.Order, input.Separator, true, today);
+                    otherDay = otherDay || (read && *read != *day);
+                }
+            (otherDay ? sign->Open : sign->Shown) = true;
+        }
         return *day;
+    }
     std::string fixes;
     for (const TOrderName &other : kOrders)
         if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today))

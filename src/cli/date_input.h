@@ -32,7 +32,17 @@ struct TDateInput {
 // and "09/28/2025 00:00" give DayNumber(2025, 9, 28); "2005-02-30" the error
 // "'2005-02-30' is not a valid date"; "20/05/2025" the WholeFile error "'20/05/2025' is not a
 // month-first date (MM/DD/YYYY under LC_TIME=C); if the file is day-first, run with --date-order dmy".
-TResult<core::TDateTime> ReadDate(std::string_view text, const TDateInput &input, const core::TClock &today);
+// sign, when given, tells what a date read says of the input's order (see TOrderSign).
+TResult<core::TDateTime> ReadDate(std::string_view text, const TDateInput &input, const core::TClock &today,
+                                  struct TOrderSign *sign = nullptr);
+
+// What the dates read so far say of the order of an input that --date-order did not name:
+// a date that another order reads as another day (12/01/2005) leaves it Open; one that only
+// the input's order reads (12/20/2005) Shows it; a year-first date says nothing.
+struct TOrderSign {
+    bool Open = false;
+    bool Shown = false;
+};
 
 // The names --date-order gives the orders: "dmy", "mdy" and "ymd".
 std::string_view DateOrderOption(core::TPatternOrder order);

@@ -108,6 +108,27 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
     TCsvRecord record;
     bool writing = true;
     std::int64_t firstBadLine = 0;
+    // Rows whose dates another order reads as other days wait until a date shows the
+    // order or the input ends, so that a file found to be in another order has no
+    // row written in the wrong one.
+    std::vector<TCsvRecord> waiting;
+    bool orderShown = false;
+    const auto textOf = [&](const TCsvRecord &r) {
+        return TBreedingText{fieldOf(columns.Animal, r), fieldOf(columns.Species, r), fieldOf(columns.Bred, r),
+                             fieldOf(columns.Until, r)};
+    };
+    const auto write = [&](const TCsvRecord &r, const TBreeding &breeding) {
+        for (THerdWriter *writer : writers)
+            writer->Row({r, breeding});
+        ++counts.Rows;
+    };
+    const auto writeWaiting = [&] {
+        for (const TCsvRecord &r : waiting)
+            write(r, *breedings.Read(textOf(r), breedingColumns, forCalendar)); // read well before
+        waiting.clear();
+    };
+    // The first line no row was written from, once writing stops.
+    const auto stopsBefore = [&](std::int64_t line) { return waiting.empty() ? line : waiting.front().Line; };
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
@@ -121,9 +142,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
                                      ", the header has " + std::to_string(names.size())));
             bad = true;
         } else {
-            const TBreedingText text{fieldOf(columns.Animal, record), fieldOf(columns.Species, record),
-                                     fieldOf(columns.Bred, record), fieldOf(columns.Until, record)};
-            TResult<TBreeding> breeding = breedings.Read(text, breedingColumns, forCalendar);
+            TResult<TBreeding> breeding = breedings.Read(textOf(record), breedingColumns, forCalendar);
             if (!breeding) {
                 bool wholeFile = false;
                 for (TError &e : breeding.Errors()) {
@@ -135,14 +154,20 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
                 // written, and standard output, which has them already, says where it stops.
                 if (wholeFile)
                     return streaming && counts.Rows > 0
-                               ? TError{TErrorKind::Data, "output stops before line " + std::to_string(record.Line) +
+                               ? TError{TErrorKind::Data, "output stops before line " +
+                                                              std::to_string(stopsBefore(record.Line)) +
                                                               ", no file replaced"}
                                : nothingWritten;
                 bad = true;
             } else if (writing) {
-                for (THerdWriter *writer : writers)
-                    writer->Row({record, *breeding});
-                ++counts.Rows;
+                if (breeding->Order.Shown && !orderShown) {
+                    orderShown = true;
+                    writeWaiting();
+                }
+                if (breeding->Order.Open && !orderShown)
+                    waiting.push_back(record);
+                else
+                    write(record, *breeding);
             }
         }
         if (bad) {
@@ -158,10 +183,11 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
     if (counts.BadRows > 0 && !skipBad) {
         const std::string written =
             streaming && counts.Rows > 0
-                ? ": output stops before line " + std::to_string(firstBadLine) + ", no file replaced"
+                ? ": output stops before line " + std::to_string(stopsBefore(firstBadLine)) + ", no file replaced"
                 : ", nothing written";
         return TError{TErrorKind::Data, badRows + written + " (--skip-bad writes the good ones)"};
     }
+    writeWaiting();
     // An empty output in place of the one a job feeds on would look like success.
     if (counts.BadRows > 0 && counts.Rows == 0)
         return TError{TErrorKind::Data, badRows + " and no good one, nothing written"};

@@ -405,6 +405,13 @@ TEST(CliHerd, CommandLines) {
          "day-first, run with --date-order dmy\n"
          "tovanel-cli: nothing written\n",
          65, dayFirstFile},
+        // 12/01 reads both ways, so it waits for 01/20, which reads only month-first.
+        {"rows that read both ways wait for a date that shows the order", with({}),
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,12/01/2005,2006-01-29,2006-02-07,332,341,upcoming\n"
+         "cat,01/20/2005,2005-03-20,2005-03-29,17,26,upcoming\n"
+         "cat,02/03/2005,2005-04-03,2005-04-12,31,40,upcoming\n",
+         "", 0, "species,bred\ncat,12/01/2005\ncat,01/20/2005\ncat,02/03/2005\n"},
         {"day-first file with its date order", with({"--date-order", "dmy"}),
          "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
          "cat,12/01/2005,2005-03-12,2005-03-21,9,18,upcoming\n"
