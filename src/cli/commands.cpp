@@ -10,6 +10,7 @@
 #include "herd.h"
 #include "herd_csv_writer.h"
 #include "output_file.h"
+#include "text_decoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -247,6 +248,12 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     const TResult<core::TDateTime> today = Today(options.Today, dates, environment);
     if (!today)
         return today.Errors();
+    TResult<std::vector<TColumnChoice>> columns = ColumnChoices(options.Columns);
+    if (!columns)
+        return columns.Errors();
+    if (!options.Encoding.empty())
+        if (const auto decoder = TTextDecoder::Open(options.Encoding); !decoder)
+            return decoder.Errors();
     TResult<std::unique_ptr<TInput>> input = TInput::Open(options.Input);
     if (!input)
         return input.Errors();
@@ -277,7 +284,8 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
         return read(buffer, size);
     };
     const TResult<THerdCounts> counts =
-        ReadHerd(source, breedings, options.Ics.has_value(), options.SkipBad, out.AnyStreams(), out.Writers(), errors);
+        ReadHerd(source, {std::move(*columns), options.Encoding}, breedings, options.Ics.has_value(), options.SkipBad,
+                 out.AnyStreams(), out.Writers(), errors);
     errors.Finish();
     if (!counts) {
         std::vector<TError> failed = counts.Errors();

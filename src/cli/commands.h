@@ -10,6 +10,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tovanel::cli {
 
@@ -36,6 +37,8 @@ struct THerdOptions {
     std::optional<int> RemindDays;
     std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool SkipBad = false;
+    std::vector<std::string> Columns; // --column ROLE=NAME
+    std::string Encoding;             // empty: UTF-8
 };
 
 int SpeciesCommand(bool csv);

@@ -2,6 +2,9 @@
 
 #include "core/text.h"
 
+#include "text_decoder.h"
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -14,8 +17,20 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 } // namespace
 
-TCsvReader::TCsvReader(TSource source, std::optional<char> delimiter)
-    : source_(std::move(source)), delimiter_(delimiter), buffer_(kBufferBytes) {}
+TCsvReader::TCsvReader(TSource source, TOptions options)
+    : source_(std::move(source)), delimiter_(options.Delimiter), fits_(std::move(options.Fits)),
+      encoding_(std::move(options.Encoding)), buffer_(kBufferBytes) {}
+
+TCsvReader::~TCsvReader() = default;
+
+const std::string &TCsvReader::Encoding() const {
+    static const std::string utf8;
+    return decoder_ ? decoder_->Name() : utf8;
+}
+
+inline std::ptrdiff_t TCsvReader::Read(char *buffer, std::size_t size) {
+    return decoder_ ? decoder_->Read(source_, buffer, size) : source_(buffer, size);
+}
 
 inline bool TCsvReader::Fill() {
     if (pos_ < end_)
@@ -23,7 +38,7 @@ inline bool TCsvReader::Fill() {
     if (sourceDone_)
         return false;
     pos_ = end_ = 0;
-    const std::ptrdiff_t got = source_(buffer_.data(), buffer_.size());
+    const std::ptrdiff_t got = Read(buffer_.data(), buffer_.size());
     if (got <= 0) {
         sourceDone_ = true;
         failed_ = got < 0;
@@ -33,49 +48,148 @@ inline bool TCsvReader::Fill() {
     return true;
 }
 
-// Reads ahead as far as the first line's end (or a full buffer), to take the
-// byte order mark and decide the delimiter before the first record.
-void TCsvReader::Start() {
-    started_ = true;
-    std::size_t commas = 0, semicolons = 0, scanned = 0;
-    bool quoted = false, lineEnd = false;
-    while (!lineEnd && end_ < buffer_.size() && !sourceDone_) {
-        const std::ptrdiff_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
-        if (got <= 0) {
-            sourceDone_ = true;
-            failed_ = got < 0;
-            break;
-        }
-        end_ += static_cast<std::size_t>(got);
-        if (!bom_ && scanned == 0 && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
-            bom_ = true;
-            pos_ = scanned = 3;
-        }
-        if (scanned == 0 && end_ < 3 && !sourceDone_)
-            continue; // too little yet to tell a byte order mark
-        for (; scanned < end_ && !lineEnd; ++scanned) {
-            const char c = buffer_[scanned];
+// More behind what the buffer holds, as long as it has room; false when nothing came.
+bool TCsvReader::ReadMore() {
+    if (sourceDone_ || buffer_.size() - end_ < 4) // the decoder writes up to 4 bytes at once
+        return false;
+    const std::ptrdiff_t got = Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (got <= 0) {
+        sourceDone_ = true;
+        failed_ = got < 0;
+        return false;
+    }
+    end_ += static_cast<std::size_t>(got);
+    return true;
+}
+
+// Where the line that starts at from ends: its first CR or LF outside quotes,
+// read ahead for, or the end of what the buffer can hold.
+std::size_t TCsvReader::FindLineEnd(std::size_t from) {
+    bool quoted = false;
+    std::size_t at = from;
+    for (;;) {
+        for (; at < end_; ++at) {
+            const char c = buffer_[at];
             if (c == '"')
                 quoted = !quoted;
-            else if (quoted)
-                continue;
-            else if (c == '\n')
-                lineEnd = true;
-            else if (c == ',')
-                ++commas;
-            else if (c == ';')
-                ++semicolons;
+            else if (!quoted && (c == '\n' || c == '\r'))
+                return at;
+        }
+        if (!ReadMore())
+            return end_;
+    }
+}
+
+namespace {
+
+// A line split at the delimiter, quotes taken off: for choosing the delimiter only.
+std::vector<std::string> SplitLine(std::string_view line, char delimiter) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back().push_back(line[++i]);
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == delimiter && !quoted)
+            fields.emplace_back();
+        else
+            fields.back().push_back(c);
+    }
+    return fields;
+}
+
+} // namespace
+
+void TCsvReader::ChooseDelimiter(std::string_view line) {
+    constexpr char kCandidates[] = {',', ';', '\t'};
+    if (fits_) {
+        for (const char c : kCandidates) // each asked, so that the reader of the file can tell when two fit
+            if (fits_(SplitLine(line, c), c) && !delimiter_)
+                delimiter_ = c;
+        if (delimiter_)
+            return;
+    }
+    std::size_t counts[std::size(kCandidates)] = {};
+    bool quoted = false;
+    for (const char c : line) {
+        quoted = quoted != (c == '"');
+        for (std::size_t k = 0; k < std::size(kCandidates); ++k)
+            counts[k] += !quoted && c == kCandidates[k];
+    }
+    delimiter_ = kCandidates[std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts)];
+}
+
+// Reads ahead before the first record: the byte order mark, which sets the
+// encoding, then the first lines, for the line end, a "sep=" line and the delimiter.
+void TCsvReader::Start() {
+    started_ = true;
+    while (end_ < 3 && ReadMore()) {
+    }
+    const std::string_view head(buffer_.data(), end_);
+    std::string encoding = encoding_;
+    if (head.starts_with("\xEF\xBB\xBF")) {
+        bom_ = true; // a byte order mark tells the encoding, whatever was named
+        pos_ = 3;
+        encoding.clear();
+    } else if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+        bom_ = true;
+        pos_ = 2;
+        encoding = head[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE";
+    }
+    if (!encoding.empty()) {
+        TResult<std::unique_ptr<TTextDecoder>> decoder = TTextDecoder::Open(encoding, bom_ ? 2 : 1);
+        if (decoder) { // the named encoding was checked before, and iconv always has UTF-16
+            decoder_ = std::move(*decoder);
+            decoder_->Unread(buffer_.data() + pos_, end_ - pos_, sourceDone_ && !failed_);
+            pos_ = end_ = 0;
+            sourceDone_ = failed_;
+            notText_ = "not " + encoding + " text";
         }
     }
+
+    std::size_t lineStart = pos_;
+    std::size_t lineEnd = FindLineEnd(lineStart);
+    if (lineEnd < end_ && buffer_[lineEnd] == '\r') {
+        while (lineEnd + 1 == end_ && ReadMore()) {
+        }
+        if (lineEnd + 1 == end_ || buffer_[lineEnd + 1] != '\n')
+            lineEnd_ = '\r'; // old Mac line ends
+    }
+    const auto nextLine = [&] { // after a line that has its end
+        lineStart = lineEnd + 1;
+        if (lineEnd_ == '\n' && buffer_[lineEnd] == '\r' && lineStart < end_ && buffer_[lineStart] == '\n')
+            ++lineStart;
+        lineEnd = FindLineEnd(lineStart);
+    };
+    std::string_view line(buffer_.data() + lineStart, lineEnd - lineStart);
+    if (!delimiter_ && line.size() >= 5 && line.starts_with("sep=") && line[4] != '"' &&
+        line.find_first_not_of(line[4], 4) == std::string_view::npos) { // "sep=;", or "sep=;;;" from a spreadsheet
+        delimiter_ = line[4];
+        sepLine_ = true;
+        line_ = 2;
+        if (lineEnd < end_) {
+            nextLine();
+            pos_ = lineStart;
+        } else {
+            pos_ = end_;
+        }
+    }
+    // Lines that cleared cells leave, delimiters only, tell nothing.
+    while (!delimiter_ && lineEnd < end_ && line.find_first_not_of(",;\t") == std::string_view::npos) {
+        nextLine();
+        line = std::string_view(buffer_.data() + lineStart, lineEnd - lineStart);
+    }
     if (!delimiter_)
-        delimiter_ = semicolons > commas ? ';' : ',';
-    for (const char c : {*delimiter_, '\n', '\0'})
+        ChooseDelimiter(line);
+    for (const char c : {*delimiter_, lineEnd_, '\0'})
         stopsUnquoted_[static_cast<unsigned char>(c)] = true;
-    for (const char c : {'"', '\n', '\0'})
+    for (const char c : {'"', lineEnd_, '\0'})
         stopsQuoted_[static_cast<unsigned char>(c)] = true;
 }
 
-void TCsvReader::SetError(TCsvRecord &record, const char *message) const {
+void TCsvReader::SetError(TCsvRecord &record, std::string_view message) const {
     if (record.Error.empty()) {
         record.Error = message;
         record.ErrorField = record.Count;
@@ -117,8 +231,10 @@ inline void TCsvReader::AppendRun(TCsvRecord &record, std::string &field, const 
 }
 
 inline void TCsvReader::EndField(TCsvRecord &record, const std::string &field) {
-    if (record.Error.empty() && !core::IsUtf8(field))
-        SetError(record, "not UTF-8 text");
+    if (record.Error.empty() && !core::IsUtf8(field)) {
+        SetError(record, notText_);
+        record.NotText = true;
+    }
 }
 
 bool TCsvReader::Next(TCsvRecord &record) {
@@ -127,6 +243,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
     record.Count = 0;
     record.Error.clear();
     record.ErrorField = 0;
+    record.NotText = false;
     record.Blank = false;
     record.Line = line_;
     recordBytes_ = 0;
@@ -134,7 +251,9 @@ bool TCsvReader::Next(TCsvRecord &record) {
         return false;
 
     const char delimiter = Delimiter();
-    for (;;) { // one field per turn
+    const char lineEnd = lineEnd_;
+    bool text = false; // a field so far is quoted or not empty
+    for (;;) {         // one field per turn
         std::string *field = &NewField(record);
         bool quoted = false;
         std::size_t closedSize = 0; // the field's size at its closing quote
@@ -150,7 +269,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
                 if (pos_ == end_)
                     continue;
                 const char c = buffer_[pos_++];
-                if (c == '\n') {
+                if (c == lineEnd) {
                     ++line_;
                     Append(record, *field, &c, 1);
                 } else if (c == '\0') {
@@ -165,7 +284,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
             closedSize = field->size();
         }
         // Unquoted text, or what follows a closing quote, up to the field's end.
-        char end = 0; // the delimiter, LF, or 0 at the end of the input
+        char end = 0; // the delimiter, the line end, or 0 at the end of the input
         while (Fill()) {
             AppendRun(record, *field, stopsUnquoted_);
             if (pos_ == end_)
@@ -180,9 +299,9 @@ bool TCsvReader::Next(TCsvRecord &record) {
         }
         if (failed_)
             return false;
-        if (end == '\n') {
+        if (end == lineEnd) {
             ++line_;
-            const bool cr = field->size() > closedSize && field->back() == '\r';
+            const bool cr = lineEnd == '\n' && field->size() > closedSize && field->back() == '\r';
             if (cr)
                 field->pop_back();
             if (!sawLineEnd_) {
@@ -193,8 +312,9 @@ bool TCsvReader::Next(TCsvRecord &record) {
         if (quoted && field->size() != closedSize)
             SetError(record, "text after a closing quote");
         EndField(record, *field);
+        text = text || quoted || !field->empty();
         if (end != delimiter) {
-            record.Blank = record.Count == 1 && !quoted && field->empty() && record.Error.empty();
+            record.Blank = !text && record.Error.empty();
             return true;
         }
     }
@@ -234,12 +354,14 @@ void AppendCsvField(std::string &out, std::string_view field, char delimiter) {
 
 void AppendCsvRecord(std::string &out, const std::vector<std::string_view> &fields, char delimiter,
                      std::string_view lineEnd) {
-    if (fields.size() == 1 && fields[0].empty())
-        out.append("\"\"");
+    const bool blank = std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); });
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out.push_back(delimiter);
-        AppendCsvField(out, fields[i], delimiter);
+        if (i == 0 && blank)
+            out.append("\"\"");
+        else
+            AppendCsvField(out, fields[i], delimiter);
     }
     out.append(lineEnd);
 }

@@ -1,11 +1,14 @@
 // Comma-separated values as spreadsheets export them (RFC 4180): quoted fields,
-// doubled quotes, line breaks inside quotes, LF or CRLF, "," or ";", an optional
-// UTF-8 byte order mark. Read as a stream, one record at a time, in bounded memory.
+// doubled quotes, line breaks inside quotes, LF, CRLF or CR alone; ",", ";" or a
+// tab, or the one Excel's first line "sep=;" names; UTF-8 with or without a byte
+// order mark, UTF-16 with one, or another encoding named, through iconv. Read as
+// a stream, one record at a time, in bounded memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +16,17 @@
 
 namespace tovanel::cli {
 
+class TTextDecoder;
+
 // One record. Fields and their strings are reused from record to record.
 struct TCsvRecord {
     std::vector<std::string> Fields; // the first Count belong to this record
     std::size_t Count = 0;
     std::int64_t Line = 0;      // the line its first character stands on, from 1
-    bool Blank = false;         // an empty line
+    bool Blank = false;         // an empty line, or one of delimiters only (";;;;")
     std::string Error;          // not empty: the record breaks the format; its fields mean nothing
     std::size_t ErrorField = 0; // the field, from 1, where it broke
+    bool NotText = false;       // the error is text that is not of the file's encoding
 
     std::string_view Field(std::size_t i) const { return Fields[i]; }
 };
@@ -33,26 +39,50 @@ public:
     static constexpr std::size_t kMaxRecordBytes = 1 << 20;
     static constexpr std::size_t kMaxFields = 1024;
 
-    // Without a delimiter, the first line decides: ";" when it has more unquoted
-    // semicolons than commas, "," otherwise.
-    explicit TCsvReader(TSource source, std::optional<char> delimiter = std::nullopt);
+    // Whether a header line, split into fields at the delimiter, holds the columns the reader of the file needs.
+    using THeaderFits = std::function<bool(const std::vector<std::string> &fields, char delimiter)>;
+
+    struct TOptions {
+        // The delimiter; without one, a first line "sep=X" names it, or else the
+        // first line that holds more than delimiters decides: the first of ",",
+        // ";" and tab that splits it into fields that fit (Fits is asked of each),
+        // or when none does, the one of them it has most of outside quotes (a tie
+        // goes to the earlier).
+        std::optional<char> Delimiter;
+        THeaderFits Fits;
+        // The encoding of a file without a byte order mark, by iconv's name; empty: UTF-8.
+        std::string Encoding;
+    };
+
+    // options.Encoding must be one that TTextDecoder::Open knows.
+    explicit TCsvReader(TSource source, TOptions options = {});
+    ~TCsvReader();
+    TCsvReader(const TCsvReader &) = delete;
+    TCsvReader &operator=(const TCsvReader &) = delete;
 
     // The next record; false at the end of the input or when the source fails.
     // A record that breaks the format (an unclosed quote, a character after a
-    // closing quote, a NUL byte, text that is not UTF-8, more than kMaxRecordBytes
-    // or kMaxFields) comes back with Error set; reading goes on after it.
+    // closing quote, a NUL byte, text that is not of the encoding, more than
+    // kMaxRecordBytes or kMaxFields) comes back with Error set; reading goes on after it.
     // Example: "a;\"b\"\"c\"\r\n" gives one record {"a", "b\"c"}, delimiter ';', CRLF.
     bool Next(TCsvRecord &record);
 
     char Delimiter() const { return delimiter_.value_or(','); }
-    bool Bom() const { return bom_; }
-    bool Crlf() const { return crlf_; } // the first record ended with CR LF
+    bool Bom() const { return bom_; }         // a byte order mark, UTF-8's or UTF-16's
+    bool SepLine() const { return sepLine_; } // the first line was "sep=X"
+    bool Crlf() const { return crlf_; }       // the first record ended with CR LF
+    // The encoding the text was converted from, as iconv names it; empty for UTF-8.
+    const std::string &Encoding() const;
     bool Failed() const { return failed_; }
 
 private:
+    std::ptrdiff_t Read(char *buffer, std::size_t size);
     bool Fill();
+    bool ReadMore();
+    std::size_t FindLineEnd(std::size_t from);
     void Start();
-    void SetError(TCsvRecord &record, const char *message) const;
+    void ChooseDelimiter(std::string_view line);
+    void SetError(TCsvRecord &record, std::string_view message) const;
     std::string &NewField(TCsvRecord &record);
     void Append(TCsvRecord &record, std::string &field, const char *from, std::size_t size);
     void AppendRun(TCsvRecord &record, std::string &field, const bool (&stops)[256]);
@@ -60,6 +90,11 @@ private:
 
     TSource source_;
     std::optional<char> delimiter_;
+    THeaderFits fits_;
+    std::string encoding_;
+    std::unique_ptr<TTextDecoder> decoder_;
+    std::string notText_ = "not UTF-8 text";
+    char lineEnd_ = '\n';
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
@@ -68,6 +103,7 @@ private:
     bool sawLineEnd_ = false;
     bool started_ = false;
     bool bom_ = false;
+    bool sepLine_ = false;
     bool crlf_ = false;
     std::int64_t line_ = 1;
     std::size_t recordBytes_ = 0;
@@ -77,7 +113,7 @@ private:
 };
 
 // Appends one record: fields quoted where they hold the delimiter, a quote, CR
-// or LF (and a lone empty field, which would read back as a blank line), then the line end.
+// or LF (and the first of only empty fields, which would read back as a blank line), then the line end.
 // Example: AppendCsvRecord(out, {"Horse, heavy", "1"}, ',', "\n") appends "\"Horse, heavy\",1\n".
 void AppendCsvField(std::string &out, std::string_view field, char delimiter);
 void AppendCsvRecord(std::string &out, const std::vector<std::string_view> &fields, char delimiter,

@@ -2,16 +2,164 @@
 
 #include "core/text.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tovanel::cli {
 
 namespace {
 
-// A header's name as its column is known by: without blanks around it, in lower case.
-std::string ColumnName(std::string_view text) {
-    std::string out(core::TrimBlanks(text));
-    for (char &c : out)
-        c = core::AsciiLower(c);
+// A column's name as it is matched: without blanks, hyphens and underscores, in
+// lower case, so that "Bred Until", "bred-until" and "BredUntil" are one name.
+std::string MatchedName(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '-' && c != '_')
+            out.push_back(core::AsciiLower(c));
     return out;
+}
+
+// The columns a breeding is read from and the names each is known by, its own first.
+enum TRole { kAnimal, kSpecies, kBred, kUntil };
+const struct {
+    const char *role;
+    std::vector<std::string_view> names;
+} kRoles[] = {
+    {"animal", {"animal", "name", "tag", "ear tag"}},
+    {"species", {"species", "breed"}},
+    {"bred", {"bred", "served", "mated", "service date", "date bred", "breeding date"}},
+    {"bred_until", {"bred_until", "until", "bred to", "exposure end"}},
+};
+// The animal's identity (an ear tag, a registration number), which is the animal
+// too when no column of the animal's names is there.
+constexpr std::string_view kIdName = "id";
+
+std::optional<TRole> RoleNamed(std::string_view text) {
+    const std::string name = MatchedName(text);
+    for (std::size_t r = 0; r < std::size(kRoles); ++r)
+        if (name == MatchedName(kRoles[r].role))
+            return static_cast<TRole>(r);
+    return std::nullopt;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Where a header's columns stand, and what is wrong with it.
+struct THeaderMatch {
+    std::array<int, std::size(kRoles)> role{-1, -1, -1, -1};
+    std::array<int, kWindowColumns.size()> window{-1, -1, -1, -1, -1};
+    int id = -1;
+    std::vector<std::string> errors, warnings;
+
+    bool Fits() const { return role[kSpecies] >= 0 && role[kBred] >= 0; }
+};
+
+THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vector<TColumnChoice> &choices) {
+    THeaderMatch match;
+    std::vector<std::string> names, matched;
+    for (const std::string &h : header) {
+        names.emplace_back(core::TrimBlanks(h));
+        matched.push_back(MatchedName(names.back()));
+    }
+    std::vector<bool> used(names.size());
+    std::array<bool, std::size(kRoles)> chosen{};
+    for (const TColumnChoice &choice : choices) {
+        const TRole role = *RoleNamed(choice.Role);
+        chosen[role] = true;
+        const std::string option = "--column " + choice.Role + "=" + choice.Name;
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (matched[i] == MatchedName(choice.Name))
+                found.push_back(i);
+        if (found.empty())
+            match.errors.push_back(option + ": no column " + Quoted(choice.Name));
+        else if (found.size() > 1)
+            match.errors.push_back(option + ": more than one column " + Quoted(choice.Name));
+        else if (used[found[0]])
+            match.errors.push_back(option + ": the column " + Quoted(names[found[0]]) + " is named twice");
+        else
+            used[found[0]] = true, match.role[role] = static_cast<int>(found[0]);
+    }
+    // Two columns of one role: a name written twice, or two names of it (never a guess which one is meant).
+    const auto take = [&](int &at, std::size_t i, const std::string &what, const std::string &fix) {
+        used[i] = true;
+        if (at < 0) {
+            at = static_cast<int>(i);
+            return;
+        }
+        const std::size_t first = static_cast<std::size_t>(at);
+        match.errors.push_back(matched[first] == matched[i] ? "column " + Quoted(names[i]) + " appears twice"
+                                                            : "columns " + Quoted(names[first]) + " and " +
+                                                                  Quoted(names[i]) + " both give " + what + fix);
+    };
+    for (std::size_t r = 0; r < std::size(kRoles); ++r)
+        for (std::size_t i = 0; i < names.size() && !chosen[r]; ++i)
+            for (const std::string_view name : kRoles[r].names)
+                if (!used[i] && matched[i] == MatchedName(name))
+                    take(match.role[r], i, std::string("the ") + kRoles[r].role,
+                         std::string("; choose one with --column ") + kRoles[r].role + "=NAME");
+    for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!used[i] && matched[i] == MatchedName(kWindowColumns[k]))
+                take(match.window[k], i, "", "");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!used[i] && matched[i] == kIdName)
+            take(match.id, i, "", "");
+    if (match.role[kAnimal] < 0 && !chosen[kAnimal])
+        match.role[kAnimal] = match.id;
+
+    std::string missing;
+    for (const TRole role : {kSpecies, kBred})
+        if (match.role[role] < 0 && !chosen[role]) {
+            match.errors.push_back(std::string("no ") + Quoted(kRoles[role].role) + " column");
+            missing += std::string(" --column ") + kRoles[role].role + "=NAME";
+        }
+    if (!missing.empty()) {
+        std::string found;
+        for (std::size_t i = 0; i < names.size() && i < 20; ++i)
+            found += (i > 0 ? ", " : "") + Quoted(names[i]);
+        if (names.size() > 20)
+            found += ", ...";
+        match.errors.push_back(
+            "the columns are " + found + "; name the ones meant with" + missing +
+            (names.size() == 1 ? "; a file split at another character names it in a first line sep=X" : ""));
+    }
+
+    // A column that passes through under a name close to a known one may be a slip;
+    // the closest name of a role not found is the likeliest.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (used[i] || matched[i].empty())
+            continue;
+        std::string_view closest;
+        std::pair<bool, std::size_t> best{true, 3};
+        bool known = false; // a known name, left aside by --column's choice
+        for (std::size_t r = 0; r < std::size(kRoles); ++r)
+            for (const std::string_view name : kRoles[r].names) {
+                const std::string other = MatchedName(name);
+                const std::size_t allowed = other.size() < 4 ? 0 : other.size() < 6 ? 1 : 2;
+                const std::pair<bool, std::size_t> key{match.role[r] >= 0,
+                                                       core::EditDistanceIgnoringAsciiCase(matched[i], other)};
+                known = known || key.second == 0;
+                if (key.second <= allowed && key < best)
+                    best = key, closest = name;
+            }
+        if (!known && !closest.empty())
+            match.warnings.push_back("column " + Quoted(names[i]) + " passes through; did you mean " + Quoted(closest) +
+                                     "?");
+    }
+    return match;
+}
+
+// The whole file's fault: it is not of the encoding it is read in.
+// written: what became of the output.
+std::string NotTextMessage(const std::string &file, const TCsvReader &reader, const std::string &written) {
+    if (reader.Encoding().empty())
+        return Quoted(file) + " is not UTF-8 text" + written +
+               "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. --encoding cp1252 "
+               "(Excel's \"CSV\" on Windows) or --encoding latin1";
+    return Quoted(file) + " is not " + reader.Encoding() + " text" + written +
+           "; save it from the spreadsheet as \"CSV UTF-8\"" +
+           (reader.Bom() ? "" : ", or name its encoding with --encoding");
 }
 
 TError DataError(std::int64_t line, std::string column, std::string message) {
@@ -22,6 +170,24 @@ TError DataError(std::int64_t line, std::string column, std::string message) {
 
 } // namespace
 
+TResult<std::vector<TColumnChoice>> ColumnChoices(const std::vector<std::string> &texts) {
+    std::vector<TColumnChoice> choices;
+    for (const std::string &text : texts) {
+        const std::size_t equals = text.find('=');
+        const std::optional<TRole> role =
+            equals == std::string::npos ? std::nullopt : RoleNamed(std::string_view(text).substr(0, equals));
+        if (!role)
+            return TError{TErrorKind::Usage,
+                          "--column " + text + ": expected ROLE=NAME, ROLE one of animal, species, bred, bred_until"};
+        TColumnChoice choice{kRoles[*role].role, text.substr(equals + 1)};
+        for (const TColumnChoice &c : choices)
+            if (c.Role == choice.Role)
+                return TError{TErrorKind::Usage, "--column " + choice.Role + " given twice"};
+        choices.push_back(std::move(choice));
+    }
+    return choices;
+}
+
 void TErrorReport::Add(TError error) {
     if (++count_ > kShown)
         return;
@@ -29,18 +195,34 @@ void TErrorReport::Add(TError error) {
     Report(stream_, error);
 }
 
+void TErrorReport::Warn(const TError &error) const {
+    TError warning = error;
+    warning.File = file_;
+    warning.Message = "warning: " + error.Message;
+    Report(stream_, warning);
+}
+
 void TErrorReport::Finish() const {
     if (count_ > kShown)
         std::fprintf(stream_, "%s: %zu more errors not shown\n", core::EscapeControls(file_).c_str(), count_ - kShown);
 }
 
-TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
-                              bool streaming, const std::vector<THerdWriter *> &writers, TErrorReport &errors) {
+TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions &options, TBreedingReader &breedings,
+                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
+                              TErrorReport &errors) {
     const auto readFailure = [&source] {
         return TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
     };
     const TError nothingWritten{TErrorKind::Data, "nothing written"};
-    TCsvReader reader(source.Read);
+    std::string fitting; // the delimiters that split the header line into the columns needed
+    TCsvReader reader(source.Read, {std::nullopt,
+                                    [&](const std::vector<std::string> &fields, char delimiter) {
+                                        const bool fits = MatchHeader(fields, options.Columns).Fits();
+                                        if (fits)
+                                            fitting.push_back(delimiter);
+                                        return fits;
+                                    },
+                                    options.Encoding});
     TCsvRecord header;
     while (reader.Next(header) && header.Blank) {
     }
@@ -52,62 +234,61 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
     }
     if (!header.Error.empty()) {
         errors.Add(DataError(header.Line, "header", header.Error));
+        return header.NotText ? TError{TErrorKind::Data, NotTextMessage(source.Name, reader, ", nothing written")}
+                              : nothingWritten;
+    }
+    if (fitting.size() > 1) {
+        const auto shown = [](char c) { return c == '\t' ? std::string("a tab") : Quoted(std::string(1, c)); };
+        errors.Add(DataError(header.Line, "header",
+                             "the header line splits into the columns needed both at " + shown(fitting[0]) +
+                                 " and at " + shown(fitting[1]) +
+                                 "; name the delimiter with a first line sep=" + std::string(1, reader.Delimiter())));
         return nothingWritten;
     }
 
     THerdHeader columns;
     columns.Names.assign(header.Fields.begin(), header.Fields.begin() + static_cast<long>(header.Count));
     columns.Delimiter = reader.Delimiter();
-    columns.Bom = reader.Bom();
+    columns.SepLine = reader.SepLine();
+    // Text converted to UTF-8 is written with UTF-8's byte order mark, which tells a spreadsheet what it is.
+    columns.Bom = reader.Bom() || !reader.Encoding().empty();
     columns.Crlf = reader.Crlf();
-    const struct {
-        const char *name;
-        int *index;
-    } known[] = {{"animal", &columns.Animal},
-                 {"species", &columns.Species},
-                 {"bred", &columns.Bred},
-                 {"bred_until", &columns.Until},
-                 {"id", &columns.Id},
-                 {kWindowColumns[0], &columns.Window[0]},
-                 {kWindowColumns[1], &columns.Window[1]},
-                 {kWindowColumns[2], &columns.Window[2]},
-                 {kWindowColumns[3], &columns.Window[3]},
-                 {kWindowColumns[4], &columns.Window[4]}};
-    const std::vector<std::string> &names = columns.Names;
-    std::vector<std::string> columnNames;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string &name = columnNames.emplace_back(ColumnName(names[i]));
-        for (const auto &k : known)
-            if (name == k.name) {
-                if (*k.index >= 0)
-                    errors.Add(DataError(header.Line, "header", "column '" + name + "' appears twice"));
-                *k.index = static_cast<int>(i);
-            }
-    }
-    if (columns.Species < 0)
-        errors.Add(DataError(header.Line, "header", "no 'species' column"));
-    if (columns.Bred < 0)
-        errors.Add(DataError(header.Line, "header", "no 'bred' column"));
+    const THeaderMatch match = MatchHeader(columns.Names, options.Columns);
+    for (const std::string &warning : match.warnings)
+        errors.Warn(DataError(header.Line, "header", warning));
+    for (const std::string &error : match.errors)
+        errors.Add(DataError(header.Line, "header", error));
     if (errors.Count() > 0)
         return nothingWritten;
+    columns.Animal = match.role[kAnimal];
+    columns.Species = match.role[kSpecies];
+    columns.Bred = match.role[kBred];
+    columns.Until = match.role[kUntil];
+    columns.Id = match.id;
+    columns.Window = match.window;
     for (THerdWriter *writer : writers)
         writer->Header(columns);
 
+    // As the header writes them, for the messages.
+    std::vector<std::string> names;
+    for (const std::string &name : columns.Names)
+        names.emplace_back(core::TrimBlanks(name));
     // field: from 1, as the CSV reader counts them.
     const auto columnName = [&](std::size_t field) {
-        return field >= 1 && field <= names.size() ? columnNames[field - 1] : "field " + std::to_string(field);
+        return field >= 1 && field <= names.size() ? names[field - 1] : "field " + std::to_string(field);
     };
     const auto fieldOf = [&](int index, const TCsvRecord &record) {
         return index >= 0 ? record.Field(static_cast<std::size_t>(index)) : std::string_view();
     };
     const auto nameOf = [&](int index) {
-        return index >= 0 ? std::string_view(columnNames[static_cast<std::size_t>(index)]) : "";
+        return index >= 0 ? std::string_view(names[static_cast<std::size_t>(index)]) : "";
     };
     const TBreedingColumns breedingColumns{nameOf(columns.Species), nameOf(columns.Bred), nameOf(columns.Until)};
     THerdCounts counts;
     TCsvRecord record;
     bool writing = true;
-    std::int64_t firstBadLine = 0;
+    bool notText = false;
+    std::int64_t stopLine = 0; // the row before which the writing stopped
     // Rows whose dates another order reads as other days wait until a date shows the
     // order or the input ends, so that a file found to be in another order has no
     // row written in the wrong one.
@@ -135,6 +316,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
         bool bad = false;
         if (!record.Error.empty()) {
             errors.Add(DataError(record.Line, columnName(record.ErrorField), record.Error));
+            notText = notText || record.NotText;
             bad = true;
         } else if (record.Count != names.size()) {
             errors.Add(DataError(record.Line, "row",
@@ -171,20 +353,24 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedi
             }
         }
         if (bad) {
-            if (counts.BadRows == 0)
-                firstBadLine = record.Line;
             ++counts.BadRows;
-            writing = writing && skipBad;
+            // Text not of the encoding stops the writing even with --skip-bad: it is the file's fault.
+            if (writing && (!skipBad || record.NotText)) {
+                writing = false;
+                stopLine = record.Line;
+            }
         }
     }
     if (reader.Failed())
         return readFailure();
     const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
+    const std::string written =
+        streaming && counts.Rows > 0
+            ? ": output stops before line " + std::to_string(stopsBefore(stopLine)) + ", no file replaced"
+            : ", nothing written";
+    if (notText)
+        return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, written)};
     if (counts.BadRows > 0 && !skipBad) {
-        const std::string written =
-            streaming && counts.Rows > 0
-                ? ": output stops before line " + std::to_string(stopsBefore(firstBadLine)) + ", no file replaced"
-                : ", nothing written";
         return TError{TErrorKind::Data, badRows + written + " (--skip-bad writes the good ones)"};
     }
     writeWaiting();

@@ -27,7 +27,8 @@ class TErrorReport {
 public:
     static constexpr std::size_t kShown = 20;
     TErrorReport(std::FILE *stream, std::string file) : stream_(stream), file_(std::move(file)) {}
-    void Add(TError error); // File set to the report's
+    void Add(TError error);               // File set to the report's
+    void Warn(const TError &error) const; // the same with "warning: " before its message, not counted
     std::size_t Count() const { return count_; }
     void Finish() const; // the count of those not shown
 
@@ -35,6 +36,23 @@ private:
     std::FILE *stream_;
     std::string file_;
     std::size_t count_ = 0;
+};
+
+// A column named on the command line, --column ROLE=NAME: the column that has
+// the role, matched by name as the header's names are (below).
+struct TColumnChoice {
+    std::string Role; // animal, species, bred or bred_until
+    std::string Name;
+};
+
+// The texts of --column as choices, or a Usage error: ROLE=NAME with a known
+// ROLE (matched as column names are), each ROLE once. Example: "Bred=Belegt" gives {"bred", "Belegt"}.
+TResult<std::vector<TColumnChoice>> ColumnChoices(const std::vector<std::string> &texts);
+
+// How the herd file is read besides its own header.
+struct THerdFileOptions {
+    std::vector<TColumnChoice> Columns;
+    std::string Encoding; // of a file without a byte order mark, by iconv's name (checked); empty: UTF-8
 };
 
 struct THerdCounts {
@@ -46,10 +64,19 @@ struct THerdCounts {
 // each bad one to errors. Without skipBad, the first bad row stops the writing
 // (the reading goes on, to report every error) and the result is a Data error,
 // as it is for a bad header, for rows that are all bad even with skipBad, and at
-// once for an error of the whole file (a date in another order); a source that
-// fails gives NoInput. streaming: a writer's rows reach their reader as they are
-// handed over (standard output), so that the Data error says where they stop.
-TResult<THerdCounts> ReadHerd(const THerdSource &source, TBreedingReader &breedings, bool forCalendar, bool skipBad,
-                              bool streaming, const std::vector<THerdWriter *> &writers, TErrorReport &errors);
+// once for an error of the whole file (a date in another order), as for text that
+// is not of the file's encoding even with skipBad; a source that fails gives
+// NoInput. streaming: a writer's rows reach their reader as they are handed over
+// (standard output), so that the Data error says where they stop.
+//
+// The header's names are matched without regard to case, blanks, hyphens and
+// underscores ("Bred Until" is bred_until), with a few synonyms ("served" is
+// bred; the manual page lists them), and the choices of options.Columns before
+// them; an "id" column is the animal when no other is. Two columns of one role
+// are an error, as is a header without species or bred, which lists the columns
+// found; a column that passes through under a name close to a known one draws a warning.
+TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions &options, TBreedingReader &breedings,
+                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
+                              TErrorReport &errors);
 
 } // namespace tovanel::cli

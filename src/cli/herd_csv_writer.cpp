@@ -28,6 +28,8 @@ public:
             if (header.Window[k] >= 0)
                 windowAt_[static_cast<std::size_t>(header.Window[k])] = static_cast<int>(k);
         std::string line = header.Bom ? "\xEF\xBB\xBF" : "";
+        if (header.SepLine)
+            line += std::string("sep=") + header.Delimiter + lineEnd_;
         for (std::size_t i = 0; i < header.Names.size(); ++i) {
             if (i > 0)
                 line.push_back(header.Delimiter);

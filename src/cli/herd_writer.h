@@ -26,7 +26,8 @@ struct THerdHeader {
     std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1,
                                                   -1}; // an input column of that name, replaced in place
     char Delimiter = ',';
-    bool Bom = false;
+    bool SepLine = false; // a first line "sep=" naming the delimiter
+    bool Bom = false;     // UTF-8's byte order mark
     bool Crlf = false;
 };
 

@@ -124,6 +124,15 @@ int Run(int argc, char **argv) {
         ->transform(dateOrders);
     herdCommand->add_flag("--skip-bad", herd.SkipBad,
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
+    herdCommand
+        ->add_option("--column", herd.Columns,
+                     "The column of another name that has the ROLE (animal, species, bred, bred_until); repeatable")
+        ->type_name("ROLE=NAME")
+        ->allow_extra_args(false);
+    herdCommand
+        ->add_option("--encoding", herd.Encoding,
+                     "The encoding of a file that is not UTF-8 and has no byte order mark, e.g. cp1252, latin1")
+        ->type_name("NAME");
     herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are
 required, animal, bred_until and id (who the animal is in the calendar)
 optional, others pass through. Output: every input column, then earliest,

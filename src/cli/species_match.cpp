@@ -12,29 +12,7 @@ namespace tovanel::cli {
 
 namespace {
 
-using core::AsciiLower;
-
 TError Unmatched(std::string message) { return {TErrorKind::Data, std::move(message)}; }
-
-// Edit distance with adjacent transpositions, ignoring case (optimal string alignment).
-std::size_t Distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        previous[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        current[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t cost = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-            if (i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) &&
-                AsciiLower(a[i - 2]) == AsciiLower(b[j - 1]))
-                current[j] = std::min(current[j], before[j - 2] + 1);
-        }
-        std::swap(before, previous);
-        std::swap(previous, current);
-    }
-    return previous[b.size()];
-}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -92,7 +70,7 @@ std::optional<TResult<int>> FarmWord(std::string_view text) {
             kind.clear();
             for (const char c : w.Rows[0])
                 if (c != '*' && c != ',' && c != ' ')
-                    kind += AsciiLower(c);
+                    kind += core::AsciiLower(c);
             kind += " breeds";
             one = "breed";
         }
@@ -140,7 +118,9 @@ TResult<int> FindSpecies(std::string_view text) {
         distance[static_cast<std::size_t>(p)] =
             text.size() > name.size() + allowed
                 ? text.size() - name.size()
-                : std::min(Distance(text, name), Distance(text, name.substr(0, std::min(name.size(), text.size()))));
+                : std::min(
+                      core::EditDistanceIgnoringAsciiCase(text, name),
+                      core::EditDistanceIgnoringAsciiCase(text, name.substr(0, std::min(name.size(), text.size()))));
     }
     const std::size_t best = *std::min_element(distance.begin(), distance.end());
     std::vector<int> closest;

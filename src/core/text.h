@@ -28,6 +28,11 @@ constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<ch
 // Equal when A-Z and a-z count as the same. Example: EqualsIgnoringAsciiCase("INTL", "intl") == true.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// The edits (insert, delete, replace a byte, swap two adjacent ones) that make
+// one text the other, A-Z as a-z (optimal string alignment).
+// Example: EditDistanceIgnoringAsciiCase("Holstien", "holstein") == 1.
+std::size_t EditDistanceIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // ---- UTF-8 ----
 
 // The length of the well-formed UTF-8 sequence that starts at text[at] (1 for

@@ -30,6 +30,10 @@ const std::string kHerdHeader = "animal,species,bred,bred_until,pen,earliest,lat
                                 "status\n";
 const std::string kNothingWritten = "tovanel-cli: 1 bad row, nothing written (--skip-bad writes the good ones)\n";
 
+const std::string kNotUtf8 = "tovanel-cli: '<stdin>' is not UTF-8 text, nothing written; save it from the spreadsheet "
+                             "as \"CSV UTF-8\", or name its encoding, e.g. --encoding cp1252 (Excel's \"CSV\" on "
+                             "Windows) or --encoding latin1\n";
+
 struct TCase {
     const char *name;
     std::vector<std::string> args;
@@ -318,6 +322,21 @@ TEST(CliUsage, CommandLines) {
          "",
          "tovanel-cli: --ics and --chart name the same file\n",
          2},
+        {"column of no known role",
+         {"herd", "-", "--column", "dam=Mutter"},
+         "",
+         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, species, bred, bred_until\n",
+         2},
+        {"column role twice",
+         {"herd", "-", "--column", "bred=a", "--column", "Bred=b"},
+         "",
+         "tovanel-cli: --column bred given twice\n",
+         2},
+        {"unknown encoding",
+         {"herd", "-", "--encoding", "cp9999"},
+         "",
+         "tovanel-cli: unknown encoding 'cp9999'; 'iconv --list' names them, e.g. cp1252, latin1, utf-16\n",
+         2},
         {"chart on standard output with the CSV",
          {"herd", "-", "--chart", "-"},
          "",
@@ -443,8 +462,8 @@ TEST(CliHerd, CommandLines) {
          65, "species,bred\ncat,2005-01-15\ncat,x\ncat,2005-01-16\n"},
         {"NUL bytes and binary garbage", herd, "",
          "<stdin>:2: species: NUL byte\n<stdin>:3: species: not UTF-8 text\n"
-         "<stdin>:4: bred: text after a closing quote\n"
-         "tovanel-cli: 3 bad rows, nothing written (--skip-bad writes the good ones)\n",
+         "<stdin>:4: bred: text after a closing quote\n" +
+             kNotUtf8,
          65, "species,bred\nc\0t,2005-01-15\n\xff\xfe,2005-01-15\ncat,\"2005\"-01-15\n"s},
         {"skip-bad writes the good rows", with({"--skip-bad"}),
          "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
@@ -464,9 +483,12 @@ TEST(CliHerd, CommandLines) {
          "<stdin>:2: species: unknown species '" + shownSpecies + "...'; 'tovanel-cli species' lists all 55\n" +
              kNothingWritten,
          65, megabyteSpecies},
-        {"missing column", herd, "", "<stdin>:1: header: no 'bred' column\ntovanel-cli: nothing written\n", 65,
-         "animal,species\nBessie,cat\n"},
-        {"column twice", herd, "", "<stdin>:1: header: column 'species' appears twice\ntovanel-cli: nothing written\n",
+        {"missing column", herd, "",
+         "<stdin>:1: header: no 'bred' column\n"
+         "<stdin>:1: header: the columns are 'animal', 'species'; name the ones meant with --column bred=NAME\n"
+         "tovanel-cli: nothing written\n",
+         65, "animal,species\nBessie,cat\n"},
+        {"column twice", herd, "", "<stdin>:1: header: column 'Species' appears twice\ntovanel-cli: nothing written\n",
          65, "species,bred,Species\n"},
         {"empty input", herd, "",
          "<stdin>:1: header: no header line: the file is empty\ntovanel-cli: nothing written\n", 65, ""},
@@ -479,6 +501,92 @@ TEST(CliHerd, CommandLines) {
         {"output folder missing", with({"-o", "{dir}/no/out.csv"}), "",
          "tovanel-cli: cannot create '{dir}/no/out.csv': No such file or directory\n", 73,
          "species,bred\ncat,2005-01-15\n"},
+    });
+}
+
+std::string Utf16Le(std::u16string_view text) {
+    std::string out = "\xFF\xFE";
+    for (const char16_t unit : text)
+        out += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return out;
+}
+
+// Herd files as spreadsheets save them, and the header names people write.
+TEST(CliHerd, SpreadsheetFiles) {
+    const std::vector<std::string> herd{"herd", "-", "--today", "2005-03-03"};
+    const auto with = [&herd](std::vector<std::string> more) {
+        std::vector<std::string> args = herd;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const std::string window = "earliest,latest,days_to_earliest,days_to_latest,status";
+    const std::string cat = "2005-03-15,2005-03-24,12,21,upcoming";
+    const auto semicolons = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', ';');
+        return text;
+    };
+    const std::string cp1252 = "animal;species;bred\r\nB\xE4rbel;cat;2005-01-15\r\n";
+    const std::string german = "Tier;Art;Belegt;Bemerkung\nB\xC3\xA4rbel;cat;2005-01-15;lahmt, links\n";
+    Check({
+        {"Excel's sep line kept", herd,
+         "sep=;\r\nAnimal;Species;Bred;" + semicolons(window) + "\r\nBessie;cat;2005-01-15;" + semicolons(cat) + "\r\n",
+         "", 0, "sep=;\r\nAnimal;Species;Bred\r\nBessie;cat;2005-01-15\r\n"},
+        {"Excel's Unicode text: UTF-16, tabs", herd,
+         "\xEF\xBB\xBF"
+         "animal\tspecies\tbred\tearliest\tlatest\tdays_to_earliest\tdays_to_latest\tstatus\r\n"
+         "B\xC3\xA4rbel\tcat\t2005-01-15\t2005-03-15\t2005-03-24\t12\t21\tupcoming\r\n",
+         "", 0, Utf16Le(u"animal\tspecies\tbred\r\nB\u00E4rbel\tcat\t2005-01-15\r\n")},
+        {"cp1252 read as UTF-8", herd, "", "<stdin>:2: animal: not UTF-8 text\n" + kNotUtf8, 65, cp1252},
+        {"cp1252 is the file's fault, not a bad row", with({"--skip-bad"}), "",
+         "<stdin>:2: animal: not UTF-8 text\n" + kNotUtf8, 65, cp1252},
+        {"cp1252 named", with({"--encoding", "cp1252"}),
+         "\xEF\xBB\xBF"
+         "animal;species;bred;" +
+             semicolons(window) + "\r\nB\xC3\xA4rbel;cat;2005-01-15;" + semicolons(cat) + "\r\n",
+         "", 0, cp1252},
+        {"a byte cp1252 lacks", with({"--encoding", "cp1252"}), "",
+         "<stdin>:2: animal: not cp1252 text\ntovanel-cli: '<stdin>' is not cp1252 text, nothing written; save it "
+         "from the spreadsheet as \"CSV UTF-8\", or name its encoding with --encoding\n",
+         65, "animal;species;bred\r\nB\x81rbel;cat;2005-01-15\r\n"},
+        {"Bred Until is bred_until", herd,
+         "Animal,SPECIES,Bred,Bred Until," + window +
+             "\nDolly,sheep,2005-01-15,2005-02-01,"
+             "2005-06-12,2005-06-29,101,118,upcoming\n",
+         "", 0, "Animal,SPECIES,Bred,Bred Until\nDolly,sheep,2005-01-15,2005-02-01\n"},
+        {"synonyms", herd,
+         "Ear Tag,Breed,Service-Date,exposure_end," + window +
+             "\nA17,sheep,2005-01-15,2005-02-01,"
+             "2005-06-12,2005-06-29,101,118,upcoming\n",
+         "", 0, "Ear Tag,Breed,Service-Date,exposure_end\nA17,sheep,2005-01-15,2005-02-01\n"},
+        {"German header", herd, "",
+         "<stdin>:1: header: no 'species' column\n<stdin>:1: header: no 'bred' column\n"
+         "<stdin>:1: header: the columns are 'Tier', 'Art', 'Belegt', 'Bemerkung'; name the ones meant with "
+         "--column species=NAME --column bred=NAME\ntovanel-cli: nothing written\n",
+         65, german},
+        {"German header with --column", with({"--column", "species=art", "--column", "bred=Belegt"}),
+         "Tier;Art;Belegt;Bemerkung;" + semicolons(window) + "\nB\xC3\xA4rbel;cat;2005-01-15;lahmt, links;" +
+             semicolons(cat) + "\n",
+         "", 0, german},
+        {"--column names no column", with({"--column", "bred=Belegt"}), "",
+         "<stdin>:1: header: --column bred=Belegt: no column 'Belegt'\ntovanel-cli: nothing written\n", 65,
+         "species,bred\ncat,2005-01-15\n"},
+        {"two names of the animal", herd, "",
+         "<stdin>:1: header: columns 'Name' and 'Tag' both give the animal; choose one with --column animal=NAME\n"
+         "tovanel-cli: nothing written\n",
+         65, "Name,Tag,species,bred\nBessie,17,cat,2005-01-15\n"},
+        {"a name close to a known one", herd,
+         "species,bred,bred_untill," + window + "\ncat,2005-01-15,2005-01-20," + cat + "\n",
+         "<stdin>:1: header: warning: column 'bred_untill' passes through; did you mean 'bred_until'?\n", 0,
+         "species,bred,bred_untill\ncat,2005-01-15,2005-01-20\n"},
+        {"comma in a column name of a semicolon file", herd,
+         "animal;species;bred;Notes (colour, horns);" + semicolons(window) + "\nBessie;cat;2005-01-15;polled;" +
+             semicolons(cat) + "\n",
+         "", 0, "animal;species;bred;Notes (colour, horns)\nBessie;cat;2005-01-15;polled\n"},
+        {"rows of delimiters only", herd,
+         "species;bred;" + semicolons(window) + "\r\ncat;2005-01-15;" + semicolons(cat) + "\r\n", "", 0,
+         ";;\r\nspecies;bred\r\n;\r\ncat;2005-01-15\r\n;\r\n;\r\n"},
+        {"old Mac line ends", herd, "species,bred," + window + "\ncat,2005-01-15," + cat + "\n", "", 0,
+         "species,bred\rcat,2005-01-15\r"},
     });
 }
 

@@ -32,13 +32,24 @@ struct TCsvCase {
     std::vector<TRecordSeen> records;
     char delimiter = ',';
     bool bom = false, crlf = false;
+    std::string encoding = ""; // named for a file without a byte order mark
+    bool fits = false;         // the header fits when it has the fields "species" and "bred"
 };
+
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string out;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
 
 TEST(CsvReader, Rows) {
     const TCsvCase cases[] = {
         {"plain", "a,b\n1,2\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
         {"no final line break", "a,b\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
-        {"empty fields", "a,,\n,,\n", {{1, {"a", "", ""}}, {2, {"", "", ""}}}},
+        {"empty fields", "a,,\n,,\n", {{1, {"a", "", ""}}, {2, {}}}},
         {"quoted delimiter and doubled quotes", "\"x,y\",\"say \"\"hi\"\"\"\n", {{1, {"x,y", "say \"hi\""}}}},
         {"line break inside quotes counts lines", "\"a\nb\",c\nd,e\n", {{1, {"a\nb", "c"}}, {3, {"d", "e"}}}},
         {"CRLF", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}, ',', false, true},
@@ -68,6 +79,73 @@ TEST(CsvReader, Rows) {
          "\"" + std::string(TCsvReader::kMaxRecordBytes + 1, '\n') + "\"\nd\n",
          {{1, {}, "row longer than 1 MiB", 1}, {static_cast<std::int64_t>(TCsvReader::kMaxRecordBytes) + 3, {"d"}}}},
         {"empty input", "", {}},
+        {"delimiters only are blank", "a;b\n;;\n;\r\n\"\";\n", {{1, {"a", "b"}}, {2, {}}, {3, {}}, {4, {"", ""}}}, ';'},
+        {"CR alone ends lines",
+         "a,b\r1,\"x\ry\"\r\r2,\n\r",
+         {{1, {"a", "b"}}, {2, {"1", "x\ry"}}, {4, {}}, {5, {"2", "\n"}}}},
+        {"sep line names the delimiter", "sep=;\na,b;c\n", {{2, {"a,b", "c"}}}, ';'},
+        {"sep line as a spreadsheet writes it", "sep=|||\r\na|b\r\n", {{2, {"a", "b"}}}, '|', false, true},
+        {"sep line alone", "sep=;", {}, ';'},
+        {"tabs counted", "a\tb\tc,d\n", {{1, {"a", "b", "c,d"}}}, '\t'},
+        {"delimiters only before the first line that decides",
+         ",,\n\na;b;c,d\n",
+         {{1, {",,"}}, {2, {}}, {3, {"a", "b", "c,d"}}},
+         ';'},
+        {"the delimiter that splits out the columns needed",
+         "animal;species;bred;Notes (colour, horns, age)\n",
+         {{1, {"animal", "species", "bred", "Notes (colour, horns, age)"}}},
+         ';',
+         false,
+         false,
+         "",
+         true},
+        {"quoted header names fit",
+         "\"species\"\t\"bred\"\tx,y,z\n",
+         {{1, {"species", "bred", "x,y,z"}}},
+         '\t',
+         false,
+         false,
+         "",
+         true},
+        {"none fits: the most", "a,b;c;d\n", {{1, {"a,b", "c", "d"}}}, ';', false, false, "", true},
+        {"UTF-16LE with a byte order mark",
+         "\xFF\xFE" + Utf16(u"species\tbred\r\nB\u00E4r\u20AC\U0001F404\t1\r\n", false),
+         {{1, {"species", "bred"}}, {2, {"B\xC3\xA4r\xE2\x82\xAC\xF0\x9F\x90\x84", "1"}}},
+         '\t',
+         true,
+         true},
+        {"UTF-16BE with a byte order mark", "\xFE\xFF" + Utf16(u"a;b\n", true), {{1, {"a", "b"}}}, ';', true},
+        {"UTF-16 wins over the encoding named",
+         "\xFF\xFE" + Utf16(u"\u00E4\n", false),
+         {{1, {"\xC3\xA4"}}},
+         ',',
+         true,
+         false,
+         "cp1252"},
+        {"UTF-16 lone surrogate",
+         "\xFF\xFE" + Utf16(u"a\n", false) + "\x00\xD8"s + Utf16(u"b\nc\n", false),
+         {{1, {"a"}}, {2, {}, "not UTF-16LE text", 1}, {3, {"c"}}},
+         ',',
+         true},
+        {"UTF-16 cut at the end",
+         "\xFF\xFE" + Utf16(u"a\n", false) + "b",
+         {{1, {"a"}}, {2, {}, "not UTF-16LE text", 1}},
+         ',',
+         true},
+        {"cp1252 named",
+         "\x80;\xE4\n\x81\n",
+         {{1, {"\xE2\x82\xAC", "\xC3\xA4"}}, {2, {}, "not cp1252 text", 1}},
+         ';',
+         false,
+         false,
+         "cp1252"},
+        {"UTF-8 byte order mark wins over the encoding named",
+         "\xEF\xBB\xBF\xC3\xA4\n",
+         {{1, {"\xC3\xA4"}}},
+         ',',
+         true,
+         false,
+         "latin1"},
     };
     std::set<std::string> names;
     for (const TCsvCase &c : cases) {
@@ -79,12 +157,20 @@ TEST(CsvReader, Rows) {
                 continue;
             std::size_t at = 0;
             const std::string &text = c.text;
-            TCsvReader reader([&](char *buffer, std::size_t size) -> std::ptrdiff_t {
-                const std::size_t n = std::min({size, chunk, text.size() - at});
-                std::memcpy(buffer, text.data() + at, n);
-                at += n;
-                return static_cast<std::ptrdiff_t>(n);
-            });
+            TCsvReader::TOptions options{std::nullopt, {}, c.encoding};
+            if (c.fits)
+                options.Fits = [](const std::vector<std::string> &fields, char) {
+                    return std::count(fields.begin(), fields.end(), "species") == 1 &&
+                           std::count(fields.begin(), fields.end(), "bred") == 1;
+                };
+            TCsvReader reader(
+                [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
+                    const std::size_t n = std::min({size, chunk, text.size() - at});
+                    std::memcpy(buffer, text.data() + at, n);
+                    at += n;
+                    return static_cast<std::ptrdiff_t>(n);
+                },
+                options);
             std::vector<TRecordSeen> seen;
             for (TCsvRecord record; reader.Next(record);) {
                 TRecordSeen r{record.Line, {}, record.Error, record.ErrorField};
@@ -127,6 +213,9 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
     out.clear();
     AppendCsvRecord(out, {""}, ',', "\n"); // not a blank line
     EXPECT_EQ(out, "\"\"\n");
+    out.clear();
+    AppendCsvRecord(out, {"", ""}, ';', "\n"); // not a row of delimiters only
+    EXPECT_EQ(out, "\"\";\n");
 }
 
 } // namespace
