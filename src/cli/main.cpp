@@ -36,8 +36,9 @@ dmy|mdy|ymd reads them day-, month- or year-first instead. Every date of a run
 is read in the same order. A time of day after a date is ignored. A two-digit
 year is the nearest with those digits: 25 is 2025, 98 is 1998 (in 2026).)";
 
-constexpr const char *kSpreadsheets = R"(Saving the file from LibreOffice or Excel, and the date forms read:
-the section "Spreadsheet files" in 'man tovanel-cli'.)";
+constexpr const char *kSpreadsheets = R"(Saving the file from LibreOffice or Excel, the header names, synonyms and
+encodings read, and the date forms read: the section "Spreadsheet files" in
+'man tovanel-cli'.)";
 
 // CLI11 reads a number as C's strtol does, 014 as octal and 0x10 as hexadecimal;
 // a count of days is written in decimal, so leading zeros go before it reads one.
@@ -126,7 +127,7 @@ int Run(int argc, char **argv) {
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand
         ->add_option("--column", herd.Columns,
-                     "The column of another name that has the ROLE (animal, species, bred, bred_until); repeatable")
+                     "The column NAME has the ROLE: animal, species, bred or bred_until; repeatable")
         ->type_name("ROLE=NAME")
         ->allow_extra_args(false);
     herdCommand
@@ -137,8 +138,9 @@ int Run(int argc, char **argv) {
 required, animal, bred_until and id (who the animal is in the calendar)
 optional, others pass through. Output: every input column, then earliest,
 latest, days_to_earliest, days_to_latest, status (upcoming, due, past).
-Comma or semicolon, as the header line has it.)") +
-                        "\n\n" + kDates + "\n\n" + kSpreadsheets + "\n\n" + kExitCodes);
+Comma, semicolon or tab, as the header line has it; UTF-8, or UTF-16 with a
+byte order mark.)") + "\n\n" +
+                        kDates + "\n\n" + kSpreadsheets + "\n\n" + kExitCodes);
 
     try {
         app.parse(argc, argv);

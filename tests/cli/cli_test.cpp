@@ -527,7 +527,29 @@ TEST(CliHerd, SpreadsheetFiles) {
     };
     const std::string cp1252 = "animal;species;bred\r\nB\xE4rbel;cat;2005-01-15\r\n";
     const std::string german = "Tier;Art;Belegt;Bemerkung\nB\xC3\xA4rbel;cat;2005-01-15;lahmt, links\n";
+    // LibreOffice Calc 7.4's own bytes (soffice --convert-to csv): text quoted, a cleared row, LF.
+    const std::vector<std::string> lateHerd{"herd", "-", "--today", "2025-12-01"};
+    const std::string libreOffice =
+        "\"Name\";\"Breed\";\"Served\";\"Bred Until\";\"Notes (colour, horns)\"\n"
+        "\"B\xC3\xA4rbel\";\"Sheep\";2025-09-20;2025-10-05;\"wei\xC3\x9F; \"\"H\xC3\xB6rner\"\"\"\n"
+        ";;;;\n\"Nora\";\"Holstein Cattle\";2025-09-28;;\"\xE2\x82\xAC 1200\"\n";
+    const std::u16string libreOfficeUnicode =
+        u"\"Name\"\t\"Breed\"\t\"Served\"\t\"Bred Until\"\t\"Notes (colour, horns)\"\n"
+        u"\"B\u00E4rbel\"\t\"Sheep\"\t2025-09-20\t2025-10-05\t\"wei\u00DF; \"\"H\u00F6rner\"\"\"\n"
+        u"\t\t\t\t\n\"Nora\"\t\"Holstein Cattle\"\t2025-09-28\t\t\"\u20AC 1200\"\n";
+    const std::string libreOfficeOut =
+        "Name;Breed;Served;Bred Until;Notes (colour, horns);" + semicolons(window) +
+        "\nB\xC3\xA4rbel;Sheep;2025-09-20;2025-10-05;\"wei\xC3\x9F; \"\"H\xC3\xB6rner\"\"\";"
+        "2026-02-15;2026-03-02;76;91;upcoming\n"
+        "Nora;Holstein Cattle;2025-09-28;;\xE2\x82\xAC 1200;2026-07-04;2026-07-04;215;215;"
+        "upcoming\n";
+    std::string libreOfficeUnicodeOut = "\xEF\xBB\xBF" + libreOfficeOut;
+    std::replace(libreOfficeUnicodeOut.begin(), libreOfficeUnicodeOut.end(), ';', '\t');
+    libreOfficeUnicodeOut.replace(libreOfficeUnicodeOut.find("\t \"\"H"), 2, "; ");
     Check({
+        {"LibreOffice's Text CSV", lateHerd, libreOfficeOut, "", 0, libreOffice},
+        {"LibreOffice's Text CSV in Unicode, tabs", lateHerd, libreOfficeUnicodeOut, "", 0,
+         Utf16Le(libreOfficeUnicode)},
         {"Excel's sep line kept", herd,
          "sep=;\r\nAnimal;Species;Bred;" + semicolons(window) + "\r\nBessie;cat;2005-01-15;" + semicolons(cat) + "\r\n",
          "", 0, "sep=;\r\nAnimal;Species;Bred\r\nBessie;cat;2005-01-15\r\n"},
