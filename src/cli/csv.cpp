@@ -19,7 +19,10 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 TCsvReader::TCsvReader(TSource source, TOptions options)
     : source_(std::move(source)), delimiter_(options.Delimiter), fits_(std::move(options.Fits)),
-      encoding_(std::move(options.Encoding)), buffer_(kBufferBytes) {}
+      encoding_(std::move(options.Encoding)), buffer_(kBufferBytes) {
+    if (core::EqualsIgnoringAsciiCase(encoding_, "UTF-8") || core::EqualsIgnoringAsciiCase(encoding_, "UTF8"))
+        encoding_.clear(); // read as it is, not converted
+}
 
 TCsvReader::~TCsvReader() = default;
 

@@ -570,6 +570,8 @@ TEST(CliHerd, SpreadsheetFiles) {
          "<stdin>:2: animal: not cp1252 text\ntovanel-cli: '<stdin>' is not cp1252 text, nothing written; save it "
          "from the spreadsheet as \"CSV UTF-8\", or name its encoding with --encoding\n",
          65, "animal;species;bred\r\nB\x81rbel;cat;2005-01-15\r\n"},
+        {"UTF-8 named is read as it is", with({"--encoding", "utf8"}),
+         "species,bred," + window + "\ncat,2005-01-15," + cat + "\n", "", 0, "species,bred\ncat,2005-01-15\n"},
         {"Bred Until is bred_until", herd,
          "Animal,SPECIES,Bred,Bred Until," + window +
              "\nDolly,sheep,2005-01-15,2005-02-01,"
