@@ -74,4 +74,8 @@ const renamed = Export('renamed', ['UK2,Daisy,angus,2005-01-15', 'UK1,Bess,angus
   'id,animal,species,bred');
 assert.notEqual(tagged[0].uid, tagged[1].uid);
 assert.deepEqual(uids(renamed), uids(tagged).reverse(), 'the id, not the name or the order, is the identity');
-console.log('the events of six exports read back by ical.js');
+// A header in a spreadsheet's own words, with an id alone: the id names the animal too.
+const plain = Export('plain', ['UK1,angus,2005-01-15'], 'ID,Breed,Date Bred');
+assert.equal(plain[0].summary, 'UK1 (Angus Cattle) due');
+assert.equal(plain[0].uid, tagged[0].uid);
+console.log('the events of seven exports read back by ical.js');
