@@ -167,8 +167,10 @@ void TCsvReader::Start() {
         lineEnd = FindLineEnd(lineStart);
     };
     std::string_view line(buffer_.data() + lineStart, lineEnd - lineStart);
-    if (!delimiter_ && line.size() >= 5 && line.starts_with("sep=") && line[4] != '"' &&
-        line.find_first_not_of(line[4], 4) == std::string_view::npos) { // "sep=;", or "sep=;;;" from a spreadsheet
+    // "sep=;", or "sep=;;;" from a spreadsheet; a printable character or a tab, not a quote.
+    const auto separator = [](char c) { return c == '\t' || (c > ' ' && c < '\x7F' && c != '"'); };
+    if (!delimiter_ && line.size() >= 5 && line.starts_with("sep=") && separator(line[4]) &&
+        line.find_first_not_of(line[4], 4) == std::string_view::npos) {
         delimiter_ = line[4];
         sepLine_ = true;
         line_ = 2;

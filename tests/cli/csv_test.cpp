@@ -86,6 +86,7 @@ TEST(CsvReader, Rows) {
         {"sep line names the delimiter", "sep=;\na,b;c\n", {{2, {"a,b", "c"}}}, ';'},
         {"sep line as a spreadsheet writes it", "sep=|||\r\na|b\r\n", {{2, {"a", "b"}}}, '|', false, true},
         {"sep line alone", "sep=;", {}, ';'},
+        {"sep line of no printable character", "sep=\0\na\n"s, {{1, {}, "NUL byte", 1}, {2, {"a"}}}},
         {"tabs counted", "a\tb\tc,d\n", {{1, {"a", "b", "c,d"}}}, '\t'},
         {"delimiters only before the first line that decides",
          ",,\n\na;b;c,d\n",
