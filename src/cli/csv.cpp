@@ -257,13 +257,13 @@ bool TCsvReader::Next(TCsvRecord &record) {
 
     const char delimiter = Delimiter();
     const char lineEnd = lineEnd_;
-    bool text = false; // a field so far is quoted or not empty
-    for (;;) {         // one field per turn
+    bool anyQuoted = false;
+    for (;;) { // one field per turn
         std::string *field = &NewField(record);
         bool quoted = false;
         std::size_t closedSize = 0; // the field's size at its closing quote
         if (Fill() && buffer_[pos_] == '"') {
-            quoted = true;
+            quoted = anyQuoted = true;
             ++pos_;
             for (bool closed = false; !closed;) {
                 if (!Fill()) {
@@ -307,8 +307,10 @@ bool TCsvReader::Next(TCsvRecord &record) {
         if (end == lineEnd) {
             ++line_;
             const bool cr = lineEnd == '\n' && field->size() > closedSize && field->back() == '\r';
-            if (cr)
+            if (cr) {
                 field->pop_back();
+                --recordBytes_;
+            }
             if (!sawLineEnd_) {
                 sawLineEnd_ = true;
                 crlf_ = cr;
@@ -317,9 +319,9 @@ bool TCsvReader::Next(TCsvRecord &record) {
         if (quoted && field->size() != closedSize)
             SetError(record, "text after a closing quote");
         EndField(record, *field);
-        text = text || quoted || !field->empty();
         if (end != delimiter) {
-            record.Blank = !text && record.Error.empty();
+            // Empty fields only, as a row of delimiters is: no byte of text, no quotes.
+            record.Blank = recordBytes_ == 0 && !anyQuoted && record.Error.empty();
             return true;
         }
     }
