@@ -239,10 +239,11 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
     }
     if (fitting.size() > 1) {
         const auto shown = [](char c) { return c == '\t' ? std::string("a tab") : Quoted(std::string(1, c)); };
+        const auto sep = [](char c) { return "sep=" + (c == '\t' ? std::string("<tab>") : std::string(1, c)); };
         errors.Add(DataError(header.Line, "header",
                              "the header line splits into the columns needed both at " + shown(fitting[0]) +
-                                 " and at " + shown(fitting[1]) +
-                                 "; name the delimiter with a first line sep=" + std::string(1, reader.Delimiter())));
+                                 " and at " + shown(fitting[1]) + "; a first line " + sep(fitting[0]) + " or " +
+                                 sep(fitting[1]) + " names the one meant"));
         return nothingWritten;
     }
 

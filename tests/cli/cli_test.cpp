@@ -606,6 +606,10 @@ TEST(CliHerd, SpreadsheetFiles) {
          "animal;species;bred;Notes (colour, horns);" + semicolons(window) + "\nBessie;cat;2005-01-15;polled;" +
              semicolons(cat) + "\n",
          "", 0, "animal;species;bred;Notes (colour, horns)\nBessie;cat;2005-01-15;polled\n"},
+        {"two delimiters that both split out the columns", herd, "",
+         "<stdin>:1: header: the header line splits into the columns needed both at ',' and at ';'; a first line "
+         "sep=, or sep=; names the one meant\ntovanel-cli: nothing written\n",
+         65, "species;bred;x,species,bred\ncat;2005-01-15;x,cat,2005-01-15\n"},
         {"rows of delimiters only", herd,
          "species;bred;" + semicolons(window) + "\r\ncat;2005-01-15;" + semicolons(cat) + "\r\n", "", 0,
          ";;\r\nspecies;bred\r\n;\r\ncat;2005-01-15\r\n;\r\n;\r\n"},
