@@ -559,8 +559,12 @@ TEST(CliHerd, SpreadsheetFiles) {
          "B\xC3\xA4rbel\tcat\t2005-01-15\t2005-03-15\t2005-03-24\t12\t21\tupcoming\r\n",
          "", 0, Utf16Le(u"animal\tspecies\tbred\r\nB\u00E4rbel\tcat\t2005-01-15\r\n")},
         {"cp1252 read as UTF-8", herd, "", "<stdin>:2: animal: not UTF-8 text\n" + kNotUtf8, 65, cp1252},
-        {"cp1252 is the file's fault, not a bad row", with({"--skip-bad"}), "",
-         "<stdin>:2: animal: not UTF-8 text\n" + kNotUtf8, 65, cp1252},
+        {"cp1252 is the file's fault, not a bad row", with({"--skip-bad"}),
+         "animal;species;bred;" + semicolons(window) + "\r\nNora;cat;2005-01-15;" + semicolons(cat) + "\r\n",
+         "<stdin>:3: animal: not UTF-8 text\ntovanel-cli: '<stdin>' is not UTF-8 text: output stops before line 3, no "
+         "file replaced; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. --encoding cp1252 "
+         "(Excel's \"CSV\" on Windows) or --encoding latin1\n",
+         65, "animal;species;bred\r\nNora;cat;2005-01-15\r\nB\xE4rbel;cat;2005-01-15\r\nZoe;cat;2005-01-15\r\n"},
         {"cp1252 named", with({"--encoding", "cp1252"}),
          "\xEF\xBB\xBF"
          "animal;species;bred;" +
