@@ -8,6 +8,8 @@
 #   ./build.sh deb            the Debian package tovanel_<version>-1_<arch>.deb, in build-deb/
 #   ./build.sh package        the package test: builds the package, installs it with apt-get,
 #                             checks it and removes it again (needs root or sudo), in build-package/
+#   ./build.sh web            the browser version, a static site, in build-web/site/
+#   ./build.sh serve [PORT]   builds the site and serves it on http://localhost:PORT/ (8023)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +24,9 @@ RUN_PACKAGES=("${BUILD_PACKAGES[@]}" qt6-qpa-plugins fonts-dejavu-core fonts-lib
 BENCH_PACKAGES=(libbenchmark-dev libxcb-damage0-dev)
 # The package: shlibdeps finds the dependencies, lintian checks the result.
 DEB_PACKAGES=(dpkg-dev file binutils lintian)
+# The browser version: emscripten compiles, CMake and Ninja drive it, libical's
+# header declares what the calendar writer loads; npm installs ical.js.
+WEB_PACKAGES=(emscripten cmake ninja-build libical-dev python3)
 # The tests, benchmarks and fuzz targets, and the tools the tests drive (the
 # configure step names any of them that is missing).
 TEST_PACKAGES=(
@@ -31,13 +36,16 @@ TEST_PACKAGES=(
   desktop-file-utils appstream appstream-compose mandoc
   at-spi2-core dbus-daemon python3-pyatspi faketime
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-  python3 chromium
+  python3 chromium "${WEB_PACKAGES[@]}"
 )
 # The calendar check runs ical.js on the machine's Node.js; Debian's only where there is none.
-command -v node >/dev/null || TEST_PACKAGES+=(nodejs npm)
+command -v node >/dev/null || { TEST_PACKAGES+=(nodejs npm); WEB_PACKAGES+=(nodejs npm); }
 BUILD_DIR=${TOVANEL_BUILD_DIR:-build}
 DEB_BUILD_DIR=${TOVANEL_DEB_BUILD_DIR:-build-deb}
 PACKAGE_TEST_DIR=${TOVANEL_PACKAGE_TEST_DIR:-build-package}
+WEB_BUILD_DIR=${TOVANEL_WEB_BUILD_DIR:-build-web}
+# emscripten's linker runs Node.js with acorn, which Debian keeps in /usr/share/nodejs.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
 install_missing() { # install_missing PACKAGE...
   local missing=()
@@ -135,6 +143,18 @@ deb() {
   fi
 }
 
+# The static site: build-web/site/ holds every file a static host serves.
+web() {
+  emcmake cmake -S src/web -B "$WEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$WEB_BUILD_DIR"
+  echo "build.sh: the site is in $WEB_BUILD_DIR/site/"
+}
+
+serve() {
+  web
+  exec python3 src/web/serve.py "$WEB_BUILD_DIR/site" "${1:-8023}"
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -144,5 +164,8 @@ case "$cmd" in
   run)     install_missing "${RUN_PACKAGES[@]}"; run ;;
   deb)     install_missing "${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}"; deb ;;
   package) install_missing "${BUILD_PACKAGES[@]}" "${DEB_PACKAGES[@]}"; package ;;
-  *) echo "usage: $0 run | build | test [ctest args] | asan [ctest args] | deb | package" >&2; exit 2 ;;
+  web)     install_missing "${WEB_PACKAGES[@]}"; web ;;
+  serve)   install_missing "${WEB_PACKAGES[@]}"; serve "$@" ;;
+  *) echo "usage: $0 run | build | test [ctest args] | asan [ctest args] | deb | package | web | serve [port]" >&2
+     exit 2 ;;
 esac

@@ -94,7 +94,19 @@ std::string Description(const TBreeding &breeding) {
 
 } // namespace
 
-std::string TCalendarWriter::Uid(std::string_view who, const TBreeding &breeding) {
+std::string_view HerdRowWho(const THerdRow &row, int idColumn) {
+    const std::string_view id =
+        idColumn >= 0 ? core::TrimBlanks(row.Record.Field(static_cast<std::size_t>(idColumn))) : std::string_view();
+    return id.empty() ? row.Breeding.Animal : id;
+}
+
+TCalendarEvent TCalendarEvents::Event(const TBreeding &breeding, std::string_view who) {
+    // All-day ends are exclusive: the day after the latest.
+    return {Uid(who, breeding), Summary(breeding), Description(breeding), breeding.Window.Earliest,
+            breeding.Window.Latest + 1};
+}
+
+std::string TCalendarEvents::Uid(std::string_view who, const TBreeding &breeding) {
     // FNV-1a, 64 bits, over the three parts with a NUL between.
     std::uint64_t hash = 14695981039346656037ull;
     const auto add = [&hash](std::string_view part) {
@@ -142,15 +154,15 @@ TResult<std::unique_ptr<TCalendarWriter>> TCalendarWriter::Create(TOutputFile &o
 void TCalendarWriter::Event(const TBreeding &breeding, std::string_view who) {
     const TIcal &ical = ical_;
     icalcomponent *event = ical.icalcomponent_new(ICAL_VEVENT_COMPONENT);
-    const std::string summary = Summary(breeding);
-    ical.icalcomponent_add_property(event, ical.icalproperty_new_uid(Uid(who, breeding).c_str()));
+    const TCalendarEvent fields = events_.Event(breeding, who);
+    const std::string &summary = fields.Summary;
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_uid(fields.Uid.c_str()));
     ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstamp(ical.icaltime_from_timet_with_zone(
                                                stamp_, 0, ical.icaltimezone_get_utc_timezone())));
-    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstart(Date(breeding.Window.Earliest)));
-    // All-day ends are exclusive: the day after the latest.
-    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtend(Date(breeding.Window.Latest + 1)));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtstart(Date(fields.Start)));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_dtend(Date(fields.End)));
     ical.icalcomponent_add_property(event, ical.icalproperty_new_summary(summary.c_str()));
-    ical.icalcomponent_add_property(event, ical.icalproperty_new_description(Description(breeding).c_str()));
+    ical.icalcomponent_add_property(event, ical.icalproperty_new_description(fields.Description.c_str()));
     ical.icalcomponent_add_property(event, ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     if (remindDays_) {
         icalcomponent *alarm = ical.icalcomponent_new(ICAL_VALARM_COMPONENT);
@@ -176,12 +188,7 @@ class THerdCalendarWriter : public THerdWriter {
 public:
     explicit THerdCalendarWriter(std::unique_ptr<TCalendarWriter> calendar) : calendar_(std::move(calendar)) {}
     void Header(const THerdHeader &header) override { id_ = header.Id; }
-    // The animal is who its id says, or, without one, who its name says.
-    void Row(const THerdRow &row) override {
-        const std::string_view id =
-            id_ >= 0 ? core::TrimBlanks(row.Record.Field(static_cast<std::size_t>(id_))) : std::string_view();
-        calendar_->Event(row.Breeding, id.empty() ? row.Breeding.Animal : id);
-    }
+    void Row(const THerdRow &row) override { calendar_->Event(row.Breeding, HerdRowWho(row, id_)); }
     void Finish() override { calendar_->Finish(); }
 
 private:

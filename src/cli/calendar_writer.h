@@ -21,6 +21,37 @@ namespace tovanel::cli {
 
 struct TIcal;
 
+// One breeding's event, as TCalendarWriter::Event writes it: also for a front end
+// that writes the calendar with a library of its own (the browser's ical.js).
+struct TCalendarEvent {
+    std::string Uid, Summary, Description;
+    core::TDateTime Start = 0, End = 0; // all-day; End is exclusive, the day after the latest
+};
+
+// The events of one calendar file, each with a UID of its own in it.
+class TCalendarEvents {
+public:
+    // SUMMARY "<animal> (<species>) due" or "<species> due", DESCRIPTION with the
+    // breeding dates and the window, a UID of who, species and breeding date (Uid).
+    // who: the animal's identity, its id or its name; may be empty.
+    TCalendarEvent Event(const TBreeding &breeding, std::string_view who);
+
+private:
+    // The event's UID: "<bred>-<16 hexadecimal digits>@tovanel", the digits a hash of
+    // who, the species' name and the breeding date, so that the same breeding has the
+    // same UID in every export; from the second event of the same three in this
+    // calendar on, "-2", "-3", ... before the "@", so that each event has its own.
+    // Example: Uid("Bessie", {.., 28 /* Holstein Cattle */, DayNumber(2005, 1, 15)}) twice gives
+    //          "2005-01-15-f1f9d7789fc021bf@tovanel", then "2005-01-15-f1f9d7789fc021bf-2@tovanel".
+    std::string Uid(std::string_view who, const TBreeding &breeding);
+
+    std::unordered_map<std::uint64_t, std::uint64_t> written_; // of each hash, the events with it so far
+};
+
+// Who a herd row's animal is, for its event's UID: its id (idColumn, THerdHeader::Id),
+// or, without one, its name.
+std::string_view HerdRowWho(const THerdRow &row, int idColumn);
+
 class TCalendarWriter {
 public:
     // Writes the calendar's head to out. libical is loaded here, on first use, so
@@ -32,9 +63,7 @@ public:
     ~TCalendarWriter();
 
     // DTSTART;VALUE=DATE the earliest day, DTEND;VALUE=DATE the day after the latest,
-    // SUMMARY "<animal> (<species>) due" or "<species> due", DESCRIPTION with the
-    // breeding dates and the window, a UID of who, species and breeding date (Uid).
-    // who: the animal's identity, its id or its name; may be empty.
+    // and the fields of TCalendarEvents::Event (who: the animal's identity, its id or its name).
     // The window must end before 9999-12-31 (TBreedingReader::Read with forCalendar).
     void Event(const TBreeding &breeding, std::string_view who);
     void Finish(); // the calendar's end
@@ -42,19 +71,11 @@ public:
 private:
     TCalendarWriter(const TIcal &ical, TOutputFile &out, std::optional<int> remindDays, std::time_t stamp);
 
-    // The event's UID: "<bred>-<16 hexadecimal digits>@tovanel", the digits a hash of
-    // who, the species' name and the breeding date, so that the same breeding has the
-    // same UID in every export; from the second event of the same three in this
-    // calendar on, "-2", "-3", ... before the "@", so that each event has its own.
-    // Example: Uid("Bessie", {.., 28 /* Holstein Cattle */, DayNumber(2005, 1, 15)}) twice gives
-    //          "2005-01-15-f1f9d7789fc021bf@tovanel", then "2005-01-15-f1f9d7789fc021bf-2@tovanel".
-    std::string Uid(std::string_view who, const TBreeding &breeding);
-
     const TIcal &ical_;
     TOutputFile &out_;
     std::optional<int> remindDays_;
     std::time_t stamp_;
-    std::unordered_map<std::uint64_t, std::uint64_t> written_; // of each hash, the events with it so far
+    TCalendarEvents events_;
 };
 
 // The herd's calendar: one event per row.

@@ -36,15 +36,21 @@ constexpr const char *kStyle =
     ".tl{fill:#c0002a}.base{stroke:#888;stroke-width:.6}.bg{fill:#fff}";
 
 void AppendNumber(std::string &out, double value) {
-    char digits[32];
-    auto [end, ec] =
-        std::to_chars(digits, digits + sizeof digits, std::round(value * 100) / 100, std::chars_format::fixed, 2);
-    while (end[-1] == '0')
-        --end;
-    if (end[-1] == '.')
-        --end;
-    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    out.append(number == "-0" ? "0" : number);
+    // Counted in hundredths with integers alone, which every C++ library formats alike.
+    const long long hundredths = std::llround(value * 100);
+    const unsigned long long magnitude = hundredths < 0 ? 0ull - static_cast<unsigned long long>(hundredths)
+                                                        : static_cast<unsigned long long>(hundredths);
+    if (hundredths < 0)
+        out += '-';
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
+    out.append(digits, end);
+    if (const unsigned cents = static_cast<unsigned>(magnitude % 100); cents != 0) {
+        out += '.';
+        out += static_cast<char>('0' + cents / 10);
+        if (cents % 10 != 0)
+            out += static_cast<char>('0' + cents % 10);
+    }
 }
 
 // Appends name="value" for each pair, numbers as short decimals.

@@ -44,7 +44,8 @@ TStatus WriteStdout(std::string_view text) {
     return CommitAll({out->get()});
 }
 
-// How the run reads its dates: the settings' order, or --date-order's; dates: what messages call them.
+} // namespace
+
 TDateInput Dates(const TEnvironment &environment, const std::optional<core::TPatternOrder> &order, std::string dates) {
     TDateInput input = environment.Dates;
     input.Dates = std::move(dates);
@@ -56,7 +57,6 @@ TDateInput Dates(const TEnvironment &environment, const std::optional<core::TPat
     return input;
 }
 
-// "Today": --today read like any date (two-number texts in the system's year), or the system's date.
 TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TDateInput &dates,
                                const TEnvironment &environment) {
     if (!text) {
@@ -74,6 +74,8 @@ TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TDa
         today.Errors().front().Column = "--today";
     return today;
 }
+
+namespace {
 
 // The herd file, or standard input for "-", as the reader's source.
 class TInput {
@@ -233,7 +235,10 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
     return CommitAll(all);
 }
 
-TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
+} // namespace
+
+TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, const THerdExtras &extras,
+                std::FILE *errorStream) {
     const struct {
         const char *option;
         std::optional<TOutputTarget> target;
@@ -276,16 +281,18 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     if (!opened)
         return opened;
 
+    std::vector<THerdWriter *> writers = out.Writers();
+    writers.insert(writers.end(), extras.Writers.begin(), extras.Writers.end());
     TBreedingReader breedings(dates, *today);
-    TErrorReport errors(stderr, name);
+    TErrorReport errors(errorStream, name);
     THerdSource source = (*input)->Source();
     source.Read = [&out, read = std::move(source.Read)](char *buffer, std::size_t size) {
         out.FlushStreams();
         return read(buffer, size);
     };
     const TResult<THerdCounts> counts =
-        ReadHerd(source, {std::move(*columns), options.Encoding}, breedings, options.Ics.has_value(), options.SkipBad,
-                 out.AnyStreams(), out.Writers(), errors);
+        ReadHerd(source, {std::move(*columns), options.Encoding}, breedings,
+                 options.Ics.has_value() || extras.ForCalendar, options.SkipBad, out.AnyStreams(), writers, errors);
     errors.Finish();
     if (!counts) {
         std::vector<TError> failed = counts.Errors();
@@ -295,12 +302,10 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     if (TStatus done = out.Commit(); !done)
         return done;
     if (counts->BadRows > 0)
-        std::fprintf(stderr, "tovanel-cli: %zu %s skipped, %zu written\n", counts->BadRows,
+        std::fprintf(errorStream, "tovanel-cli: %zu %s skipped, %zu written\n", counts->BadRows,
                      counts->BadRows == 1 ? "bad row" : "bad rows", counts->Rows);
     return Done();
 }
-
-} // namespace
 
 int SpeciesCommand(bool csv) {
     std::string out =
@@ -326,7 +331,7 @@ int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
 }
 
 int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {
-    return ReportAndExitCode(Herd(options, environment));
+    return ReportAndExitCode(RunHerd(options, environment, {}, stderr));
 }
 
 } // namespace tovanel::cli

@@ -6,7 +6,10 @@
 #include "core/date_settings.h"
 #include "core/date_text.h"
 #include "date_input.h"
+#include "herd_writer.h"
+#include "result.h"
 
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -41,8 +44,26 @@ struct THerdOptions {
     std::string Encoding;             // empty: UTF-8
 };
 
+// How a run reads its dates: the settings' order, or --date-order's; dates: what messages call them.
+TDateInput Dates(const TEnvironment &environment, const std::optional<core::TPatternOrder> &order, std::string dates);
+
+// "Today": --today read like any date (two-number texts in the system's year), or the system's date.
+TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TDateInput &dates,
+                               const TEnvironment &environment);
+
 int SpeciesCommand(bool csv);
 int DueCommand(const TDueOptions &options, const TEnvironment &environment);
 int HerdCommand(const THerdOptions &options, const TEnvironment &environment);
+
+// What a front end of its own (the browser's) adds to a herd run: writers after
+// the files' own, and the rows read as for a calendar without --ics.
+struct THerdExtras {
+    std::vector<THerdWriter *> Writers;
+    bool ForCalendar = false;
+};
+
+// The herd command's run, its messages to errors (HerdCommand's go to standard error).
+TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, const THerdExtras &extras,
+                std::FILE *errors);
 
 } // namespace tovanel::cli

@@ -1,0 +1,55 @@
+// The calls into the WebAssembly module (binding.cpp): texts in, JSON out.
+// No date, CSV or species rule lives here; the module holds them all.
+import Tovanel from './tovanel.js';
+
+// The user's date settings as the core reads them (sDate, sShortDate), from
+// the order and the separator in which the locale writes a date.
+export function LocaleSettings(locale) {
+  const parts = new Intl.DateTimeFormat(locale, { year: 'numeric', month: '2-digit', day: '2-digit' }).formatToParts();
+  const names = { day: 'dd', month: 'MM', year: 'yyyy' };
+  const literal = parts.find(p => p.type === 'literal');
+  return {
+    sDate: literal ? literal.value.trim().charAt(0) || literal.value.charAt(0) : '/',
+    sShortDate: parts.map(p => names[p.type] || p.value).join(''),
+  };
+}
+
+export async function Load(options = {}) {
+  const m = await Tovanel(options);
+  m._tovanel_init();
+  // Calls fn with each text as a NUL-terminated UTF-8 string on the module's heap.
+  const withTexts = (texts, fn) => {
+    const pointers = texts.map(text => {
+      const size = m.lengthBytesUTF8(text) + 1;
+      const pointer = m._malloc(size);
+      m.stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    try {
+      return fn(...pointers);
+    } finally {
+      pointers.forEach(p => m._free(p));
+    }
+  };
+  const json = pointer => JSON.parse(m.UTF8ToString(pointer));
+  const output = k => m.HEAPU8.slice(m._tovanel_output(k), m._tovanel_output(k) + m._tovanel_output_size(k));
+  return {
+    species: () => json(m._tovanel_species()),
+    // One breeding, as `tovanel-cli due` reads it; today '' for the system's date.
+    due: (species, bred, until, today, settings) =>
+      withTexts([species, bred, until, today, settings.sDate, settings.sShortDate],
+        (...p) => json(m._tovanel_due(...p))),
+    // A herd file's bytes, as `tovanel-cli herd FILE -o .csv --chart .svg --ics .ics` reads them.
+    herd: (bytes, name, today, skipBad, remind, settings) => {
+      const pointer = m._malloc(bytes.length || 1);
+      m.HEAPU8.set(bytes, pointer);
+      try {
+        const result = withTexts([name, today, settings.sDate, settings.sShortDate],
+          (n, t, s, p) => json(m._tovanel_herd(pointer, bytes.length, n, t, skipBad ? 1 : 0, remind, s, p)));
+        return { result, csv: output(0), svg: output(1) };
+      } finally {
+        m._free(pointer);
+      }
+    },
+  };
+}

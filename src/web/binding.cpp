@@ -1,0 +1,296 @@
+// The browser's calls into the core and the companion's herd run. The page and
+// its worker pass texts and the herd's bytes in and read JSON (and the output
+// files' bytes) back; no date, CSV or species rule is written in JavaScript.
+//
+//   tovanel_due(species, bred, until, today, sDate, sShortDate)  one breeding, as `tovanel-cli due` reads it
+//   tovanel_herd(bytes, size, name, today, skipBad, remind, ...)  `tovanel-cli herd` with -o, --chart and --ics
+//   tovanel_output(k), tovanel_output_size(k)                     the run's CSV (0) and SVG (1) bytes
+//
+// Every answer stays valid until the next call.
+#include "cli/calendar_writer.h"
+#include "cli/commands.h"
+#include "cli/date_input.h"
+#include "core/gestation_table.h"
+
+#include <emscripten.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tovanel;
+
+namespace {
+
+// Rows between two progress reports: often enough for a smooth bar, seldom
+// enough that reporting costs nothing against the reading.
+constexpr std::int64_t kProgressRows = 2000;
+
+std::string answer;                   // the JSON of the last call
+std::string outputs[2];               // the CSV and the SVG of the last herd run
+constexpr const char *kDir = "/herd"; // the herd file and the outputs live in memory here
+
+void AppendJson(std::string &out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", c);
+                out += escape;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string &out, std::int64_t value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+void AppendField(std::string &out, const char *name, std::string_view text) {
+    out += '"';
+    out += name;
+    out += "\":";
+    AppendJson(out, text);
+    out += ',';
+}
+
+void AppendField(std::string &out, const char *name, std::int64_t value) {
+    out += '"';
+    out += name;
+    out += "\":";
+    AppendNumber(out, value);
+    out += ',';
+}
+
+void CloseObject(std::string &out) {
+    if (out.back() == ',')
+        out.pop_back();
+    out += '}';
+}
+
+cli::TEnvironment Environment(const char *sDate, const char *sShortDate) {
+    cli::TEnvironment environment;
+    environment.Settings = core::SettingsFromIntl({sDate, sShortDate});
+    environment.Now = std::time(nullptr);
+    return environment;
+}
+
+std::optional<std::string> TodayText(const char *today) {
+    return *today ? std::optional<std::string>(today) : std::nullopt;
+}
+
+void AppendErrors(std::string &out, const std::vector<cli::TError> &errors) {
+    out += "\"errors\":[";
+    for (const cli::TError &e : errors) {
+        out += '{';
+        AppendField(out, "column", e.Column);
+        AppendField(out, "message", e.Message);
+        CloseObject(out);
+        out += ',';
+    }
+    if (out.back() == ',')
+        out.pop_back();
+    out += "],";
+}
+
+// The window of a breeding as the page shows it: dates as the settings write them.
+void AppendWindow(std::string &out, const cli::TBreeding &b, const core::TDateSettings &settings) {
+    const core::TDueWindow &w = b.Window;
+    AppendField(out, "species", core::Animals[static_cast<std::size_t>(b.Species)].Name);
+    AppendField(out, "bred", core::DateToText(b.Bred, settings));
+    AppendField(out, "until", b.Until ? core::DateToText(*b.Until, settings) : "");
+    AppendField(out, "earliest", core::DateToText(w.Earliest, settings));
+    AppendField(out, "latest", core::DateToText(w.Latest, settings));
+    AppendField(out, "earliestDay", static_cast<std::int64_t>(w.Earliest));
+    AppendField(out, "daysToEarliest", w.DaysToEarliest);
+    AppendField(out, "daysToLatest", w.DaysToLatest);
+    AppendField(out, "status", core::DueStatusName(w.Status));
+}
+
+// The rows for the page's table, and their calendar events for ical.js.
+class TPageWriter : public cli::THerdWriter {
+public:
+    TPageWriter(const core::TDateSettings &settings, std::int64_t lines) : settings_(settings), lines_(lines) {}
+
+    void Header(const cli::THerdHeader &header) override { id_ = header.Id; }
+    void Row(const cli::THerdRow &row) override {
+        rowsJson_ += '{';
+        AppendField(rowsJson_, "line", row.Record.Line);
+        AppendField(rowsJson_, "animal", row.Breeding.Animal);
+        AppendWindow(rowsJson_, row.Breeding, settings_);
+        CloseObject(rowsJson_);
+        rowsJson_ += ',';
+        const cli::TCalendarEvent event = events_.Event(row.Breeding, cli::HerdRowWho(row, id_));
+        eventsJson_ += '{';
+        AppendField(eventsJson_, "uid", event.Uid);
+        AppendField(eventsJson_, "start", cli::IsoDate(event.Start));
+        AppendField(eventsJson_, "end", cli::IsoDate(event.End));
+        AppendField(eventsJson_, "summary", event.Summary);
+        AppendField(eventsJson_, "description", event.Description);
+        CloseObject(eventsJson_);
+        eventsJson_ += ',';
+        if (++count_ % kProgressRows == 0)
+            EM_ASM({ Module["onProgress"] && Module["onProgress"]($0); },
+                   static_cast<double>(row.Record.Line) / static_cast<double>(lines_));
+    }
+    void Finish() override {}
+
+    std::string Rows() const { return "[" + rowsJson_.substr(0, rowsJson_.empty() ? 0 : rowsJson_.size() - 1) + "]"; }
+    std::string Events() const {
+        return "[" + eventsJson_.substr(0, eventsJson_.empty() ? 0 : eventsJson_.size() - 1) + "]";
+    }
+
+private:
+    const core::TDateSettings &settings_;
+    std::int64_t lines_;
+    std::int64_t count_ = 0;
+    int id_ = -1; // the id column
+    cli::TCalendarEvents events_;
+    std::string rowsJson_, eventsJson_; // JSON objects, each followed by a comma
+};
+
+// The files live in memory: a failed read can only mean the file is not there.
+std::string ReadFile(const std::string &path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    char chunk[64 * 1024];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    if (fd >= 0)
+        ::close(fd);
+    return bytes;
+}
+
+void WriteFile(const std::string &path, const char *bytes, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (ssize_t wrote; fd >= 0 && size > 0 && (wrote = ::write(fd, bytes, size)) > 0; bytes += wrote)
+        size -= static_cast<std::size_t>(wrote);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tovanel_init() {
+    core::InitAnimals();
+    // Emscripten starts with a umask of 0777, which would leave the outputs unreadable to us.
+    ::umask(077);
+    ::mkdir(kDir, 0700);
+    ::chdir(kDir);
+}
+
+// The table's names, for the species box's suggestions: a JSON array.
+EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
+    answer = "[";
+    for (const core::TAnimal &a : core::Animals) {
+        AppendJson(answer, a.Name);
+        answer += ',';
+    }
+    answer.back() = ']';
+    return answer.c_str();
+}
+
+// {"text": the companion's line, "species", "earliest", ...} or {"errors": [{"column", "message"}]}.
+// today: empty for the system's date; else a date, as --today reads it.
+EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *bred, const char *until,
+                                             const char *today, const char *sDate, const char *sShortDate) {
+    const cli::TEnvironment environment = Environment(sDate, sShortDate);
+    answer = "{";
+    const cli::TResult<core::TDateTime> day = cli::Today(TodayText(today), environment);
+    if (!day) {
+        AppendErrors(answer, day.Errors());
+        CloseObject(answer);
+        return answer.c_str();
+    }
+    cli::TBreedingReader reader(environment.Settings, *day);
+    const cli::TResult<cli::TBreeding> breeding =
+        reader.Read({{}, species, bred, until}, {"species", "bred", "until"}, false);
+    if (!breeding) {
+        AppendErrors(answer, breeding.Errors());
+    } else {
+        AppendField(answer, "text", cli::DueText(*breeding, environment.Settings));
+        AppendWindow(answer, *breeding, environment.Settings);
+    }
+    CloseObject(answer);
+    return answer.c_str();
+}
+
+// The herd command on the bytes of a file called name, with every output:
+// {"ok", "rows", "events", "stamp", "messages": what the companion writes to
+// standard error}; the CSV and the SVG through tovanel_output. remind: days, or -1 for no alarm.
+EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const char *name, const char *today,
+                                              int skipBad, int remind, const char *sDate, const char *sShortDate) {
+    const cli::TEnvironment environment = Environment(sDate, sShortDate);
+    // The file's own name, which the messages and the chart's title show, as the companion's would.
+    std::string input = name;
+    input.erase(0, input.rfind('/') + 1);
+    if (input.empty() || input == "." || input == "..")
+        input = "herd.csv";
+    const std::string csv = "/out.csv", svg = "/out.svg";
+    for (const char *path : {input.c_str(), csv.c_str(), svg.c_str()})
+        ::unlink(path);
+    WriteFile(input, bytes, static_cast<std::size_t>(size));
+    std::int64_t lines = 1;
+    for (int i = 0; i < size; ++i)
+        lines += bytes[i] == '\n';
+
+    cli::THerdOptions options;
+    options.Input = input;
+    options.Output = csv;
+    options.Chart = svg;
+    options.Today = TodayText(today);
+    options.SkipBad = skipBad != 0;
+    if (remind >= 0)
+        options.RemindDays = remind;
+    TPageWriter page(environment.Settings, lines);
+    char *messages = nullptr;
+    std::size_t messagesSize = 0;
+    std::FILE *errors = ::open_memstream(&messages, &messagesSize);
+    const cli::TStatus done = cli::RunHerd(options, environment, {{&page}, true}, errors);
+    if (!done)
+        for (const cli::TError &e : done.Errors())
+            cli::Report(errors, e);
+    std::fclose(errors);
+
+    outputs[0] = done ? ReadFile(csv) : "";
+    outputs[1] = done ? ReadFile(svg) : "";
+    ::unlink(input.c_str());
+    answer = "{\"ok\":";
+    answer += done ? "true," : "false,";
+    answer += "\"rows\":" + page.Rows() + ",\"events\":" + page.Events() + ",";
+    // DTSTAMP, in UTC, as the companion's calendar writes it.
+    std::tm utc{};
+    ::gmtime_r(&environment.Now, &utc);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    AppendField(answer, "stamp", stamp);
+    if (options.RemindDays)
+        AppendField(answer, "remind", *options.RemindDays);
+    AppendField(answer, "messages", std::string_view(messages, messagesSize));
+    std::free(messages);
+    CloseObject(answer);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char *tovanel_output(int k) { return outputs[k].data(); }
+EMSCRIPTEN_KEEPALIVE int tovanel_output_size(int k) { return static_cast<int>(outputs[k].size()); }
+}

@@ -1,0 +1,16 @@
+# Writes sw.js from its template: the site's files, and a cache name that
+# changes whenever any of them does, so that a new build replaces the old cache.
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(hashes "")
+set(list "'./'")
+foreach(file ${files})
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND hashes ${hash})
+  string(APPEND list ", './${file}'")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 CACHE_VERSION)
+set(FILES "${list}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
