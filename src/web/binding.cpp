@@ -15,9 +15,9 @@
 #include <emscripten.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,11 +84,41 @@ void CloseObject(std::string &out) {
     out += '}';
 }
 
-cli::TEnvironment Environment(const char *sDate, const char *sShortDate) {
-    cli::TEnvironment environment;
-    environment.Settings = core::SettingsFromIntl({sDate, sShortDate});
-    environment.Now = std::time(nullptr);
+// The browser's clock, read in JavaScript: emscripten's time_t has 32 bits,
+// which end in January 2038. Milliseconds since 1970, and the local time's
+// offset from UTC at that moment, in minutes.
+EM_JS(double, NowMilliseconds, (), { return Date.now(); });
+EM_JS(double, UtcOffsetMinutes, (double ms), { return -new Date(ms).getTimezoneOffset(); });
+
+constexpr double kDayMilliseconds = 86400000;
+
+std::int64_t DayOf(double ms) {
+    static const std::int64_t epoch = *core::DayNumber(1970, 1, 1);
+    return static_cast<std::int64_t>(std::floor(ms / kDayMilliseconds)) + epoch;
+}
+
+struct TBrowserEnvironment {
+    cli::TEnvironment Cli;
+    double Now = 0; // milliseconds since 1970, UTC
+};
+
+TBrowserEnvironment Environment(const char *sDate, const char *sShortDate) {
+    TBrowserEnvironment environment;
+    environment.Now = NowMilliseconds();
+    environment.Cli.Settings = core::SettingsFromIntl({sDate, sShortDate});
+    const double local = environment.Now + UtcOffsetMinutes(environment.Now) * 60000;
+    environment.Cli.Clock = [local] { return core::CivilDate(DayOf(local)); };
     return environment;
+}
+
+// DTSTAMP, in UTC, as the companion's calendar writes it: 2026-12-24T09:30:00Z.
+std::string Stamp(double ms) {
+    const core::TCivilDate day = core::CivilDate(DayOf(ms));
+    const auto second = static_cast<long>(std::floor(std::fmod(ms, kDayMilliseconds) / 1000));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02ld:%02ld:%02ldZ", static_cast<long long>(day.Year), day.Month,
+                  day.Day, second / 3600, second / 60 % 60, second % 60);
+    return text;
 }
 
 std::optional<std::string> TodayText(const char *today) {
@@ -212,7 +242,7 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
 // today: empty for the system's date; else a date, as --today reads it.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *bred, const char *until,
                                              const char *today, const char *sDate, const char *sShortDate) {
-    const cli::TEnvironment environment = Environment(sDate, sShortDate);
+    const cli::TEnvironment environment = Environment(sDate, sShortDate).Cli;
     answer = "{";
     const cli::TResult<core::TDateTime> day = cli::Today(TodayText(today), environment);
     if (!day) {
@@ -238,7 +268,8 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
 // standard error}; the CSV and the SVG through tovanel_output. remind: days, or -1 for no alarm.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const char *name, const char *today,
                                               int skipBad, int remind, const char *sDate, const char *sShortDate) {
-    const cli::TEnvironment environment = Environment(sDate, sShortDate);
+    const TBrowserEnvironment browser = Environment(sDate, sShortDate);
+    const cli::TEnvironment &environment = browser.Cli;
     // The file's own name, which the messages and the chart's title show, as the companion's would.
     std::string input = name;
     input.erase(0, input.rfind('/') + 1);
@@ -276,13 +307,7 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const
     answer = "{\"ok\":";
     answer += done ? "true," : "false,";
     answer += "\"rows\":" + page.Rows() + ",\"events\":" + page.Events() + ",";
-    // DTSTAMP, in UTC, as the companion's calendar writes it.
-    std::tm utc{};
-    ::gmtime_r(&environment.Now, &utc);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-    AppendField(answer, "stamp", stamp);
+    AppendField(answer, "stamp", Stamp(browser.Now));
     if (options.RemindDays)
         AppendField(answer, "remind", *options.RemindDays);
     AppendField(answer, "messages", std::string_view(messages, messagesSize));
