@@ -57,8 +57,9 @@ ShowDue();
 
 const worker = new Worker(new URL('herd-worker.js', import.meta.url), { type: 'module' });
 const progress = $('herd-progress'), herdStatus = $('herd-status'), messages = $('herd-messages');
-let rows = [], ascending = true, urls = [];
-const kShownRows = 500;
+let count = 0, ascending = true, urls = [];
+// A chart of more rows than this is offered for download, not drawn in the page.
+const kDrawnRows = 2000;
 
 function ReadHerd(bytes, name) {
   progress.hidden = false;
@@ -76,11 +77,11 @@ function Download(id, bytes, name, type) {
   Object.assign($(id), { href: url, download: name });
 }
 
-function ShowTable() {
-  const sorted = rows.slice().sort((a, b) => ascending ? a.earliestDay - b.earliestDay || a.line - b.line
-                                                      : b.earliestDay - a.earliestDay || b.line - a.line);
+const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+
+function ShowTable(shown) {
   const body = document.createElement('tbody');
-  for (const r of sorted.slice(0, kShownRows)) {
+  for (const r of shown) {
     const tr = document.createElement('tr');
     tr.append(element('td', r.line, 'num'), element('td', r.animal), element('td', r.species),
               element('td', r.until ? `${r.bred} to ${r.until}` : r.bred), element('td', r.earliest),
@@ -92,9 +93,9 @@ function ShowTable() {
   }
   $('herd-table').querySelector('tbody').replaceWith(body);
   $('sort-earliest').setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
-  $('table-caption').textContent = rows.length > kShownRows
-    ? `Due windows: the first ${kShownRows} of ${rows.length} rows (the CSV download has them all)`
-    : `Due windows: ${rows.length} ${rows.length === 1 ? 'row' : 'rows'}`;
+  $('table-caption').textContent = count > shown.length
+    ? `Due windows: the first ${shown.length} of ${count} rows (the CSV download has them all)`
+    : `Due windows: ${plural(count, 'row', 'rows')}`;
 }
 
 worker.onmessage = ({ data }) => {
@@ -102,31 +103,39 @@ worker.onmessage = ({ data }) => {
     progress.value = data.progress;
     return;
   }
+  if (!data.csv) {
+    ShowTable(data.shown);
+    return;
+  }
   progress.hidden = true;
-  const { result, csv, svg, ics } = data;
-  for (const line of result.messages.split('\n').filter(Boolean))
+  for (const line of data.messages.split('\n').filter(Boolean))
     messages.append(element('li', line));
   urls.forEach(URL.revokeObjectURL);
   urls = [];
-  rows = result.ok ? result.rows : [];
-  $('herd-downloads').hidden = $('herd-chart').hidden = $('herd-table').hidden = !result.ok;
-  if (!result.ok) {
+  count = data.ok ? data.count : 0;
+  ascending = true;
+  $('herd-downloads').hidden = $('herd-table').hidden = !data.ok;
+  $('herd-chart').hidden = !data.ok || count > kDrawnRows;
+  if (!data.ok) {
     herdStatus.textContent = 'Nothing written: see the messages below.';
     return;
   }
-  Download('download-csv', csv, 'herd-due.csv', 'text/csv');
-  Download('download-svg', svg, 'herd-due.svg', 'image/svg+xml');
-  Download('download-ics', ics, 'herd-due.ics', 'text/calendar');
-  $('chart').src = $('download-svg').href;
-  $('chart').alt = `Chart of the due windows of ${rows.length} ${rows.length === 1 ? 'row' : 'rows'}`;
-  ShowTable();
-  herdStatus.textContent = `${rows.length} ${rows.length === 1 ? 'row' : 'rows'} read` +
-    (messages.childElementCount ? `, with ${messages.childElementCount} messages below.` : '.');
+  Download('download-csv', data.csv, 'herd-due.csv', 'text/csv');
+  Download('download-svg', data.svg, 'herd-due.svg', 'image/svg+xml');
+  Download('download-ics', data.ics, 'herd-due.ics', 'text/calendar');
+  if (count <= kDrawnRows) {
+    $('chart').src = $('download-svg').href;
+    $('chart').alt = `Chart of the due windows of ${plural(count, 'row', 'rows')}`;
+  }
+  ShowTable(data.shown);
+  herdStatus.textContent = `${plural(count, 'row', 'rows')} read` +
+    (messages.childElementCount ? `, with ${plural(messages.childElementCount, 'message', 'messages')} below.` : '.') +
+    (count > kDrawnRows ? ' The chart of so many rows is in its download.' : '');
 };
 
 $('sort').addEventListener('click', () => {
   ascending = !ascending;
-  ShowTable();
+  worker.postMessage({ sort: ascending ? 'ascending' : 'descending' });
 });
 $('herd-file').addEventListener('change', async event => {
   const file = event.target.files[0];

@@ -1,7 +1,7 @@
 // What the browser tests share: the site served as a static host serves it
 // (src/web/serve.py), Debian's Chromium under playwright-core, and the companion.
 import { chromium } from 'playwright-core';
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -23,6 +23,7 @@ export async function Serve() {
     });
     server.on('exit', code => reject(new Error(`serve.py ended with ${code}`)));
   });
+  process.on('exit', () => server.kill());
   return { url, stop: () => server.kill() };
 }
 
@@ -43,13 +44,8 @@ export async function Browser(options = {}) {
 // tovanel-cli's standard output, standard error and exit code, under the C locale
 // (whose dates are month-first with "/", as en-US writes them).
 export function Companion(args, options = {}) {
-  try {
-    const out = execFileSync(cli, args, { env: { ...process.env, LC_ALL: 'C.UTF-8', ...options.env },
-                                          cwd: options.cwd, stdio: ['ignore', 'pipe', 'pipe'] });
-    return { out: String(out), err: '', code: 0 };
-  } catch (e) {
-    return { out: String(e.stdout), err: String(e.stderr), code: e.status };
-  }
+  const r = spawnSync(cli, args, { env: { ...process.env, LC_ALL: 'C.UTF-8', ...options.env }, cwd: options.cwd });
+  return { out: String(r.stdout), err: String(r.stderr), code: r.status };
 }
 
 // A seeded generator, so that a failure shows again on the next run.

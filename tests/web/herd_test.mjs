@@ -1,0 +1,155 @@
+// A herd file opened in the page gives the companion's files: the CSV and the
+// chart byte for byte, the calendar's events field by field as ical.js reads
+// them, the same messages for bad rows; the table sorts by the earliest date;
+// 10^5 rows are read in the worker with a progress bar while the page answers.
+// Usage: node herd_test.mjs SITE TOVANEL_CLI WORK_DIR
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import ICAL from 'ical.js';
+import { Browser, Companion, Random, Serve, work } from './browser.mjs';
+
+const example = readFileSync(process.argv[5]).toString();
+
+const kFiles = [
+  { name: 'example-herd.csv', bytes: example, today: '2026-02-20', remind: 14 },
+  { name: 'ewes.csv', today: '2025-12-01', remind: 0,
+    bytes: '\uFEFFanimal;species;bred;bred_until;notes\r\n"Bärbel; die Erste";sheep;2025-09-20;2025-10-05;"a, b"\r\n' +
+           ';Cat;09/01/2025;;\r\n  Nora  ;Holst;2025-01-15;;\r\n' },
+  { name: 'bad.csv', today: '2025-12-01', remind: -1,
+    bytes: 'species,bred\nSheep,2025-02-30\ncow,2025-01-01\nHorse,2025-01-01\nSheep,2025-01-01,x\nPig,2025-03-01\n' },
+  { name: 'bad-skipped.csv', today: '2025-12-01', remind: -1, skipBad: true,
+    bytes: 'species,bred\nSheep,2025-02-30\nPig,2025-03-01\nGoat,2025-04-01\n' },
+  { name: 'no-header.csv', today: '2025-12-01', remind: -1, bytes: 'animal,bred\nA,2025-01-01\n' },
+];
+
+// The companion's run on the same file: its outputs and its messages.
+function Expected(file) {
+  const dir = join(work, 'companion');
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, file.name), file.bytes);
+  const args = ['herd', file.name, '-o', 'out.csv', '--chart', 'out.svg', '--ics', 'out.ics', '--today', file.today]
+    .concat(file.remind >= 0 ? ['--remind', String(file.remind)] : [], file.skipBad ? ['--skip-bad'] : []);
+  const r = Companion(args, { cwd: dir });
+  const read = name => { try { return readFileSync(join(dir, name)); } catch { return null; } };
+  return { code: r.code, messages: r.err.split('\n').filter(Boolean), csv: read('out.csv'), svg: read('out.svg'),
+           ics: read('out.ics') };
+}
+
+// What a calendar program sees of each event.
+function Events(text) {
+  return new ICAL.Component(ICAL.parse(String(text))).getAllSubcomponents('vevent').map(v => ({
+    uid: v.getFirstPropertyValue('uid'),
+    start: [v.getFirstPropertyValue('dtstart').isDate, v.getFirstPropertyValue('dtstart').toString()],
+    end: [v.getFirstPropertyValue('dtend').isDate, v.getFirstPropertyValue('dtend').toString()],
+    summary: v.getFirstPropertyValue('summary'),
+    description: v.getFirstPropertyValue('description'),
+    transp: v.getFirstPropertyValue('transp'),
+    stampInUtc: v.getFirstPropertyValue('dtstamp').zone === ICAL.Timezone.utcTimezone,
+    alarms: v.getAllSubcomponents('valarm').map(a => ({
+      action: a.getFirstPropertyValue('action'), trigger: a.getFirstPropertyValue('trigger').toString(),
+      description: a.getFirstPropertyValue('description') })),
+  }));
+}
+
+async function Open(page, file) {
+  await page.fill('#herd-today', file.today);
+  await page.fill('#remind', file.remind >= 0 ? String(file.remind) : '');
+  await page.setChecked('#skip-bad', !!file.skipBad);
+  await page.evaluate(() => { document.getElementById('herd-status').textContent = ''; });
+  // From a file on disk, as a user picks one (a buffer would be built in the page by the test's own script).
+  const path = join(work, 'open', file.name);
+  mkdirSync(join(work, 'open'), { recursive: true });
+  writeFileSync(path, file.bytes);
+  await page.setInputFiles('#herd-file', path);
+  await page.waitForFunction(() => /read|Nothing written/.test(document.getElementById('herd-status').textContent) &&
+                                   document.getElementById('herd-progress').hidden, null, { timeout: 120000 });
+}
+
+async function Download(page, id) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(id)]);
+  return readFileSync(await download.path());
+}
+
+const server = await Serve();
+const context = await Browser({ viewport: { width: 1280, height: 800 } });
+try {
+  const page = await context.newPage();
+  await page.goto(server.url);
+  for (const file of kFiles) {
+    const expected = Expected(file);
+    await Open(page, file);
+    const messages = await page.$$eval('#herd-messages li', items => items.map(li => li.textContent));
+    assert.deepEqual(messages, expected.messages, `${file.name}: messages`);
+    const written = await page.isVisible('#herd-downloads');
+    assert.equal(written, expected.code === 0, `${file.name}: files offered as the companion writes them`);
+    if (!written)
+      continue;
+    assert.ok((await Download(page, '#download-csv')).equals(expected.csv), `${file.name}: CSV`);
+    assert.ok((await Download(page, '#download-svg')).equals(expected.svg), `${file.name}: SVG`);
+    assert.deepEqual(Events(await Download(page, '#download-ics')), Events(expected.ics), `${file.name}: ICS`);
+    assert.ok(await page.$eval('#chart', img => img.complete && img.naturalWidth > 0), `${file.name}: chart drawn`);
+
+    // Sorted by the earliest date, then by line, either way round.
+    const order = () => page.$$eval('#herd-table tbody tr', trs => trs.map(tr => {
+      const [month, day, year] = tr.cells[4].textContent.split('/').map(Number);
+      return (year * 100 + month) * 100 + day + Number(tr.cells[0].textContent) / 1e6;
+    }));
+    const ascending = await order();
+    assert.deepEqual(ascending, ascending.slice().sort((a, b) => a - b), `${file.name}: by the earliest date`);
+    assert.equal(await page.getAttribute('#sort-earliest', 'aria-sort'), 'ascending');
+    await page.click('#sort');
+    await page.waitForSelector('#sort-earliest[aria-sort=descending]');
+    assert.deepEqual(await order(), ascending.slice().reverse(), `${file.name}: the other way round`);
+    await page.click('#sort');
+    await page.waitForSelector('#sort-earliest[aria-sort=ascending]');
+  }
+
+  // A large herd: read in the worker, with the bar moving, while the page draws
+  // frames and the calculator answers keystrokes.
+  const names = ['Sheep', 'Goat', 'Pig', 'Holstein Cattle', 'Horse, light', 'Dog', 'Cat', 'Rabbit'];
+  const random = Random(10);
+  let big = 'animal,species,bred,bred_until\n';
+  for (let i = 0; i < 100000; ++i) {
+    const bred = `2025-${String(1 + random(12)).padStart(2, '0')}-${String(1 + random(28)).padStart(2, '0')}`;
+    big += `A${i},"${names[random(names.length)]}",${bred},\n`;
+  }
+  const file = { name: 'big.csv', bytes: big, today: '2025-12-01', remind: 14 };
+  const expected = Expected(file);
+  await page.evaluate(() => {
+    window.watch = { gaps: [], progress: new Set(), answers: 0 };
+    let last = performance.now();
+    const frame = now => {
+      window.watch.gaps.push([now - last, document.getElementById('herd-progress').value]);
+      last = now;
+      window.watch.progress.add(document.getElementById('herd-progress').value);
+      if (!window.watch.stop)
+        requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  const opened = Open(page, file);
+  opened.catch(() => {}); // its failure is reported where it is awaited
+  await page.waitForFunction(() => document.getElementById('herd-progress').value > 0.2);
+  for (const [species, line] of [['sheep', /^Sheep: due 02\/15\/2026, /], ['goat', /^Goat: due 02\/15\/2026 to 02\/23\/2026, /]]) {
+    await page.fill('#bred', '2025-09-20');
+    await page.fill('#species', species);
+    assert.match(await page.textContent('#due-result .line', { timeout: 1000 }), line,
+                 'the calculator answers while the herd is read');
+    assert.ok(await page.isVisible('#herd-progress'), 'still reading');
+  }
+  await opened;
+  const watch = await page.evaluate(() => ({ stop: window.watch.stop = true, gaps: window.watch.gaps, progress: [...window.watch.progress] }));
+  const inFlight = watch.progress.filter(p => p > 0 && p < 1);
+  assert.ok(inFlight.length >= 5, `the bar moves: ${watch.progress}`);
+  assert.ok((await Download(page, '#download-csv')).equals(expected.csv), 'big.csv: CSV');
+  const gaps = watch.gaps.slice(2).map(g => g[0]).sort((a, b) => a - b);
+  console.log(`10^5 rows: ${watch.gaps.length} frames while reading, longest gap ${gaps.at(-1).toFixed(0)} ms, ` +
+              `median ${gaps[gaps.length >> 1].toFixed(0)} ms; ${inFlight.length} progress steps`);
+  assert.ok(gaps.at(-1) < 250, 'frames keep coming while the worker reads');
+  console.log(`${kFiles.length} herd files give the companion's files and messages`);
+} finally {
+  await context.close();
+  server.stop();
+}
