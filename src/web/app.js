@@ -93,6 +93,7 @@ function ShowTable(shown) {
   }
   $('herd-table').querySelector('tbody').replaceWith(body);
   $('sort-earliest').setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
+  $('sort-arrow').textContent = ascending ? '▲' : '▼';
   $('table-caption').textContent = count > shown.length
     ? `Due windows: the first ${shown.length} of ${count} rows (the CSV download has them all)`
     : `Due windows: ${plural(count, 'row', 'rows')}`;
