@@ -16,6 +16,9 @@ const kFiles = [
   { name: 'ewes.csv', today: '2025-12-01', remind: 0,
     bytes: '\uFEFFanimal;species;bred;bred_until;notes\r\n"Bärbel; die Erste";sheep;2025-09-20;2025-10-05;"a, b"\r\n' +
            ';Cat;09/01/2025;;\r\n  Nora  ;Holst;2025-01-15;;\r\n' },
+  { name: 'tags.csv', today: '2025-12-01', remind: 7,
+    bytes: 'id,animal,species,bred\nDE-01,Bessie,Holstein Cattle,2025-05-12\n,,Sheep,2025-09-20\n,,Sheep,2025-09-20\n' +
+           'DE-02,Bessie,Holstein Cattle,2025-05-12\n' },
   { name: 'bad.csv', today: '2025-12-01', remind: -1,
     bytes: 'species,bred\nSheep,2025-02-30\ncow,2025-01-01\nHorse,2025-01-01\nSheep,2025-01-01,x\nPig,2025-03-01\n' },
   { name: 'bad-skipped.csv', today: '2025-12-01', remind: -1, skipBad: true,
