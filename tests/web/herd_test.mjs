@@ -1,4 +1,4 @@
-// A herd file opened in the page gives the companion's files: the CSV and the
+// A herd file opened (or dropped) in the page gives the companion's files: the CSV and the
 // chart byte for byte, the calendar's events field by field as ical.js reads
 // them, the same messages for bad rows; the table sorts by the earliest date;
 // 10^5 rows are read in the worker with a progress bar while the page answers.
@@ -13,7 +13,7 @@ const example = readFileSync(process.argv[5]).toString();
 
 const kFiles = [
   { name: 'example-herd.csv', bytes: example, today: '2026-02-20', remind: 14 },
-  { name: 'ewes.csv', today: '2025-12-01', remind: 0,
+  { name: 'ewes.csv', today: '2025-12-01', remind: 0, drop: true,
     bytes: '\uFEFFanimal;species;bred;bred_until;notes\r\n"Bärbel; die Erste";sheep;2025-09-20;2025-10-05;"a, b"\r\n' +
            ';Cat;09/01/2025;;\r\n  Nora  ;Holst;2025-01-15;;\r\n' },
   { name: 'tags.csv', today: '2025-12-01', remind: 7,
@@ -61,11 +61,20 @@ async function Open(page, file) {
   await page.fill('#remind', file.remind >= 0 ? String(file.remind) : '');
   await page.setChecked('#skip-bad', !!file.skipBad);
   await page.evaluate(() => { document.getElementById('herd-status').textContent = ''; });
-  // From a file on disk, as a user picks one (a buffer would be built in the page by the test's own script).
-  const path = join(work, 'open', file.name);
-  mkdirSync(join(work, 'open'), { recursive: true });
-  writeFileSync(path, file.bytes);
-  await page.setInputFiles('#herd-file', path);
+  if (file.drop) {
+    const dropped = await page.evaluateHandle(({ name, bytes }) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/csv' }));
+      return transfer;
+    }, { name: file.name, bytes: [...Buffer.from(file.bytes)] });
+    await page.dispatchEvent('#drop', 'drop', { dataTransfer: dropped });
+  } else {
+    // From a file on disk, as a user picks one (a buffer would be built in the page by the test's own script).
+    const path = join(work, 'open', file.name);
+    mkdirSync(join(work, 'open'), { recursive: true });
+    writeFileSync(path, file.bytes);
+    await page.setInputFiles('#herd-file', path);
+  }
   await page.waitForFunction(() => /read|Nothing written/.test(document.getElementById('herd-status').textContent) &&
                                    document.getElementById('herd-progress').hidden, null, { timeout: 120000 });
 }
