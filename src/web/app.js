@@ -51,6 +51,7 @@ function ShowDue() {
 
 for (const field of [species, bred, until])
   field.addEventListener('input', ShowDue);
+$('due-form').addEventListener('submit', event => event.preventDefault()); // Enter answers as typing does
 ShowDue();
 
 // ---- The herd ----
@@ -62,10 +63,15 @@ let count = 0, ascending = true, urls = [];
 const kDrawnRows = 2000;
 
 function ReadHerd(bytes, name) {
+  messages.replaceChildren();
+  // The field's own constraints (min, max, step) are those of --remind.
+  if (!$('remind').validity.valid) {
+    herdStatus.textContent = 'Calendar reminder: a whole number of days from 0 to 3650, or empty for none.';
+    return;
+  }
   progress.hidden = false;
   progress.value = 0;
   herdStatus.textContent = `Reading ${name} …`;
-  messages.replaceChildren();
   const remind = $('remind').value === '' ? -1 : Number($('remind').value);
   worker.postMessage({ bytes, name, today: $('herd-today').value, skipBad: $('skip-bad').checked, remind, settings },
                      [bytes]);

@@ -118,6 +118,15 @@ try {
     await page.waitForSelector('#sort-earliest[aria-sort=ascending]');
   }
 
+  // A reminder --remind would refuse is refused before the file is read.
+  for (const remind of ['3.5', '-1', '3651']) {
+    await page.fill('#remind', remind);
+    await page.evaluate(() => { document.getElementById('herd-status').textContent = ''; });
+    await page.setInputFiles('#herd-file', { name: 'r.csv', mimeType: 'text/csv', buffer: Buffer.from(kFiles[0].bytes) });
+    await page.waitForFunction(() => /^Calendar reminder: a whole number/.test(
+      document.getElementById('herd-status').textContent));
+  }
+
   // A large herd: read in the worker, with the bar moving, while the page draws
   // frames and the calculator answers keystrokes.
   const names = ['Sheep', 'Goat', 'Pig', 'Holstein Cattle', 'Horse, light', 'Dog', 'Cat', 'Rabbit'];
