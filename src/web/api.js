@@ -5,12 +5,14 @@ import Tovanel from './tovanel.js';
 // The user's date settings as the core reads them (sDate, sShortDate), from
 // the order and the separator in which the locale writes a date.
 export function LocaleSettings(locale) {
-  const parts = new Intl.DateTimeFormat(locale, { year: 'numeric', month: '2-digit', day: '2-digit' }).formatToParts();
+  const format = new Intl.DateTimeFormat(locale, { year: 'numeric', month: '2-digit', day: '2-digit' });
+  const parts = format.formatToParts();
   const names = { day: 'dd', month: 'MM', year: 'yyyy' };
   const literal = parts.find(p => p.type === 'literal');
   return {
     sDate: literal ? literal.value.trim().charAt(0) || literal.value.charAt(0) : '/',
     sShortDate: parts.map(p => names[p.type] || p.value).join(''),
+    language: format.resolvedOptions().locale,
   };
 }
 
@@ -37,15 +39,16 @@ export async function Load(options = {}) {
     species: () => json(m._tovanel_species()),
     // One breeding, as `tovanel-cli due` reads it; today '' for the system's date.
     due: (species, bred, until, today, settings) =>
-      withTexts([species, bred, until, today, settings.sDate, settings.sShortDate],
+      withTexts([species, bred, until, today, settings.sDate, settings.sShortDate, settings.language],
         (...p) => json(m._tovanel_due(...p))),
-    // A herd file's bytes, as `tovanel-cli herd FILE -o .csv --chart .svg --ics .ics` reads them.
-    herd: (bytes, name, today, skipBad, remind, settings) => {
+    // A herd file's bytes, as `tovanel-cli herd FILE -o .csv --chart .svg --ics .ics` reads them;
+    // dateOrder: --date-order's 'dmy', 'mdy' or 'ymd', or '' for the settings' order.
+    herd: (bytes, name, today, skipBad, remind, dateOrder, settings) => {
       const pointer = m._malloc(bytes.length || 1);
       m.HEAPU8.set(bytes, pointer);
       try {
-        const result = withTexts([name, today, settings.sDate, settings.sShortDate],
-          (n, t, s, p) => json(m._tovanel_herd(pointer, bytes.length, n, t, skipBad ? 1 : 0, remind, s, p)));
+        const result = withTexts([name, today, dateOrder, settings.sDate, settings.sShortDate, settings.language],
+          (n, t, o, ...s) => json(m._tovanel_herd(pointer, bytes.length, n, t, skipBad ? 1 : 0, remind, o, ...s)));
         return { result, csv: output(0), svg: output(1) };
       } finally {
         m._free(pointer);

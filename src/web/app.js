@@ -73,8 +73,8 @@ function ReadHerd(bytes, name) {
   progress.value = 0;
   herdStatus.textContent = `Reading ${name} …`;
   const remind = $('remind').value === '' ? -1 : Number($('remind').value);
-  worker.postMessage({ bytes, name, today: $('herd-today').value, skipBad: $('skip-bad').checked, remind, settings },
-                     [bytes]);
+  worker.postMessage({ bytes, name, today: $('herd-today').value, skipBad: $('skip-bad').checked, remind,
+                       dateOrder: $('date-order').value, settings }, [bytes]);
 }
 
 function Download(id, bytes, name, type) {

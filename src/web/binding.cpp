@@ -2,8 +2,10 @@
 // its worker pass texts and the herd's bytes in and read JSON (and the output
 // files' bytes) back; no date, CSV or species rule is written in JavaScript.
 //
-//   tovanel_due(species, bred, until, today, sDate, sShortDate)  one breeding, as `tovanel-cli due` reads it
+//   tovanel_due(species, bred, until, today, ...)                 one breeding, as `tovanel-cli due` reads it
 //   tovanel_herd(bytes, size, name, today, skipBad, remind, ...)  `tovanel-cli herd` with -o, --chart and --ics
+// Each takes the date settings last: sDate, sShortDate and the language they
+// come from (as the companion's come from LC_TIME), which messages name.
 //   tovanel_output(k), tovanel_output_size(k)                     the run's CSV (0) and SVG (1) bytes
 //
 // Every answer stays valid until the next call.
@@ -102,10 +104,13 @@ struct TBrowserEnvironment {
     double Now = 0; // milliseconds since 1970, UTC
 };
 
-TBrowserEnvironment Environment(const char *sDate, const char *sShortDate) {
+TBrowserEnvironment Environment(const char *sDate, const char *sShortDate, const char *language) {
     TBrowserEnvironment environment;
     environment.Now = NowMilliseconds();
     environment.Cli.Settings = core::SettingsFromIntl({sDate, sShortDate});
+    environment.Cli.Dates = {.Order = core::PatternOrder(sShortDate),
+                             .Separator = environment.Cli.Settings.Separator,
+                             .Source = std::string("language ") + language};
     const double local = environment.Now + UtcOffsetMinutes(environment.Now) * 60000;
     environment.Cli.Clock = [local] { return core::CivilDate(DayOf(local)); };
     return environment;
@@ -241,16 +246,18 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
 // {"text": the companion's line, "species", "earliest", ...} or {"errors": [{"column", "message"}]}.
 // today: empty for the system's date; else a date, as --today reads it.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *bred, const char *until,
-                                             const char *today, const char *sDate, const char *sShortDate) {
-    const cli::TEnvironment environment = Environment(sDate, sShortDate).Cli;
+                                             const char *today, const char *sDate, const char *sShortDate,
+                                             const char *language) {
+    const cli::TEnvironment environment = Environment(sDate, sShortDate, language).Cli;
+    const cli::TDateInput dates = cli::Dates(environment, std::nullopt, "the date");
     answer = "{";
-    const cli::TResult<core::TDateTime> day = cli::Today(TodayText(today), environment);
+    const cli::TResult<core::TDateTime> day = cli::Today(TodayText(today), dates, environment);
     if (!day) {
         AppendErrors(answer, day.Errors());
         CloseObject(answer);
         return answer.c_str();
     }
-    cli::TBreedingReader reader(environment.Settings, *day);
+    cli::TBreedingReader reader(dates, *day);
     const cli::TResult<cli::TBreeding> breeding =
         reader.Read({{}, species, bred, until}, {"species", "bred", "until"}, false);
     if (!breeding) {
@@ -263,12 +270,14 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
     return answer.c_str();
 }
 
-// The herd command on the bytes of a file called name, with every output:
+// The herd command on the bytes of a file called name, with every output
+// (dateOrder: --date-order's dmy, mdy or ymd, or empty for the settings' order):
 // {"ok", "rows", "events", "stamp", "messages": what the companion writes to
 // standard error}; the CSV and the SVG through tovanel_output. remind: days, or -1 for no alarm.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const char *name, const char *today,
-                                              int skipBad, int remind, const char *sDate, const char *sShortDate) {
-    const TBrowserEnvironment browser = Environment(sDate, sShortDate);
+                                              int skipBad, int remind, const char *dateOrder, const char *sDate,
+                                              const char *sShortDate, const char *language) {
+    const TBrowserEnvironment browser = Environment(sDate, sShortDate, language);
     const cli::TEnvironment &environment = browser.Cli;
     // The file's own name, which the messages and the chart's title show, as the companion's would.
     std::string input = name;
@@ -289,6 +298,7 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const
     options.Chart = svg;
     options.Today = TodayText(today);
     options.SkipBad = skipBad != 0;
+    options.DateOrder = cli::DateOrderNamed(dateOrder); // the page offers only the names it knows
     if (remind >= 0)
         options.RemindDays = remind;
     TPageWriter page(environment.Settings, lines);

@@ -19,6 +19,10 @@ const kFiles = [
   { name: 'tags.csv', today: '2025-12-01', remind: 7,
     bytes: 'id,animal,species,bred\nDE-01,Bessie,Holstein Cattle,2025-05-12\n,,Sheep,2025-09-20\n,,Sheep,2025-09-20\n' +
            'DE-02,Bessie,Holstein Cattle,2025-05-12\n' },
+  { name: 'day-first.csv', today: '2025-12-01', remind: -1, dateOrder: 'dmy',
+    bytes: 'species;bred;bred_until\nSheep;20.09.2025;05.10.2025\nGoat;01.02.25;\n' },
+  { name: 'day-first-unsaid.csv', today: '2025-12-01', remind: -1, skipBad: true,
+    bytes: 'species,bred\nSheep,09/01/2025\nSheep,20/09/2025\n' },
   { name: 'bad.csv', today: '2025-12-01', remind: -1,
     bytes: 'species,bred\nSheep,2025-02-30\ncow,2025-01-01\nHorse,2025-01-01\nSheep,2025-01-01,x\nPig,2025-03-01\n' },
   { name: 'bad-skipped.csv', today: '2025-12-01', remind: -1, skipBad: true,
@@ -33,7 +37,8 @@ function Expected(file) {
   mkdirSync(dir, { recursive: true });
   writeFileSync(join(dir, file.name), file.bytes);
   const args = ['herd', file.name, '-o', 'out.csv', '--chart', 'out.svg', '--ics', 'out.ics', '--today', file.today]
-    .concat(file.remind >= 0 ? ['--remind', String(file.remind)] : [], file.skipBad ? ['--skip-bad'] : []);
+    .concat(file.remind >= 0 ? ['--remind', String(file.remind)] : [], file.skipBad ? ['--skip-bad'] : [],
+            file.dateOrder ? ['--date-order', file.dateOrder] : []);
   const r = Companion(args, { cwd: dir });
   const read = name => { try { return readFileSync(join(dir, name)); } catch { return null; } };
   return { code: r.code, messages: r.err.split('\n').filter(Boolean), csv: read('out.csv'), svg: read('out.svg'),
@@ -60,6 +65,7 @@ async function Open(page, file) {
   await page.fill('#herd-today', file.today);
   await page.fill('#remind', file.remind >= 0 ? String(file.remind) : '');
   await page.setChecked('#skip-bad', !!file.skipBad);
+  await page.selectOption('#date-order', file.dateOrder || '');
   await page.evaluate(() => { document.getElementById('herd-status').textContent = ''; });
   if (file.drop) {
     const dropped = await page.evaluateHandle(({ name, bytes }) => {
@@ -92,7 +98,9 @@ try {
   for (const file of kFiles) {
     const expected = Expected(file);
     await Open(page, file);
-    const messages = await page.$$eval('#herd-messages li', items => items.map(li => li.textContent));
+    // The messages name where the date order came from: the browser's language, the companion's LC_TIME.
+    const messages = (await page.$$eval('#herd-messages li', items => items.map(li => li.textContent)))
+      .map(m => m.replace('under language en-US', 'under LC_TIME=C.UTF-8'));
     assert.deepEqual(messages, expected.messages, `${file.name}: messages`);
     const written = await page.isVisible('#herd-downloads');
     assert.equal(written, expected.code === 0, `${file.name}: files offered as the companion writes them`);
