@@ -10,8 +10,14 @@ const api = await Load();
 // ---- The calculator ----
 
 const species = $('species'), bred = $('bred'), until = $('until'), dueResult = $('due-result');
-for (const name of api.species())
-  $('species-list').append(new Option(name));
+// The table's names, then the farm words with the rows they stand for.
+const known = api.species();
+$('species-list').append(...known.names.map(name => new Option(name)),
+  ...known.words.map(({ word, rows }) => {
+    const option = new Option(word, word);
+    option.label = rows.length > 2 ? `${rows.length} breeds: ${rows.join(', ')}` : rows.join(' or ');
+    return option;
+  }));
 
 const days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days'}`
   : `${-n} ${n === -1 ? 'day' : 'days'} ago`;

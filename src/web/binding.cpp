@@ -232,14 +232,30 @@ EMSCRIPTEN_KEEPALIVE void tovanel_init() {
     ::chdir(kDir);
 }
 
-// The table's names, for the species box's suggestions: a JSON array.
+// The species box's suggestions: {"names": the table's, "words": [{"word": a farm word,
+// "rows": the names it stands for}]}, as the companion's matcher knows them.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
-    answer = "[";
+    answer = "{\"names\":[";
     for (const core::TAnimal &a : core::Animals) {
         AppendJson(answer, a.Name);
         answer += ',';
     }
     answer.back() = ']';
+    answer += ",\"words\":[";
+    for (const core::TFarmWord &w : core::kFarmWords) {
+        answer += "{\"word\":";
+        AppendJson(answer, w.Word);
+        answer += ",\"rows\":[";
+        for (const core::TAnimal &a : core::Animals)
+            if (core::FarmRowMatches(a.Name, w.Rows[0]) || core::FarmRowMatches(a.Name, w.Rows[1])) {
+                AppendJson(answer, a.Name);
+                answer += ',';
+            }
+        answer.back() = ']';
+        answer += "},";
+    }
+    answer.back() = ']';
+    answer += '}';
     return answer.c_str();
 }
 

@@ -15,6 +15,8 @@ const names = Companion(['species', '--csv']).out.trim().split('\n').slice(1).ma
 });
 assert.ok(names.length > 50);
 
+// Farm words, words of a name, and texts that are no species or more than one.
+const kWords = ['cow', 'ewe', 'Heifers', 'doe', 'mare', 'holstein', 'bear', 'Horse', 'Zebra', 'ca'];
 const iso = day => new Date(day * 864e5).toISOString().slice(0, 10);
 const dayOf = text => Date.parse(text + 'T00:00:00Z') / 864e5;
 // How people type a species: the name, in another case, or a start that only it has.
@@ -30,7 +32,7 @@ function Case() {
   const bred = dayOf('1900-01-01') + random(dayOf('2100-12-31') - dayOf('1900-01-01'));
   const kind = random(10);
   return {
-    species: kind === 0 ? ['cow', 'Horse', 'Zebra', 'bear', 'ca'][random(5)] : SpeciesText(names[random(names.length)]),
+    species: kind === 0 ? kWords[random(kWords.length)] : SpeciesText(names[random(names.length)]),
     bred: iso(bred),
     until: kind < 4 ? '' : iso(bred + random(90) - (kind === 9 ? 30 : 0)),
     today: iso(bred + random(1200) - 300),
@@ -83,6 +85,8 @@ try {
   assert.equal(await page.textContent('#due-result .line'), 'Sheep: due 02/15/2026, in 76 days');
   assert.match(await page.textContent('#due-result dl'), /Earliest02\/15\/2026, in 76 daysLatest02\/15\/2026, in 76 days/);
   assert.equal(await page.getAttribute('#due-result', 'aria-live'), 'polite');
+  // The box suggests the farm words too, with what they stand for.
+  assert.equal(await page.$eval('#species-list option[value=ewe]', o => o.label), 'Sheep');
 
   // The cases, in batches of the same today's date.
   const cases = Array.from({ length: kCases }, Case);
