@@ -7,12 +7,12 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-const [site, modules] = process.argv.slice(2);
-const { chromium } = await import(join(modules, 'playwright-core', 'index.mjs'));
+const [site, modules] = process.argv.slice(2).map(p => resolve(p));
+const { chromium } = await import(pathToFileURL(join(modules, 'playwright-core', 'index.mjs')));
 const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync'];
 const kb = n => `${(n / 1024).toFixed(1)} KB`;
