@@ -42,13 +42,16 @@ export async function Load(options = {}) {
       withTexts([species, bred, until, today, settings.sDate, settings.sShortDate, settings.language],
         (...p) => json(m._tovanel_due(...p))),
     // A herd file's bytes, as `tovanel-cli herd FILE -o .csv --chart .svg --ics .ics` reads them;
-    // dateOrder: --date-order's 'dmy', 'mdy' or 'ymd', or '' for the settings' order.
-    herd: (bytes, name, today, skipBad, remind, dateOrder, settings) => {
+    // options: { today, skipBad, remind (-1: none), dateOrder, encoding, columns (ROLE=NAME a line) },
+    // as --today, --skip-bad, --remind, --date-order, --encoding and --column take them.
+    herd: (bytes, name, options, settings) => {
       const pointer = m._malloc(bytes.length || 1);
       m.HEAPU8.set(bytes, pointer);
       try {
-        const result = withTexts([name, today, dateOrder, settings.sDate, settings.sShortDate, settings.language],
-          (n, t, o, ...s) => json(m._tovanel_herd(pointer, bytes.length, n, t, skipBad ? 1 : 0, remind, o, ...s)));
+        const texts = [name, options.today, options.dateOrder, options.encoding, options.columns, settings.sDate,
+                       settings.sShortDate, settings.language];
+        const result = withTexts(texts, (n, t, ...rest) => json(
+          m._tovanel_herd(pointer, bytes.length, n, t, options.skipBad ? 1 : 0, options.remind, ...rest)));
         return { result, csv: output(0), svg: output(1) };
       } finally {
         m._free(pointer);

@@ -79,8 +79,9 @@ function ReadHerd(bytes, name) {
   progress.value = 0;
   herdStatus.textContent = `Reading ${name} …`;
   const remind = $('remind').value === '' ? -1 : Number($('remind').value);
-  worker.postMessage({ bytes, name, today: $('herd-today').value, skipBad: $('skip-bad').checked, remind,
-                       dateOrder: $('date-order').value, settings }, [bytes]);
+  const options = { today: $('herd-today').value, skipBad: $('skip-bad').checked, remind,
+                    dateOrder: $('date-order').value, encoding: $('encoding').value, columns: $('columns').value };
+  worker.postMessage({ bytes, name, options, settings }, [bytes]);
 }
 
 function Download(id, bytes, name, type) {

@@ -13,9 +13,11 @@
 #include "cli/commands.h"
 #include "cli/date_input.h"
 #include "core/gestation_table.h"
+#include "core/text.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -286,13 +288,15 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
     return answer.c_str();
 }
 
-// The herd command on the bytes of a file called name, with every output
-// (dateOrder: --date-order's dmy, mdy or ymd, or empty for the settings' order):
+// The herd command on the bytes of a file called name, with every output.
+// dateOrder: --date-order's dmy, mdy or ymd, or empty for the settings' order;
+// encoding: --encoding's, or empty; columns: --column's ROLE=NAME, one a line.
 // {"ok", "rows", "events", "stamp", "messages": what the companion writes to
 // standard error}; the CSV and the SVG through tovanel_output. remind: days, or -1 for no alarm.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const char *name, const char *today,
-                                              int skipBad, int remind, const char *dateOrder, const char *sDate,
-                                              const char *sShortDate, const char *language) {
+                                              int skipBad, int remind, const char *dateOrder, const char *encoding,
+                                              const char *columns, const char *sDate, const char *sShortDate,
+                                              const char *language) {
     const TBrowserEnvironment browser = Environment(sDate, sShortDate, language);
     const cli::TEnvironment &environment = browser.Cli;
     // The file's own name, which the messages and the chart's title show, as the companion's would.
@@ -315,6 +319,13 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const
     options.Today = TodayText(today);
     options.SkipBad = skipBad != 0;
     options.DateOrder = cli::DateOrderNamed(dateOrder); // the page offers only the names it knows
+    options.Encoding = encoding;
+    for (std::string_view rest = columns; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
+            options.Columns.emplace_back(line);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
     if (remind >= 0)
         options.RemindDays = remind;
     TPageWriter page(environment.Settings, lines);

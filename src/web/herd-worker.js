@@ -20,8 +20,7 @@ onmessage = async ({ data }) => {
     return;
   }
   const api = await tovanel;
-  const { result, csv, svg } = api.herd(new Uint8Array(data.bytes), data.name, data.today, data.skipBad,
-                                        data.remind, data.dateOrder, data.settings);
+  const { result, csv, svg } = api.herd(new Uint8Array(data.bytes), data.name, data.options, data.settings);
   const ics = result.ok ? new TextEncoder().encode(CalendarText(result.events, result.stamp, result.remind)) : null;
   rows = result.rows;
   const { ok, messages } = result;

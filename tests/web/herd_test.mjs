@@ -23,6 +23,19 @@ const kFiles = [
     bytes: 'species;bred;bred_until\nSheep;20.09.2025;05.10.2025\nGoat;01.02.25;\n' },
   { name: 'day-first-unsaid.csv', today: '2025-12-01', remind: -1, skipBad: true,
     bytes: 'species,bred\nSheep,09/01/2025\nSheep,20/09/2025\n' },
+  { name: 'windows.csv', today: '2025-12-01', remind: -1, encoding: 'cp1252',
+    bytes: Buffer.from('animal;species;bred\r\nJ\xfcrgen \x80;Pig;01.09.2025\r\nZo\xeb;Goat;2025-09-01\r\n', 'latin1') },
+  { name: 'windows-unsaid.csv', today: '2025-12-01', remind: -1,
+    bytes: Buffer.from('animal;species;bred\r\nJ\xfcrgen;Pig;2025-09-01\r\n', 'latin1') },
+  { name: 'windows-undefined.csv', today: '2025-12-01', remind: -1, encoding: 'cp1252', skipBad: true,
+    bytes: Buffer.from('animal,species,bred\nA\x81,Pig,2025-09-01\nB,Pig,2025-09-02\n', 'latin1') },
+  { name: 'latin.csv', today: '2025-12-01', remind: -1, encoding: 'latin1',
+    bytes: Buffer.from('animal,species,bred\n\xc5sa \x9f,Sheep,2025-09-01\n', 'latin1') },
+  { name: 'unicode.txt', today: '2025-12-01', remind: 3,
+    bytes: Buffer.concat([Buffer.from([0xFF, 0xFE]),
+                          Buffer.from('Name\tBreed\tServed\nB\u00e4rbel \ud83d\udc11\tSheep\t2025-09-20\n', 'utf16le')]) },
+  { name: 'belegt.csv', today: '2025-12-01', remind: -1, columns: 'bred=Belegt\nspecies = Tierart',
+    bytes: 'Tier,Tierart,Belegt\nLiesel,Schaf,2025-09-01\nErna,Sheep,2025-09-02\n', skipBad: true },
   { name: 'bad.csv', today: '2025-12-01', remind: -1,
     bytes: 'species,bred\nSheep,2025-02-30\ncow,2025-01-01\nHorse,2025-01-01\nSheep,2025-01-01,x\nPig,2025-03-01\n' },
   { name: 'bad-skipped.csv', today: '2025-12-01', remind: -1, skipBad: true,
@@ -38,7 +51,8 @@ function Expected(file) {
   writeFileSync(join(dir, file.name), file.bytes);
   const args = ['herd', file.name, '-o', 'out.csv', '--chart', 'out.svg', '--ics', 'out.ics', '--today', file.today]
     .concat(file.remind >= 0 ? ['--remind', String(file.remind)] : [], file.skipBad ? ['--skip-bad'] : [],
-            file.dateOrder ? ['--date-order', file.dateOrder] : []);
+            file.dateOrder ? ['--date-order', file.dateOrder] : [], file.encoding ? ['--encoding', file.encoding] : [],
+            (file.columns || '').split('\n').flatMap(c => ['--column', c.trim()]).filter(() => file.columns));
   const r = Companion(args, { cwd: dir });
   const read = name => { try { return readFileSync(join(dir, name)); } catch { return null; } };
   return { code: r.code, messages: r.err.split('\n').filter(Boolean), csv: read('out.csv'), svg: read('out.svg'),
@@ -66,6 +80,8 @@ async function Open(page, file) {
   await page.fill('#remind', file.remind >= 0 ? String(file.remind) : '');
   await page.setChecked('#skip-bad', !!file.skipBad);
   await page.selectOption('#date-order', file.dateOrder || '');
+  await page.selectOption('#encoding', file.encoding || '');
+  await page.fill('#columns', file.columns || '');
   await page.evaluate(() => { document.getElementById('herd-status').textContent = ''; });
   if (file.drop) {
     const dropped = await page.evaluateHandle(({ name, bytes }) => {

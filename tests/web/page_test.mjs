@@ -55,9 +55,10 @@ try {
     await page.waitForSelector('#due-result[role=status] .line');
     assert.match(await page.textContent('#due-result'), /Sheep: due 02\/15\/2026/);
     const stops = [];
-    for (let i = 0; i < 7; ++i)
+    for (let i = 0; i < 9; ++i)
       stops.push(await Leave(page));
-    assert.deepEqual(stops, ['herd-file', 'herd-text', 'herd-today', 'remind', 'date-order', 'skip-bad', 'herd-read'],
+    assert.deepEqual(stops, ['herd-file', 'herd-text', 'herd-today', 'remind', 'date-order', 'encoding', 'columns',
+                             'skip-bad', 'herd-read'],
                      `${view.name}: tab order`);
     await page.focus('#herd-text');
     await page.keyboard.insertText(kHerd);
