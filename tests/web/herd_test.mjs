@@ -76,6 +76,7 @@ function Events(text) {
 }
 
 async function Open(page, file) {
+  await page.$eval('#herd-options', details => { details.open = true; });
   await page.fill('#herd-today', file.today);
   await page.fill('#remind', file.remind >= 0 ? String(file.remind) : '');
   await page.setChecked('#skip-bad', !!file.skipBad);

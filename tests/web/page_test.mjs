@@ -55,14 +55,20 @@ try {
     await page.waitForSelector('#due-result[role=status] .line');
     assert.match(await page.textContent('#due-result'), /Sheep: due 02\/15\/2026/);
     const stops = [];
-    for (let i = 0; i < 9; ++i)
+    for (let i = 0; i < 4; ++i)
       stops.push(await Leave(page));
-    assert.deepEqual(stops, ['herd-file', 'herd-text', 'herd-today', 'remind', 'date-order', 'encoding', 'columns',
-                             'skip-bad', 'herd-read'],
-                     `${view.name}: tab order`);
+    assert.deepEqual(stops, ['herd-file', 'herd-text', 'herd-options-title', 'herd-read'], `${view.name}: tab order`);
+    await page.focus('#herd-options-title');
+    await page.keyboard.press('Enter');
+    assert.ok(await page.$eval('#herd-options', d => d.open), `${view.name}: the options open by keyboard`);
+    stops.length = 0;
+    for (let i = 0; i < 7; ++i)
+      stops.push(await Leave(page));
+    assert.deepEqual(stops, ['herd-today', 'remind', 'date-order', 'encoding', 'columns', 'skip-bad', 'herd-read'],
+                     `${view.name}: tab order in the options`);
     await page.focus('#herd-text');
     await page.keyboard.insertText(kHerd);
-    await page.keyboard.press('Tab');
+    await page.focus('#herd-today');
     await page.keyboard.type('12012025');
     await page.focus('#skip-bad');
     await page.keyboard.press('Space');
@@ -70,13 +76,14 @@ try {
     await page.keyboard.press('Enter');
     await page.waitForSelector('#herd-downloads:not([hidden])');
     await page.waitForFunction(() => document.getElementById('chart').complete);
+    assert.match(await page.textContent('#herd-table tbody'), /02\/15\/2026.*76 to 91.*upcoming/, `${view.name}: the table`);
 
     // Nothing wider than the screen, targets big enough, no violation.
     const width = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
     assert.ok(width[0] <= width[1], `${view.name}: ${width[0]} px wide in a ${width[1]} px window`);
     const small = await page.evaluate(() => {
       const box = e => e.getBoundingClientRect();
-      const targets = [...document.querySelectorAll('input, textarea, button, a[href], label.button')]
+      const targets = [...document.querySelectorAll('input, select, textarea, button, a[href], label.button, summary')]
         .filter(e => e.offsetParent !== null && !e.classList.contains('visually-hidden'));
       return targets.map(e => {
         let r = box(e);
