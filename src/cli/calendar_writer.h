@@ -37,6 +37,8 @@ public:
     // who: the animal's identity, its id or its name; may be empty.
     // The window must end before 9999-12-31 (TBreedingReader::Read with forCalendar).
     void Event(const TBreeding &breeding, std::string_view who);
+    // No event for the breeding, but its UID counted, so that the others keep theirs.
+    void Skip(const TBreeding &breeding, std::string_view who) { Uid(who, breeding); }
     void Finish(); // the calendar's end
 
 private:
@@ -57,8 +59,8 @@ private:
     std::unordered_map<std::uint64_t, std::uint64_t> written_; // of each hash, the events with it so far
 };
 
-// The herd's calendar: one event per row.
+// The herd's calendar: one event per row, none for a row born unless includeBorn.
 TResult<std::unique_ptr<THerdWriter>> HerdCalendarWriter(TOutputFile &out, std::optional<int> remindDays,
-                                                         std::time_t stamp);
+                                                         std::time_t stamp, bool includeBorn);
 
 } // namespace tovanel::cli

@@ -213,8 +213,8 @@ std::vector<TStripBar> StripBars(const TOpenDays &days, const TSpan &span) {
     return bars;
 }
 
-std::array<std::size_t, 3> StatusCounts(const std::vector<TChartRow> &rows) {
-    std::array<std::size_t, 3> counts{};
+std::array<std::size_t, core::kDueStatusCount> StatusCounts(const std::vector<TChartRow> &rows) {
+    std::array<std::size_t, core::kDueStatusCount> counts{};
     for (const TChartRow &r : rows)
         ++counts[r.Status];
     return counts;

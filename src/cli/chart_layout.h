@@ -5,6 +5,8 @@
 // Units: the chart is kWidth units across; days are [d, d + 1) along X.
 #pragma once
 
+#include "core/due_window.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -184,6 +186,6 @@ struct TStripBar {
 std::vector<TStripBar> StripBars(const TOpenDays &days, const TSpan &span);
 
 // The rows of each status, in TDueStatus order.
-std::array<std::size_t, 3> StatusCounts(const std::vector<TChartRow> &rows);
+std::array<std::size_t, core::kDueStatusCount> StatusCounts(const std::vector<TChartRow> &rows);
 
 } // namespace tovanel::cli::chart

@@ -189,8 +189,8 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         return today.Errors();
     TBreedingReader reader(dates, *today);
     const std::string until = options.Until.value_or("");
-    const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until},
-                                                    {"SPECIES", "BRED", "--until"}, options.Ics.has_value());
+    const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until, std::nullopt},
+                                                    {"SPECIES", "BRED", "--until", ""}, options.Ics.has_value());
     if (!breeding)
         return breeding.Errors();
 
@@ -267,7 +267,7 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     TStatus opened = out.Open(*outputs[0].target, [](TOutputFile &file) { return HerdCsvWriter(file); });
     if (opened && outputs[1].target)
         opened = out.Open(*outputs[1].target, [&](TOutputFile &file) {
-            return HerdCalendarWriter(file, options.RemindDays, environment.Now);
+            return HerdCalendarWriter(file, options.RemindDays, environment.Now, options.IncludeBorn);
         });
     if (opened && outputs[2].target)
         opened = out.Open(*outputs[2].target, [&](TOutputFile &file) {

@@ -37,6 +37,7 @@ struct THerdOptions {
     std::optional<int> RemindDays;
     std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool SkipBad = false;
+    bool IncludeBorn = false;         // a calendar event for the rows born too
     std::vector<std::string> Columns; // --column ROLE=NAME
     std::string Encoding;             // empty: UTF-8
 };

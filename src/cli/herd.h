@@ -41,7 +41,7 @@ private:
 // A column named on the command line, --column ROLE=NAME: the column that has
 // the role, matched by name as the header's names are (below).
 struct TColumnChoice {
-    std::string Role; // animal, species, bred or bred_until
+    std::string Role; // animal, species, bred, bred_until or born
     std::string Name;
 };
 

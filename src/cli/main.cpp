@@ -116,6 +116,8 @@ int Run(int argc, char **argv) {
         ->transform(kDecimal)
         ->check(CLI::Range(0, 3650))
         ->needs(herdIcs);
+    herdCommand->add_flag("--include-born", herd.IncludeBorn, "With --ics: events for the rows born too")
+        ->needs(herdIcs);
     herdCommand->add_option("--chart", herd.Chart, "Also draw the due windows as an SVG chart")->type_name("OUT.svg");
     herdCommand->add_option("--today", herd.Today, "Count days from this date instead of today")->type_name("DATE");
     herdCommand
@@ -127,7 +129,7 @@ int Run(int argc, char **argv) {
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand
         ->add_option("--column", herd.Columns,
-                     "The column NAME has the ROLE: animal, species, bred or bred_until; repeatable")
+                     "The column NAME has the ROLE: animal, species, bred, bred_until or born; repeatable")
         ->type_name("ROLE=NAME")
         ->allow_extra_args(false);
     herdCommand
@@ -135,9 +137,10 @@ int Run(int argc, char **argv) {
                      "The encoding of a file that is not UTF-8 and has no byte order mark, e.g. cp1252, latin1")
         ->type_name("NAME");
     herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are
-required, animal, bred_until and id (who the animal is in the calendar)
-optional, others pass through. Output: every input column, then earliest,
-latest, days_to_earliest, days_to_latest, status (upcoming, due, past).
+required, animal, bred_until, born (the birth, empty until it happens) and id
+(who the animal is in the calendar) optional, others pass through. Output:
+every input column, then earliest, latest, days_to_earliest, days_to_latest,
+status (upcoming, due, past; with a born column born, and overdue for past).
 Comma, semicolon or tab, as the header line has it; UTF-8, or UTF-16 with a
 byte order mark.)") + "\n\n" +
                         kDates + "\n\n" + kSpreadsheets + "\n\n" + kExitCodes);

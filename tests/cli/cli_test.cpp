@@ -325,7 +325,7 @@ TEST(CliUsage, CommandLines) {
         {"column of no known role",
          {"herd", "-", "--column", "dam=Mutter"},
          "",
-         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, species, bred, bred_until\n",
+         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, species, bred, bred_until, born\n",
          2},
         {"column role twice",
          {"herd", "-", "--column", "bred=a", "--column", "Bred=b"},
@@ -620,6 +620,65 @@ TEST(CliHerd, SpreadsheetFiles) {
         {"old Mac line ends", herd, "species,bred," + window + "\ncat,2005-01-15," + cat + "\n", "", 0,
          "species,bred\rcat,2005-01-15\r"},
     });
+}
+
+// A herd that records births: each status, and the birth read as the file's dates are.
+TEST(CliHerd, Births) {
+    // Cats bred 2005-01-15 are due 2005-03-15 .. 2005-03-24; today is 2005-03-28.
+    const std::string herd = "animal,species,bred,Calved\n"
+                             "waits,cat,2005-01-15,\n"
+                             "early,cat,2005-01-15,03/13/2005\n"
+                             "inside,cat,2005-01-15,2005-03-24\n"
+                             "late,cat,2005-01-15,2005-03-27\n"
+                             "next,cat,2005-03-01,\n"
+                             "now,cat,2005-01-25,\n";
+    const std::string header = "animal,species,bred,Calved,earliest,latest,days_to_earliest,days_to_latest,status\n";
+    const std::vector<std::string> today{"--today", "2005-03-28"};
+    Check({
+        {"each status", Herd("-", today),
+         header + "waits,cat,2005-01-15,,2005-03-15,2005-03-24,-13,-4,overdue\n"
+                  "early,cat,2005-01-15,03/13/2005,2005-03-15,2005-03-24,-13,-4,born\n"
+                  "inside,cat,2005-01-15,2005-03-24,2005-03-15,2005-03-24,-13,-4,born\n"
+                  "late,cat,2005-01-15,2005-03-27,2005-03-15,2005-03-24,-13,-4,born\n"
+                  "next,cat,2005-03-01,,2005-04-29,2005-05-08,32,41,upcoming\n"
+                  "now,cat,2005-01-25,,2005-03-25,2005-04-03,-3,6,due\n",
+         "", 0, herd},
+        {"without the column a passed window stays past", Herd("-", today),
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,2005-01-15,2005-03-15,2005-03-24,-13,-4,past\n",
+         "", 0, "species,bred\ncat,2005-01-15\n"},
+        {"a birth before the breeding or after today is a bad row", Herd("-", today), "",
+         "<stdin>:2: kindled: 2005-01-14 is before the breeding date 2005-01-15\n"
+         "<stdin>:3: kindled: 2005-03-29 is after today, 2005-03-28\n"
+         "tovanel-cli: 2 bad rows, nothing written (--skip-bad writes the good ones)\n",
+         65, "species,bred,kindled\ncat,2005-01-15,2005-01-14\ncat,2005-01-15,2005-03-29\n"},
+        {"a birth is read in the order of the file's dates", Herd("-", today),
+         "species,bred,born,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,01/15/2005,,2005-03-15,2005-03-24,-13,-4,overdue\n",
+         "<stdin>:3: born: '13/03/2005' is not a month-first date (MM/DD/YYYY under LC_TIME=C); if the file is "
+         "day-first, run with --date-order dmy\n"
+         "tovanel-cli: output stops before line 3, no file replaced\n",
+         65, "species,bred,born\ncat,01/15/2005,\ncat,01/15/2005,13/03/2005\n"},
+    });
+
+    // The calendar has no event for a birth unless asked, and the others keep their UIDs.
+    TCliSandbox sandbox;
+    sandbox.WriteFile("herd.csv", herd);
+    const auto uids = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = Herd("{dir}/herd.csv", {"-o", "/dev/null", "--ics", "{dir}/h.ics"});
+        args.insert(args.end(), today.begin(), today.end());
+        args.insert(args.end(), more.begin(), more.end());
+        EXPECT_EQ(sandbox.Run(args).ExitCode, 0);
+        std::vector<std::string> found;
+        const std::string ics = sandbox.ReadFile("h.ics");
+        for (std::size_t at = 0; (at = ics.find("\r\nUID:", at)) != std::string::npos; at += 7)
+            found.push_back(ics.substr(at + 6, ics.find('\r', at + 6) - at - 6));
+        return found;
+    };
+    const std::vector<std::string> all = uids({"--include-born"});
+    const std::vector<std::string> unborn = uids({});
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(unborn, (std::vector<std::string>{all[0], all[4], all[5]}));
 }
 
 TEST(CliSpecies, TableOrderAndCsv) {
