@@ -19,7 +19,8 @@ struct TEnvironment {
     core::TDateSettings Settings; // for the dates the commands write as text
     TDateInput Dates;             // for the dates they read
     core::TClock Clock = core::SystemToday;
-    std::time_t Now = 0; // the calendar's DTSTAMP
+    std::time_t Now = 0;   // the calendar's DTSTAMP
+    bool NoColour = false; // NO_COLOR set
 };
 
 struct TDueOptions {
@@ -37,9 +38,12 @@ struct THerdOptions {
     std::optional<int> RemindDays;
     std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool SkipBad = false;
-    bool IncludeBorn = false;         // a calendar event for the rows born too
-    std::vector<std::string> Columns; // --column ROLE=NAME
-    std::string Encoding;             // empty: UTF-8
+    bool IncludeBorn = false;          // a calendar event for the rows born too
+    bool List = false;                 // a table to read in place of the CSV
+    std::optional<int> Within;         // --within DAYS
+    std::vector<std::string> Statuses; // --status, each a status name
+    std::vector<std::string> Columns;  // --column ROLE=NAME
+    std::string Encoding;              // empty: UTF-8
 };
 
 int SpeciesCommand(bool csv);

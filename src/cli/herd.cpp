@@ -306,9 +306,12 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
                              columns.Born >= 0 ? std::optional(fieldOf(columns.Born, r)) : std::nullopt};
     };
     const auto write = [&](const TCsvRecord &r, const TBreeding &breeding) {
+        ++counts.Rows;
+        if (options.Keep && !options.Keep(breeding.Window))
+            return;
         for (THerdWriter *writer : writers)
             writer->Row({r, breeding});
-        ++counts.Rows;
+        ++counts.Written;
     };
     const auto writeWaiting = [&] {
         for (const TCsvRecord &r : waiting)
@@ -342,7 +345,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
                 // The rows already read are no more trustworthy than this one: no file is
                 // written, and standard output, which has them already, says where it stops.
                 if (wholeFile)
-                    return streaming && counts.Rows > 0
+                    return streaming && counts.Written > 0
                                ? TError{TErrorKind::Data, "output stops before line " +
                                                               std::to_string(stopsBefore(record.Line)) +
                                                               ", no file replaced"}
@@ -372,7 +375,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
         return readFailure();
     const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     const std::string written =
-        streaming && counts.Rows > 0
+        streaming && counts.Written > 0
             ? ": output stops before line " + std::to_string(stopsBefore(stopLine)) + ", no file replaced"
             : ", nothing written";
     if (notText)

@@ -53,10 +53,12 @@ TResult<std::vector<TColumnChoice>> ColumnChoices(const std::vector<std::string>
 struct THerdFileOptions {
     std::vector<TColumnChoice> Columns;
     std::string Encoding; // of a file without a byte order mark, by iconv's name (checked); empty: UTF-8
+    std::function<bool(const core::TDueWindow &)> Keep; // the good rows handed to the writers; empty: all
 };
 
 struct THerdCounts {
-    std::size_t Rows = 0; // rows handed to the writers
+    std::size_t Rows = 0;    // good rows
+    std::size_t Written = 0; // of them, those handed to the writers
     std::size_t BadRows = 0;
 };
 

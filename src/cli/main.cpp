@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -125,6 +126,19 @@ int Run(int argc, char **argv) {
                      "Read the file's dates and --today in this order, not the settings'")
         ->type_name("dmy|mdy|ymd")
         ->transform(dateOrders);
+    herdCommand->add_flag("--list", herd.List,
+                          "Write a table to read, sorted by the earliest date, in place of the CSV");
+    herdCommand
+        ->add_option("--within", herd.Within,
+                     "Keep the rows due in the next DAYS days, those due now and those overdue")
+        ->type_name("DAYS")
+        ->transform(kDecimal)
+        ->check(CLI::Range(0, 36500));
+    herdCommand
+        ->add_option("--status", herd.Statuses, "Keep the rows of these statuses: upcoming, due, past, born, overdue")
+        ->type_name("LIST")
+        ->delimiter(',')
+        ->allow_extra_args(false);
     herdCommand->add_flag("--skip-bad", herd.SkipBad,
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand
@@ -162,6 +176,8 @@ byte order mark.)") + "\n\n" +
     core::InitAnimals();
     cli::TEnvironment environment;
     environment.Now = std::time(nullptr);
+    const char *noColour = std::getenv("NO_COLOR"); // https://no-color.org: set and not empty
+    environment.NoColour = noColour && *noColour;
     if (*species)
         return cli::SpeciesCommand(speciesCsv);
     const settings::TSystemIntl intl = settings::ReadSystemIntl();
