@@ -170,6 +170,8 @@ TOpenDays OpenDays(const std::vector<TChartRow> &rows, const TSpan &span) {
     std::vector<std::int32_t> &open = days.Open;
     open.assign(count + 1, 0);
     for (const TChartRow &r : rows) {
+        if (r.Status == static_cast<std::uint8_t>(core::TDueStatus::Born))
+            continue; // the birth closed it
         ++open[static_cast<std::size_t>(r.Earliest - span.Start)];
         --open[static_cast<std::size_t>(r.Latest + 1 - span.Start)];
     }

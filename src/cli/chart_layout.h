@@ -169,7 +169,8 @@ const char *TodayAnchor(double x, double textWidth, const TSpan &span);
 
 // ---- Counts ----
 
-// The windows open on each day of the span, counted from their starts and ends.
+// The windows open on each day of the span, counted from their starts and ends;
+// a birth closes its window.
 struct TOpenDays {
     std::vector<std::int32_t> Open; // per day of the span
     std::int64_t Busiest = 0;       // the most open at once

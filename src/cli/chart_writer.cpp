@@ -32,7 +32,7 @@ constexpr const char *kStyle =
     "text{font-size:11px;fill:#222}.s{font-size:10px}.b{font-weight:bold}.t{font-size:15px;font-weight:bold}"
     ".sp{fill:#666}.nm{font-style:italic}.upcoming{fill:#3f72c0}.due{fill:#e06c00}.past{fill:#a5a5a5}.born{fill:#"
     "3a9a4a}"
-    ".overdue{fill:#c0002a}"
+    ".overdue{fill:#9c1f6e}"
     ".mark{fill:#222}.grid{stroke:#dedede;stroke-width:.6}.week{stroke:#ececec;stroke-width:.5}.year{stroke:#a8a8a8;"
     "stroke-width:.8}"
     ".zebra{fill:#f2f4f7}.open{fill:#a9b4c0}.busy{fill:#2c3e50}.today{stroke:#c0002a;stroke-width:1.4}"
