@@ -211,8 +211,8 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         return today.Errors();
     TBreedingReader reader(dates, *today);
     const std::string until = options.Until.value_or("");
-    const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until, std::nullopt},
-                                                    {"SPECIES", "BRED", "--until", ""}, options.Ics.has_value());
+    const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until, options.Born},
+                                                    {"SPECIES", "BRED", "--until", "--born"}, options.Ics.has_value());
     if (!breeding)
         return breeding.Errors();
 

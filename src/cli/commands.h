@@ -25,7 +25,7 @@ struct TEnvironment {
 
 struct TDueOptions {
     std::string Species, Bred;
-    std::optional<std::string> Until, Today, Ics;
+    std::optional<std::string> Until, Born, Today, Ics;
     std::optional<int> RemindDays;
     std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool Csv = false;

@@ -87,6 +87,7 @@ int Run(int argc, char **argv) {
         ->required();
     dueCommand->add_option("BRED", due.Bred, "The breeding date")->type_name("DATE")->required();
     dueCommand->add_option("--until", due.Until, "Pasture breeding: the last day with the male")->type_name("LAST");
+    dueCommand->add_option("--born", due.Born, "The day of the birth, once it happened")->type_name("DATE");
     dueCommand->add_option("--today", due.Today, "Count days from this date instead of today")->type_name("DATE");
     dueCommand->add_flag("--csv", due.Csv, "Write CSV with ISO dates instead of text");
     CLI::Option *dueIcs =
