@@ -30,6 +30,7 @@ namespace {
 constexpr std::size_t kGap = 2;
 constexpr std::size_t kComfortable = 12; // of the animal and the species, "…" included
 constexpr std::size_t kNarrowest = 4;
+constexpr std::size_t kKeptNameChars = 256;
 
 // Bold red, yellow, dim, green: what needs the herdsman first stands out.
 const char *StatusColour(core::TDueStatus status) {
@@ -62,7 +63,13 @@ public:
         TLine line;
         line.Earliest = w.Earliest;
         line.Status = w.Status;
-        line.Cells[0] = core::TrimBlanks(row.Breeding.Animal);
+        // The file's text can neither command the terminal nor break the line, and a
+        // name no line could show is not kept whole.
+        const std::string_view animal = row.Breeding.Animal;
+        const std::string_view kept = core::Utf8Prefix(animal, kKeptNameChars);
+        line.Cells[0] = core::EscapeControls(kept);
+        if (kept.size() < animal.size())
+            line.Cells[0] += "…";
         line.Cells[1] = core::Animals[static_cast<std::size_t>(row.Breeding.Species)].Name;
         line.Cells[2] = core::DateToText(w.Earliest, settings_);
         if (w.Latest != w.Earliest)

@@ -799,6 +799,13 @@ TEST(CliHerd, ListAndWithin) {
     ::setenv("NO_COLOR", "1", 1);
     EXPECT_EQ(OnTerminal(sandbox, list, 60), narrow);
     EXPECT_EQ(sandbox.Run(list).Out, all.Out);
+    // The file's text cannot command the terminal or break the line.
+    EXPECT_EQ(sandbox
+                  .Run({"herd", "-", "--list", "--today", "2005-03-01"},
+                       "animal,species,bred\n\"a\x1b[31mred\nx\",cat,2005-01-15\n")
+                  .Out,
+              "ANIMAL             SPECIES  WINDOW                    DAYS  STATUS\n"
+              "a\\x1B[31mred\\x0Ax  Cat      03/15/2005 to 03/24/2005    14  upcoming\n");
     EXPECT_EQ(sandbox.Run(with({"--status", "due,soon"})).Err,
               "tovanel-cli: --status soon: a status is upcoming, due, past, born or overdue\n");
     ::unsetenv("NO_COLOR");
