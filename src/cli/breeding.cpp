@@ -57,6 +57,18 @@ TResult<TBreeding> TBreedingReader::Read(const TBreedingText &text, const TBreed
         else
             until = *last;
     }
+    core::TBirth birth{text.Born.has_value(), std::nullopt};
+    if (text.Born && !core::TrimBlanks(*text.Born).empty()) {
+        const TResult<core::TDateTime> born = ReadDate(*text.Born, dates_, clock_, &order);
+        if (!born)
+            add(columns.Born, born.Errors().front());
+        else if (bred && *born < *bred)
+            add(columns.Born, {TErrorKind::Data, IsoDate(*born) + " is before the breeding date " + IsoDate(*bred)});
+        else if (*born > today_)
+            add(columns.Born, {TErrorKind::Data, IsoDate(*born) + " is after today, " + IsoDate(today_)});
+        else
+            birth.Born = *born;
+    }
     // One result, filled in place and returned by every path: a copy of the
     // breeding made per row costs the herd's reading a tenth of its time.
     TResult<TBreeding> result = TBreeding{};
@@ -70,7 +82,7 @@ TResult<TBreeding> TBreedingReader::Read(const TBreedingText &text, const TBreed
     breeding.Bred = *bred;
     breeding.Until = until;
     breeding.Order = order;
-    breeding.Window = core::DueWindow(*species, *bred, until, today_);
+    breeding.Window = core::DueWindow(*species, *bred, until, today_, birth);
     if (forCalendar && breeding.Window.Latest + 1 > kCalendarEnd)
         result = TError{TErrorKind::Data,
                         "the window ends " + IsoDate(breeding.Window.Latest) +
@@ -85,12 +97,22 @@ std::string DueText(const TBreeding &breeding, const core::TDateSettings &settin
     text += ": due " + core::DateToText(w.Earliest, settings);
     if (w.Latest != w.Earliest)
         text += " to " + core::DateToText(w.Latest, settings);
+    return text + ", " + StatusText(w, settings);
+}
+
+std::string StatusText(const core::TDueWindow &w, const core::TDateSettings &settings) {
     switch (w.Status) {
-    case core::TDueStatus::Upcoming: return text + ", in " + Days(w.DaysToEarliest, w.DaysToLatest);
-    case core::TDueStatus::Due: return text + ", due now";
-    case core::TDueStatus::Past: return text + ", " + Days(-w.DaysToEarliest, -w.DaysToLatest) + " ago";
+    case core::TDueStatus::Upcoming: return "in " + Days(w.DaysToEarliest, w.DaysToLatest);
+    case core::TDueStatus::Due: return "due now";
+    case core::TDueStatus::Past: return Days(-w.DaysToEarliest, -w.DaysToLatest) + " ago";
+    case core::TDueStatus::Overdue: return "overdue by " + Days(-w.DaysToLatest, -w.DaysToLatest);
+    case core::TDueStatus::Born:
+        return "born " + core::DateToText(*w.Born, settings) + ", " +
+               (w.BornAfterWindow < 0   ? Days(-w.BornAfterWindow, -w.BornAfterWindow) + " early"
+                : w.BornAfterWindow > 0 ? Days(w.BornAfterWindow, w.BornAfterWindow) + " late"
+                                        : std::string("in the window"));
     }
-    return text;
+    return "";
 }
 
 } // namespace tovanel::cli

@@ -28,11 +28,12 @@ struct TBreeding {
 // The texts a breeding is read from.
 struct TBreedingText {
     std::string_view Animal, Species, Bred, Until;
+    std::optional<std::string_view> Born; // none: births are not recorded
 };
 
 // What the errors of each text name as their column: a herd file's column, a command-line argument.
 struct TBreedingColumns {
-    std::string_view Species, Bred, Until;
+    std::string_view Species, Bred, Until, Born;
 };
 
 // What reading needs besides the texts: how dates are read, "today", and a memo of
@@ -65,7 +66,11 @@ private:
 };
 
 // "Cat: due 03/15/2005 to 03/24/2005, in 12 to 21 days", with the window's date
-// texts; one date when both are the same day; "due now" inside the window, "N days ago" after it.
+// texts; one date when both are the same day; then StatusText's words.
 std::string DueText(const TBreeding &breeding, const core::TDateSettings &settings);
+
+// Where the breeding stands, in words: "in 12 to 21 days", "due now", "9 to 10 days ago",
+// "overdue by 4 days", "born 03/12/2026, 2 days early" ("3 days late", "in the window").
+std::string StatusText(const core::TDueWindow &window, const core::TDateSettings &settings);
 
 } // namespace tovanel::cli

@@ -186,24 +186,32 @@ namespace {
 
 class THerdCalendarWriter : public THerdWriter {
 public:
-    explicit THerdCalendarWriter(std::unique_ptr<TCalendarWriter> calendar) : calendar_(std::move(calendar)) {}
+    THerdCalendarWriter(std::unique_ptr<TCalendarWriter> calendar, bool includeBorn)
+        : calendar_(std::move(calendar)), includeBorn_(includeBorn) {}
     void Header(const THerdHeader &header) override { id_ = header.Id; }
-    void Row(const THerdRow &row) override { calendar_->Event(row.Breeding, HerdRowWho(row, id_)); }
+    void Row(const THerdRow &row) override {
+        const std::string_view who = HerdRowWho(row, id_);
+        if (row.Breeding.Window.Status == core::TDueStatus::Born && !includeBorn_)
+            calendar_->Skip(row.Breeding, who);
+        else
+            calendar_->Event(row.Breeding, who);
+    }
     void Finish() override { calendar_->Finish(); }
 
 private:
     std::unique_ptr<TCalendarWriter> calendar_;
     int id_ = -1;
+    bool includeBorn_;
 };
 
 } // namespace
 
 TResult<std::unique_ptr<THerdWriter>> HerdCalendarWriter(TOutputFile &out, std::optional<int> remindDays,
-                                                         std::time_t stamp) {
+                                                         std::time_t stamp, bool includeBorn) {
     TResult<std::unique_ptr<TCalendarWriter>> calendar = TCalendarWriter::Create(out, remindDays, stamp);
     if (!calendar)
         return calendar.Errors();
-    return std::unique_ptr<THerdWriter>(std::make_unique<THerdCalendarWriter>(std::move(*calendar)));
+    return std::unique_ptr<THerdWriter>(std::make_unique<THerdCalendarWriter>(std::move(*calendar), includeBorn));
 }
 
 } // namespace tovanel::cli

@@ -35,6 +35,8 @@ public:
     // breeding dates and the window, a UID of who, species and breeding date (Uid).
     // who: the animal's identity, its id or its name; may be empty.
     TCalendarEvent Event(const TBreeding &breeding, std::string_view who);
+    // No event for the breeding, but its UID counted, so that the others keep theirs.
+    void Skip(const TBreeding &breeding, std::string_view who) { Uid(who, breeding); }
 
 private:
     // The event's UID: "<bred>-<16 hexadecimal digits>@tovanel", the digits a hash of
@@ -66,6 +68,7 @@ public:
     // and the fields of TCalendarEvents::Event (who: the animal's identity, its id or its name).
     // The window must end before 9999-12-31 (TBreedingReader::Read with forCalendar).
     void Event(const TBreeding &breeding, std::string_view who);
+    void Skip(const TBreeding &breeding, std::string_view who) { events_.Skip(breeding, who); }
     void Finish(); // the calendar's end
 
 private:
@@ -78,8 +81,8 @@ private:
     TCalendarEvents events_;
 };
 
-// The herd's calendar: one event per row.
+// The herd's calendar: one event per row, none for a row born unless includeBorn.
 TResult<std::unique_ptr<THerdWriter>> HerdCalendarWriter(TOutputFile &out, std::optional<int> remindDays,
-                                                         std::time_t stamp);
+                                                         std::time_t stamp, bool includeBorn);
 
 } // namespace tovanel::cli

@@ -170,6 +170,8 @@ TOpenDays OpenDays(const std::vector<TChartRow> &rows, const TSpan &span) {
     std::vector<std::int32_t> &open = days.Open;
     open.assign(count + 1, 0);
     for (const TChartRow &r : rows) {
+        if (r.Status == static_cast<std::uint8_t>(core::TDueStatus::Born))
+            continue; // the birth closed it
         ++open[static_cast<std::size_t>(r.Earliest - span.Start)];
         --open[static_cast<std::size_t>(r.Latest + 1 - span.Start)];
     }
@@ -213,8 +215,8 @@ std::vector<TStripBar> StripBars(const TOpenDays &days, const TSpan &span) {
     return bars;
 }
 
-std::array<std::size_t, 3> StatusCounts(const std::vector<TChartRow> &rows) {
-    std::array<std::size_t, 3> counts{};
+std::array<std::size_t, core::kDueStatusCount> StatusCounts(const std::vector<TChartRow> &rows) {
+    std::array<std::size_t, core::kDueStatusCount> counts{};
     for (const TChartRow &r : rows)
         ++counts[r.Status];
     return counts;

@@ -5,6 +5,8 @@
 // Units: the chart is kWidth units across; days are [d, d + 1) along X.
 #pragma once
 
+#include "core/due_window.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -167,7 +169,8 @@ const char *TodayAnchor(double x, double textWidth, const TSpan &span);
 
 // ---- Counts ----
 
-// The windows open on each day of the span, counted from their starts and ends.
+// The windows open on each day of the span, counted from their starts and ends;
+// a birth closes its window.
 struct TOpenDays {
     std::vector<std::int32_t> Open; // per day of the span
     std::int64_t Busiest = 0;       // the most open at once
@@ -184,6 +187,6 @@ struct TStripBar {
 std::vector<TStripBar> StripBars(const TOpenDays &days, const TSpan &span);
 
 // The rows of each status, in TDueStatus order.
-std::array<std::size_t, 3> StatusCounts(const std::vector<TChartRow> &rows);
+std::array<std::size_t, core::kDueStatusCount> StatusCounts(const std::vector<TChartRow> &rows);
 
 } // namespace tovanel::cli::chart

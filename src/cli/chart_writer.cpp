@@ -23,13 +23,16 @@ using namespace chart;
 // page (297 mm) inside a browser's print margins.
 constexpr double kMillimetresPerUnit = 0.26;
 
-constexpr std::array<const char *, 3> kStatusClass = {"upcoming", "due", "past"};
-constexpr std::array<const char *, 3> kStatusLabel = {"upcoming", "due now", "past"};
+constexpr std::array<const char *, core::kDueStatusCount> kStatusClass = {"upcoming", "due", "past", "born", "overdue"};
+constexpr std::array<const char *, core::kDueStatusCount> kStatusLabel = {"upcoming", "due now", "past", "born",
+                                                                          "overdue"};
 
 constexpr const char *kStyle =
     "@page{size:A4 landscape;margin:10mm}"
     "text{font-size:11px;fill:#222}.s{font-size:10px}.b{font-weight:bold}.t{font-size:15px;font-weight:bold}"
-    ".sp{fill:#666}.nm{font-style:italic}.upcoming{fill:#3f72c0}.due{fill:#e06c00}.past{fill:#a5a5a5}"
+    ".sp{fill:#666}.nm{font-style:italic}.upcoming{fill:#3f72c0}.due{fill:#e06c00}.past{fill:#a5a5a5}.born{fill:#"
+    "3a9a4a}"
+    ".overdue{fill:#9c1f6e}"
     ".mark{fill:#222}.grid{stroke:#dedede;stroke-width:.6}.week{stroke:#ececec;stroke-width:.5}.year{stroke:#a8a8a8;"
     "stroke-width:.8}"
     ".zebra{fill:#f2f4f7}.open{fill:#a9b4c0}.busy{fill:#2c3e50}.today{stroke:#c0002a;stroke-width:1.4}"
@@ -250,7 +253,7 @@ void TChartWriter::Finish() {
     const TOpenDays days = OpenDays(rows_, span);
     std::string strip;
     Strip(strip, span, days);
-    const std::array<std::size_t, 3> counts = StatusCounts(rows_);
+    const std::array<std::size_t, core::kDueStatusCount> counts = StatusCounts(rows_);
     std::int64_t lastDay = 0;
     for (const TChartRow &r : rows_)
         lastDay = std::max<std::int64_t>(lastDay, r.Latest);
@@ -264,6 +267,10 @@ void TChartWriter::Finish() {
     AppendText(top, kMargin, kSummaryY, "s", summary);
     double legendX = kWidth - kMargin;
     for (std::size_t s = counts.size(); s-- > 0;) {
+        // Births are recorded in some herds only: their statuses are shown where they occur.
+        if (counts[s] == 0 && (s == static_cast<std::size_t>(core::TDueStatus::Born) ||
+                               s == static_cast<std::size_t>(core::TDueStatus::Overdue)))
+            continue;
         const std::string text = std::string(kStatusLabel[s]) + " " + std::to_string(counts[s]);
         legendX -= TextWidth(text, kSmallFont);
         AppendText(top, legendX, kSummaryY, "s", text);

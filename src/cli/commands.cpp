@@ -9,10 +9,12 @@
 #include "exit_codes.h"
 #include "herd.h"
 #include "herd_csv_writer.h"
+#include "herd_list_writer.h"
 #include "output_file.h"
 #include "text_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -130,11 +132,13 @@ class THerdOutputs {
 public:
     using TMakeWriter = std::function<TResult<std::unique_ptr<THerdWriter>>(TOutputFile &)>;
 
-    // A new output file for target, and the writer make puts on it.
-    TStatus Open(const TOutputTarget &target, const TMakeWriter &make) {
+    // A new output file for target, and the writer make puts on it. holdsRows: the
+    // writer writes nothing before the end, so that its stream has no rows to stop.
+    TStatus Open(const TOutputTarget &target, const TMakeWriter &make, bool holdsRows = false) {
         TResult<std::unique_ptr<TOutputFile>> file = TOutputFile::Create(target);
         if (!file)
             return file.Errors();
+        streamsRows_ = streamsRows_ || ((*file)->Streams() && !holdsRows);
         files_.push_back(std::move(*file));
         TResult<std::unique_ptr<THerdWriter>> writer = make(*files_.back());
         if (!writer)
@@ -146,9 +150,8 @@ public:
 
     const std::vector<THerdWriter *> &Writers() const { return writing_; }
 
-    bool AnyStreams() const {
-        return std::any_of(files_.begin(), files_.end(), [](const auto &file) { return file->Streams(); });
-    }
+    // Whether rows reach a reader as they are read.
+    bool StreamsRows() const { return streamsRows_; }
     // So that a reader of a stream has every row computed before the input makes it wait.
     void FlushStreams() {
         for (const auto &file : files_)
@@ -174,7 +177,26 @@ private:
     std::vector<std::unique_ptr<TOutputFile>> files_; // before the writers, which write to them
     std::vector<std::unique_ptr<THerdWriter>> writers_;
     std::vector<THerdWriter *> writing_;
+    bool streamsRows_ = false;
 };
+
+// The rows --within and --status keep, or a Usage error for a status of no such name.
+TResult<std::function<bool(const core::TDueWindow &)>> RowsKept(const THerdOptions &options) {
+    std::array<bool, core::kDueStatusCount> statuses{};
+    statuses.fill(options.Statuses.empty());
+    for (const std::string &name : options.Statuses) {
+        const std::optional<core::TDueStatus> status = core::DueStatusNamed(name);
+        if (!status)
+            return UsageError("--status " + name + ": a status is upcoming, due, past, born or overdue");
+        statuses[static_cast<std::size_t>(*status)] = true;
+    }
+    if (!options.Within && options.Statuses.empty())
+        return std::function<bool(const core::TDueWindow &)>();
+    return std::function<bool(const core::TDueWindow &)>(
+        [statuses, within = options.Within](const core::TDueWindow &w) {
+            return statuses[static_cast<std::size_t>(w.Status)] && (!within || core::DueWithin(w, *within));
+        });
+}
 
 TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
     const std::optional<TOutputTarget> ics =
@@ -191,8 +213,8 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         return today.Errors();
     TBreedingReader reader(dates, *today);
     const std::string until = options.Until.value_or("");
-    const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until},
-                                                    {"SPECIES", "BRED", "--until"}, options.Ics.has_value());
+    const TResult<TBreeding> breeding = reader.Read({{}, options.Species, options.Bred, until, options.Born},
+                                                    {"SPECIES", "BRED", "--until", "--born"}, options.Ics.has_value());
     if (!breeding)
         return breeding.Errors();
 
@@ -256,6 +278,9 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
     TResult<std::vector<TColumnChoice>> columns = ColumnChoices(options.Columns);
     if (!columns)
         return columns.Errors();
+    TResult<std::function<bool(const core::TDueWindow &)>> kept = RowsKept(options);
+    if (!kept)
+        return kept.Errors();
     if (!options.Encoding.empty())
         if (const auto decoder = TTextDecoder::Open(options.Encoding); !decoder)
             return decoder.Errors();
@@ -269,10 +294,18 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
     const std::string &name = (*input)->Name();
 
     THerdOutputs out;
-    TStatus opened = out.Open(*outputs[0].target, [](TOutputFile &file) { return HerdCsvWriter(file); });
+    TStatus opened =
+        options.List ? out.Open(
+                           *outputs[0].target,
+                           [&](TOutputFile &file) {
+                               return HerdListWriter(file, environment.Settings,
+                                                     ListStyleFor(outputs[0].target->Descriptor, environment.NoColour));
+                           },
+                           true)
+                     : out.Open(*outputs[0].target, [](TOutputFile &file) { return HerdCsvWriter(file); });
     if (opened && outputs[1].target)
         opened = out.Open(*outputs[1].target, [&](TOutputFile &file) {
-            return HerdCalendarWriter(file, options.RemindDays, environment.Now);
+            return HerdCalendarWriter(file, options.RemindDays, environment.Now, options.IncludeBorn);
         });
     if (opened && outputs[2].target)
         opened = out.Open(*outputs[2].target, [&](TOutputFile &file) {
@@ -291,8 +324,8 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
         return read(buffer, size);
     };
     const TResult<THerdCounts> counts =
-        ReadHerd(source, {std::move(*columns), options.Encoding}, breedings,
-                 options.Ics.has_value() || extras.ForCalendar, options.SkipBad, out.AnyStreams(), writers, errors);
+        ReadHerd(source, {std::move(*columns), options.Encoding, std::move(*kept)}, breedings,
+                 options.Ics.has_value() || extras.ForCalendar, options.SkipBad, out.StreamsRows(), writers, errors);
     errors.Finish();
     if (!counts) {
         std::vector<TError> failed = counts.Errors();
@@ -303,7 +336,7 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
         return done;
     if (counts->BadRows > 0)
         std::fprintf(errorStream, "tovanel-cli: %zu %s skipped, %zu written\n", counts->BadRows,
-                     counts->BadRows == 1 ? "bad row" : "bad rows", counts->Rows);
+                     counts->BadRows == 1 ? "bad row" : "bad rows", counts->Written);
     return Done();
 }
 

@@ -22,12 +22,13 @@ struct TEnvironment {
     core::TDateSettings Settings; // for the dates the commands write as text
     TDateInput Dates;             // for the dates they read
     core::TClock Clock = core::SystemToday;
-    std::time_t Now = 0; // the calendar's DTSTAMP
+    std::time_t Now = 0;   // the calendar's DTSTAMP
+    bool NoColour = false; // NO_COLOR set
 };
 
 struct TDueOptions {
     std::string Species, Bred;
-    std::optional<std::string> Until, Today, Ics;
+    std::optional<std::string> Until, Born, Today, Ics;
     std::optional<int> RemindDays;
     std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool Csv = false;
@@ -40,8 +41,12 @@ struct THerdOptions {
     std::optional<int> RemindDays;
     std::optional<core::TPatternOrder> DateOrder; // in place of the settings' for every date read
     bool SkipBad = false;
-    std::vector<std::string> Columns; // --column ROLE=NAME
-    std::string Encoding;             // empty: UTF-8
+    bool IncludeBorn = false;          // a calendar event for the rows born too
+    bool List = false;                 // a table to read in place of the CSV
+    std::optional<int> Within;         // --within DAYS
+    std::vector<std::string> Statuses; // --status, each a status name
+    std::vector<std::string> Columns;  // --column ROLE=NAME
+    std::string Encoding;              // empty: UTF-8
 };
 
 // How a run reads its dates: the settings' order, or --date-order's; dates: what messages call them.

@@ -20,7 +20,7 @@ std::string MatchedName(std::string_view text) {
 }
 
 // The columns a breeding is read from and the names each is known by, its own first.
-enum TRole { kAnimal, kSpecies, kBred, kUntil };
+enum TRole { kAnimal, kSpecies, kBred, kUntil, kBorn };
 const struct {
     const char *role;
     std::vector<std::string_view> names;
@@ -29,6 +29,8 @@ const struct {
     {"species", {"species", "breed"}},
     {"bred", {"bred", "served", "mated", "service date", "date bred", "breeding date"}},
     {"bred_until", {"bred_until", "until", "bred to", "exposure end"}},
+    // The day of the birth, empty until it happens: a herd that records births.
+    {"born", {"born", "birth", "calved", "lambed", "kidded", "farrowed", "foaled", "whelped", "kindled"}},
 };
 // The animal's identity (an ear tag, a registration number), which is the animal
 // too when no column of the animal's names is there.
@@ -46,7 +48,7 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 // Where a header's columns stand, and what is wrong with it.
 struct THeaderMatch {
-    std::array<int, std::size(kRoles)> role{-1, -1, -1, -1};
+    std::array<int, std::size(kRoles)> role{-1, -1, -1, -1, -1};
     std::array<int, kWindowColumns.size()> window{-1, -1, -1, -1, -1};
     int id = -1;
     std::vector<std::string> errors, warnings;
@@ -178,7 +180,8 @@ TResult<std::vector<TColumnChoice>> ColumnChoices(const std::vector<std::string>
             equals == std::string::npos ? std::nullopt : RoleNamed(std::string_view(text).substr(0, equals));
         if (!role)
             return TError{TErrorKind::Usage,
-                          "--column " + text + ": expected ROLE=NAME, ROLE one of animal, species, bred, bred_until"};
+                          "--column " + text +
+                              ": expected ROLE=NAME, ROLE one of animal, species, bred, bred_until, born"};
         TColumnChoice choice{kRoles[*role].role, text.substr(equals + 1)};
         for (const TColumnChoice &c : choices)
             if (c.Role == choice.Role)
@@ -265,6 +268,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
     columns.Species = match.role[kSpecies];
     columns.Bred = match.role[kBred];
     columns.Until = match.role[kUntil];
+    columns.Born = match.role[kBorn];
     columns.Id = match.id;
     columns.Window = match.window;
     for (THerdWriter *writer : writers)
@@ -284,7 +288,8 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
     const auto nameOf = [&](int index) {
         return index >= 0 ? std::string_view(names[static_cast<std::size_t>(index)]) : "";
     };
-    const TBreedingColumns breedingColumns{nameOf(columns.Species), nameOf(columns.Bred), nameOf(columns.Until)};
+    const TBreedingColumns breedingColumns{nameOf(columns.Species), nameOf(columns.Bred), nameOf(columns.Until),
+                                           nameOf(columns.Born)};
     THerdCounts counts;
     TCsvRecord record;
     bool writing = true;
@@ -297,12 +302,16 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
     bool orderShown = false;
     const auto textOf = [&](const TCsvRecord &r) {
         return TBreedingText{fieldOf(columns.Animal, r), fieldOf(columns.Species, r), fieldOf(columns.Bred, r),
-                             fieldOf(columns.Until, r)};
+                             fieldOf(columns.Until, r),
+                             columns.Born >= 0 ? std::optional(fieldOf(columns.Born, r)) : std::nullopt};
     };
     const auto write = [&](const TCsvRecord &r, const TBreeding &breeding) {
+        ++counts.Rows;
+        if (options.Keep && !options.Keep(breeding.Window))
+            return;
         for (THerdWriter *writer : writers)
             writer->Row({r, breeding});
-        ++counts.Rows;
+        ++counts.Written;
     };
     const auto writeWaiting = [&] {
         for (const TCsvRecord &r : waiting)
@@ -336,7 +345,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
                 // The rows already read are no more trustworthy than this one: no file is
                 // written, and standard output, which has them already, says where it stops.
                 if (wholeFile)
-                    return streaming && counts.Rows > 0
+                    return streaming && counts.Written > 0
                                ? TError{TErrorKind::Data, "output stops before line " +
                                                               std::to_string(stopsBefore(record.Line)) +
                                                               ", no file replaced"}
@@ -366,7 +375,7 @@ TResult<THerdCounts> ReadHerd(const THerdSource &source, const THerdFileOptions 
         return readFailure();
     const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     const std::string written =
-        streaming && counts.Rows > 0
+        streaming && counts.Written > 0
             ? ": output stops before line " + std::to_string(stopsBefore(stopLine)) + ", no file replaced"
             : ", nothing written";
     if (notText)

@@ -41,7 +41,7 @@ private:
 // A column named on the command line, --column ROLE=NAME: the column that has
 // the role, matched by name as the header's names are (below).
 struct TColumnChoice {
-    std::string Role; // animal, species, bred or bred_until
+    std::string Role; // animal, species, bred, bred_until or born
     std::string Name;
 };
 
@@ -53,10 +53,12 @@ TResult<std::vector<TColumnChoice>> ColumnChoices(const std::vector<std::string>
 struct THerdFileOptions {
     std::vector<TColumnChoice> Columns;
     std::string Encoding; // of a file without a byte order mark, by iconv's name (checked); empty: UTF-8
+    std::function<bool(const core::TDueWindow &)> Keep; // the good rows handed to the writers; empty: all
 };
 
 struct THerdCounts {
-    std::size_t Rows = 0; // rows handed to the writers
+    std::size_t Rows = 0;    // good rows
+    std::size_t Written = 0; // of them, those handed to the writers
     std::size_t BadRows = 0;
 };
 

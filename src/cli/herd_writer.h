@@ -21,7 +21,7 @@ inline constexpr std::array<const char *, 5> kWindowColumns = {"earliest", "late
 // the file's dialect, which the CSV copy keeps.
 struct THerdHeader {
     std::vector<std::string> Names; // as written
-    int Animal = -1, Species = -1, Bred = -1, Until = -1;
+    int Animal = -1, Species = -1, Bred = -1, Until = -1, Born = -1;
     int Id = -1; // the animal's ear tag or registration number: who it is, even when renamed
     std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1,
                                                   -1}; // an input column of that name, replaced in place

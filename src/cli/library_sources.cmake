@@ -10,6 +10,7 @@ set(TOVANEL_CLI_SOURCES
   date_input.cpp
   herd.cpp
   herd_csv_writer.cpp
+  herd_list_writer.cpp
   output_file.cpp
   result.cpp
   species_match.cpp

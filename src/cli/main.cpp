@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -86,6 +87,7 @@ int Run(int argc, char **argv) {
         ->required();
     dueCommand->add_option("BRED", due.Bred, "The breeding date")->type_name("DATE")->required();
     dueCommand->add_option("--until", due.Until, "Pasture breeding: the last day with the male")->type_name("LAST");
+    dueCommand->add_option("--born", due.Born, "The day of the birth, once it happened")->type_name("DATE");
     dueCommand->add_option("--today", due.Today, "Count days from this date instead of today")->type_name("DATE");
     dueCommand->add_flag("--csv", due.Csv, "Write CSV with ISO dates instead of text");
     CLI::Option *dueIcs =
@@ -116,6 +118,8 @@ int Run(int argc, char **argv) {
         ->transform(kDecimal)
         ->check(CLI::Range(0, 3650))
         ->needs(herdIcs);
+    herdCommand->add_flag("--include-born", herd.IncludeBorn, "With --ics: events for the rows born too")
+        ->needs(herdIcs);
     herdCommand->add_option("--chart", herd.Chart, "Also draw the due windows as an SVG chart")->type_name("OUT.svg");
     herdCommand->add_option("--today", herd.Today, "Count days from this date instead of today")->type_name("DATE");
     herdCommand
@@ -123,11 +127,24 @@ int Run(int argc, char **argv) {
                      "Read the file's dates and --today in this order, not the settings'")
         ->type_name("dmy|mdy|ymd")
         ->transform(dateOrders);
+    herdCommand->add_flag("--list", herd.List,
+                          "Write a table to read, sorted by the earliest date, in place of the CSV");
+    herdCommand
+        ->add_option("--within", herd.Within,
+                     "Keep the rows due in the next DAYS days, those due now and those overdue")
+        ->type_name("DAYS")
+        ->transform(kDecimal)
+        ->check(CLI::Range(0, 36500));
+    herdCommand
+        ->add_option("--status", herd.Statuses, "Keep the rows of these statuses: upcoming, due, past, born, overdue")
+        ->type_name("LIST")
+        ->delimiter(',')
+        ->allow_extra_args(false);
     herdCommand->add_flag("--skip-bad", herd.SkipBad,
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand
         ->add_option("--column", herd.Columns,
-                     "The column NAME has the ROLE: animal, species, bred or bred_until; repeatable")
+                     "The column NAME has the ROLE: animal, species, bred, bred_until or born; repeatable")
         ->type_name("ROLE=NAME")
         ->allow_extra_args(false);
     herdCommand
@@ -135,9 +152,10 @@ int Run(int argc, char **argv) {
                      "The encoding of a file that is not UTF-8 and has no byte order mark, e.g. cp1252, latin1")
         ->type_name("NAME");
     herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are
-required, animal, bred_until and id (who the animal is in the calendar)
-optional, others pass through. Output: every input column, then earliest,
-latest, days_to_earliest, days_to_latest, status (upcoming, due, past).
+required, animal, bred_until, born (the birth, empty until it happens) and id
+(who the animal is in the calendar) optional, others pass through. Output:
+every input column, then earliest, latest, days_to_earliest, days_to_latest,
+status (upcoming, due, past; with a born column born, and overdue for past).
 Comma, semicolon or tab, as the header line has it; UTF-8, or UTF-16 with a
 byte order mark.)") + "\n\n" +
                         kDates + "\n\n" + kSpreadsheets + "\n\n" + kExitCodes);
@@ -159,6 +177,8 @@ byte order mark.)") + "\n\n" +
     core::InitAnimals();
     cli::TEnvironment environment;
     environment.Now = std::time(nullptr);
+    const char *noColour = std::getenv("NO_COLOR"); // https://no-color.org: set and not empty
+    environment.NoColour = noColour && *noColour;
     if (*species)
         return cli::SpeciesCommand(speciesCsv);
     const settings::TSystemIntl intl = settings::ReadSystemIntl();

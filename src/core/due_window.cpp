@@ -7,12 +7,15 @@
 
 namespace tovanel::core {
 
-TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> until, TDateTime today) {
+TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> until, TDateTime today,
+                     const TBirth &birth) {
     if (position < 0 || position >= AnimalCount)
         throw std::out_of_range("DueWindow: table position " + std::to_string(position) + " outside 0.." +
                                 std::to_string(AnimalCount - 1));
     if (until && *until < bred)
         throw std::invalid_argument("DueWindow: the last breeding day lies before the first");
+    if (birth.Born && *birth.Born < bred)
+        throw std::invalid_argument("DueWindow: the birth lies before the breeding");
     const TAnimal &animal = Animals[static_cast<std::size_t>(position)];
     TDueWindow window;
     window.Earliest = bred + animal.MinDays;
@@ -23,6 +26,16 @@ TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> unti
     window.Status = window.DaysToEarliest > 0  ? TDueStatus::Upcoming
                     : window.DaysToLatest >= 0 ? TDueStatus::Due
                                                : TDueStatus::Past;
+    if (birth.Born) {
+        window.Status = TDueStatus::Born;
+        window.Born = birth.Born;
+        window.BornAfterWindow = *birth.Born < window.Earliest
+                                     ? -static_cast<std::int64_t>(window.Earliest - *birth.Born)
+                                 : *birth.Born > window.Latest ? static_cast<std::int64_t>(*birth.Born - window.Latest)
+                                                               : 0;
+    } else if (birth.Recorded && window.Status == TDueStatus::Past) {
+        window.Status = TDueStatus::Overdue;
+    }
     return window;
 }
 
@@ -31,8 +44,22 @@ const char *DueStatusName(TDueStatus status) {
     case TDueStatus::Upcoming: return "upcoming";
     case TDueStatus::Due: return "due";
     case TDueStatus::Past: return "past";
+    case TDueStatus::Born: return "born";
+    case TDueStatus::Overdue: return "overdue";
     }
     return "past";
+}
+
+std::optional<TDueStatus> DueStatusNamed(std::string_view name) {
+    for (int s = 0; s < kDueStatusCount; ++s)
+        if (name == DueStatusName(static_cast<TDueStatus>(s)))
+            return static_cast<TDueStatus>(s);
+    return std::nullopt;
+}
+
+bool DueWithin(const TDueWindow &window, std::int64_t days) {
+    return window.Status == TDueStatus::Overdue ||
+           (window.Status != TDueStatus::Born && window.DaysToEarliest <= days && window.DaysToLatest >= 0);
 }
 
 } // namespace tovanel::core

@@ -6,11 +6,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace tovanel::core {
 
-// Where today lies against the window: before it, inside it (ends included), after it.
-enum class TDueStatus { Upcoming, Due, Past };
+// Where today lies against the window: before it, inside it (ends included), after it;
+// where births are recorded, a birth that happened, or none when the window is past.
+enum class TDueStatus { Upcoming, Due, Past, Born, Overdue };
+inline constexpr int kDueStatusCount = 5;
+
+// What a record of births says of one breeding: nothing (no record kept), no birth yet, or its day.
+struct TBirth {
+    bool Recorded = false;
+    std::optional<TDateTime> Born;
+};
 
 struct TDueWindow {
     TDateTime Earliest = 0;
@@ -18,18 +27,28 @@ struct TDueWindow {
     std::int64_t DaysToEarliest = 0; // negative once the day has passed
     std::int64_t DaysToLatest = 0;
     TDueStatus Status = TDueStatus::Upcoming;
+    std::optional<TDateTime> Born;
+    std::int64_t BornAfterWindow = 0; // Born: negative days before the earliest, positive after the latest, else 0
     friend bool operator==(const TDueWindow &, const TDueWindow &) = default;
 };
 
 // The window of an animal of table position 0..AnimalCount - 1 bred on bred, or, for pasture
 // breeding, running with the male from bred to until: earliest = bred + MinDays,
-// latest = (until or bred) + MaxDays, days counted from today. std::out_of_range
-// for another position, std::invalid_argument when until is before bred.
+// latest = (until or bred) + MaxDays, days counted from today. With births
+// recorded: Born when there is one, Overdue instead of Past when there is none.
+// std::out_of_range for another position, std::invalid_argument when until or
+// the birth is before bred.
 // Example: DueWindow(9 /* Cat */, DayNumber(2005, 1, 15), nullopt, DayNumber(2005, 3, 3))
 //          == {DayNumber(2005, 3, 15), DayNumber(2005, 3, 24), 12, 21, Upcoming}.
-TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> until, TDateTime today);
+TDueWindow DueWindow(int position, TDateTime bred, std::optional<TDateTime> until, TDateTime today,
+                     const TBirth &birth = {});
 
-// "upcoming", "due" or "past". Example: DueStatusName(TDueStatus::Due) == "due".
+// "upcoming", "due", "past", "born" or "overdue". Example: DueStatusName(TDueStatus::Due) == "due".
 const char *DueStatusName(TDueStatus status);
+// The status of that name, or none.
+std::optional<TDueStatus> DueStatusNamed(std::string_view name);
+
+// Whether the window is open on a day of today .. today + days, or is overdue.
+bool DueWithin(const TDueWindow &window, std::int64_t days);
 
 } // namespace tovanel::core

@@ -173,15 +173,21 @@ public:
         AppendWindow(rowsJson_, row.Breeding, settings_);
         CloseObject(rowsJson_);
         rowsJson_ += ',';
-        const cli::TCalendarEvent event = events_.Event(row.Breeding, cli::HerdRowWho(row, id_));
-        eventsJson_ += '{';
-        AppendField(eventsJson_, "uid", event.Uid);
-        AppendField(eventsJson_, "start", cli::IsoDate(event.Start));
-        AppendField(eventsJson_, "end", cli::IsoDate(event.End));
-        AppendField(eventsJson_, "summary", event.Summary);
-        AppendField(eventsJson_, "description", event.Description);
-        CloseObject(eventsJson_);
-        eventsJson_ += ',';
+        // As the companion's calendar without --include-born: no event for a birth that happened.
+        const std::string_view who = cli::HerdRowWho(row, id_);
+        if (row.Breeding.Window.Status == core::TDueStatus::Born) {
+            events_.Skip(row.Breeding, who);
+        } else {
+            const cli::TCalendarEvent event = events_.Event(row.Breeding, who);
+            eventsJson_ += '{';
+            AppendField(eventsJson_, "uid", event.Uid);
+            AppendField(eventsJson_, "start", cli::IsoDate(event.Start));
+            AppendField(eventsJson_, "end", cli::IsoDate(event.End));
+            AppendField(eventsJson_, "summary", event.Summary);
+            AppendField(eventsJson_, "description", event.Description);
+            CloseObject(eventsJson_);
+            eventsJson_ += ',';
+        }
         if (++count_ % kProgressRows == 0)
             EM_ASM({ Module["onProgress"] && Module["onProgress"]($0); },
                    static_cast<double>(row.Record.Line) / static_cast<double>(lines_));
@@ -277,7 +283,7 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
     }
     cli::TBreedingReader reader(dates, *day);
     const cli::TResult<cli::TBreeding> breeding =
-        reader.Read({{}, species, bred, until}, {"species", "bred", "until"}, false);
+        reader.Read({{}, species, bred, until, std::nullopt}, {"species", "bred", "until", "born"}, false);
     if (!breeding) {
         AppendErrors(answer, breeding.Errors());
     } else {

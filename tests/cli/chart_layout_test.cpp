@@ -235,7 +235,13 @@ TEST(ChartLayout, OpenWindowsAndStatuses) {
     EXPECT_EQ(days.Open[0], 0);
     EXPECT_EQ(days.Open[9], 1);  // the 10th, the first window's last day
     EXPECT_EQ(days.Open[10], 0); // ends are inclusive
-    EXPECT_EQ(StatusCounts(rows), (std::array<std::size_t, 3>{2, 1, 1}));
+    EXPECT_EQ(StatusCounts(rows), (std::array<std::size_t, 5>{2, 1, 1, 0, 0}));
+    // A birth closes its window; an overdue one stays open.
+    std::vector<TChartRow> births = rows;
+    births[1].Status = static_cast<std::uint8_t>(core::TDueStatus::Born);
+    births[2].Status = static_cast<std::uint8_t>(core::TDueStatus::Overdue);
+    EXPECT_EQ(OpenDays(births, span).Busiest, 2);
+    EXPECT_EQ(StatusCounts(births), (std::array<std::size_t, 5>{2, 0, 0, 1, 1}));
 
     // Runs of the same count, a day wide each: 2nd-4th 1, 5th 2, 6th 3, 7th-8th 2, 9th-10th 1, 20th 1.
     std::vector<std::pair<std::int32_t, long>> bars; // open, days wide

@@ -14,9 +14,11 @@
 #include <set>
 #include <stdexcept>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace tovanel::cli::testing {
@@ -95,6 +97,26 @@ TEST(CliDue, CommandLines) {
     const std::string cat = "Cat: due 03/15/2005 to 03/24/2005, in 12 to 21 days\n";
     Check({
         {"iso date", {"due", "cat", "2005-01-15", "--today", "2005-03-03"}, cat, "", 0},
+        {"born early",
+         {"due", "cat", "2005-01-15", "--born", "03/13/2005", "--today", "2005-03-28"},
+         "Cat: due 03/15/2005 to 03/24/2005, born 03/13/2005, 2 days early\n",
+         "",
+         0},
+        {"born in the window",
+         {"due", "cat", "2005-01-15", "--born", "2005-03-24", "--today", "2005-03-28"},
+         "Cat: due 03/15/2005 to 03/24/2005, born 03/24/2005, in the window\n",
+         "",
+         0},
+        {"born late",
+         {"due", "cat", "2005-01-15", "--born", "2005-03-25", "--today", "2005-03-28"},
+         "Cat: due 03/15/2005 to 03/24/2005, born 03/25/2005, 1 day late\n",
+         "",
+         0},
+        {"born before the breeding",
+         {"due", "cat", "2005-01-15", "--born", "2005-01-14"},
+         "",
+         "tovanel-cli: --born: 2005-01-14 is before the breeding date 2005-01-15\n",
+         65},
         {"local date month-first", {"due", "Cat", "01/15/2005", "--today", "2005-03-03"}, cat, "", 0},
         {"two-digit year nearest today: this century",
          {"due", "cat", "01/15/25", "--today", "2026-03-03"},
@@ -325,7 +347,7 @@ TEST(CliUsage, CommandLines) {
         {"column of no known role",
          {"herd", "-", "--column", "dam=Mutter"},
          "",
-         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, species, bred, bred_until\n",
+         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, species, bred, bred_until, born\n",
          2},
         {"column role twice",
          {"herd", "-", "--column", "bred=a", "--column", "Bred=b"},
@@ -620,6 +642,173 @@ TEST(CliHerd, SpreadsheetFiles) {
         {"old Mac line ends", herd, "species,bred," + window + "\ncat,2005-01-15," + cat + "\n", "", 0,
          "species,bred\rcat,2005-01-15\r"},
     });
+}
+
+// A herd that records births: each status, and the birth read as the file's dates are.
+TEST(CliHerd, Births) {
+    // Cats bred 2005-01-15 are due 2005-03-15 .. 2005-03-24; today is 2005-03-28.
+    const std::string herd = "animal,species,bred,Calved\n"
+                             "waits,cat,2005-01-15,\n"
+                             "early,cat,2005-01-15,03/13/2005\n"
+                             "inside,cat,2005-01-15,2005-03-24\n"
+                             "late,cat,2005-01-15,2005-03-27\n"
+                             "next,cat,2005-03-01,\n"
+                             "now,cat,2005-01-25,\n";
+    const std::string header = "animal,species,bred,Calved,earliest,latest,days_to_earliest,days_to_latest,status\n";
+    const std::vector<std::string> today{"--today", "2005-03-28"};
+    Check({
+        {"each status", Herd("-", today),
+         header + "waits,cat,2005-01-15,,2005-03-15,2005-03-24,-13,-4,overdue\n"
+                  "early,cat,2005-01-15,03/13/2005,2005-03-15,2005-03-24,-13,-4,born\n"
+                  "inside,cat,2005-01-15,2005-03-24,2005-03-15,2005-03-24,-13,-4,born\n"
+                  "late,cat,2005-01-15,2005-03-27,2005-03-15,2005-03-24,-13,-4,born\n"
+                  "next,cat,2005-03-01,,2005-04-29,2005-05-08,32,41,upcoming\n"
+                  "now,cat,2005-01-25,,2005-03-25,2005-04-03,-3,6,due\n",
+         "", 0, herd},
+        {"without the column a passed window stays past", Herd("-", today),
+         "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,2005-01-15,2005-03-15,2005-03-24,-13,-4,past\n",
+         "", 0, "species,bred\ncat,2005-01-15\n"},
+        {"a birth before the breeding or after today is a bad row", Herd("-", today), "",
+         "<stdin>:2: kindled: 2005-01-14 is before the breeding date 2005-01-15\n"
+         "<stdin>:3: kindled: 2005-03-29 is after today, 2005-03-28\n"
+         "tovanel-cli: 2 bad rows, nothing written (--skip-bad writes the good ones)\n",
+         65, "species,bred,kindled\ncat,2005-01-15,2005-01-14\ncat,2005-01-15,2005-03-29\n"},
+        {"a birth is read in the order of the file's dates", Herd("-", today),
+         "species,bred,born,earliest,latest,days_to_earliest,days_to_latest,status\n"
+         "cat,01/15/2005,,2005-03-15,2005-03-24,-13,-4,overdue\n",
+         "<stdin>:3: born: '13/03/2005' is not a month-first date (MM/DD/YYYY under LC_TIME=C); if the file is "
+         "day-first, run with --date-order dmy\n"
+         "tovanel-cli: output stops before line 3, no file replaced\n",
+         65, "species,bred,born\ncat,01/15/2005,\ncat,01/15/2005,13/03/2005\n"},
+    });
+
+    // The calendar has no event for a birth unless asked, and the others keep their UIDs.
+    TCliSandbox sandbox;
+    sandbox.WriteFile("herd.csv", herd);
+    const auto uids = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = Herd("{dir}/herd.csv", {"-o", "/dev/null", "--ics", "{dir}/h.ics"});
+        args.insert(args.end(), today.begin(), today.end());
+        args.insert(args.end(), more.begin(), more.end());
+        EXPECT_EQ(sandbox.Run(args).ExitCode, 0);
+        std::vector<std::string> found;
+        const std::string ics = sandbox.ReadFile("h.ics");
+        for (std::size_t at = 0; (at = ics.find("\r\nUID:", at)) != std::string::npos; at += 7)
+            found.push_back(ics.substr(at + 6, ics.find('\r', at + 6) - at - 6));
+        return found;
+    };
+    const std::vector<std::string> all = uids({"--include-born"});
+    const std::vector<std::string> unborn = uids({});
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(unborn, (std::vector<std::string>{all[0], all[4], all[5]}));
+}
+
+// What a pty shows of a run on it at columns wide, line ends as written.
+std::string OnTerminal(const TCliSandbox &sandbox, const std::vector<std::string> &args, unsigned short columns) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        throw std::runtime_error("no pty");
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    ::ioctl(terminal, TIOCSWINSZ, &size);
+    termios mode{};
+    ::tcgetattr(terminal, &mode);
+    mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    ::tcsetattr(terminal, TCSANOW, &mode);
+    EXPECT_EQ(sandbox.Run(args, "", {.Stdout = terminal}).ExitCode, 0);
+    ::close(terminal);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(got));
+    ::close(master);
+    return shown;
+}
+
+// The herdsman's list: sorted by the earliest date, fitted to the terminal, in
+// colour only there and never with NO_COLOR; --within and --status keep rows.
+TEST(CliHerd, ListAndWithin) {
+    ::unsetenv("NO_COLOR");
+    TCliSandbox sandbox;
+    // Today 2005-03-28; cats bred 2005-01-15 are due 2005-03-15 .. 2005-03-24.
+    sandbox.WriteFile("herd.csv", "animal,species,bred,born\n"
+                                  "Daisy Mae of the Northern Hills,Holstein cattle,2004-07-01,\n"
+                                  "Ewe 17,sheep,2004-11-01,\n"
+                                  "Mog,cat,2005-01-15,2005-03-13\n"
+                                  "Tibbles,cat,2005-01-15,\n"
+                                  "Late,cat,2005-01-25,\n"
+                                  "Edge,cat,2005-02-26,\n"
+                                  "Beyond,cat,2005-02-27,\n");
+    const std::vector<std::string> list = Herd("{dir}/herd.csv", {"--today", "2005-03-28", "--list"});
+    const auto with = [&list](std::vector<std::string> more) {
+        std::vector<std::string> args = list;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const TRun all = sandbox.Run(list);
+    EXPECT_EQ(all.ExitCode, 0);
+    // Not a terminal: 80 columns, the whole status where it fits, no colour.
+    EXPECT_EQ(all.Out, "ANIMAL        SPECIES       WINDOW                    DAYS  STATUS\n"
+                       "Mog           Cat           03/15/2005 to 03/24/2005        born\n"
+                       "Tibbles       Cat           03/15/2005 to 03/24/2005    -4  overdue by 4 days\n"
+                       "Late          Cat           03/25/2005 to 04/03/2005     0  due now\n"
+                       "Ewe 17        Sheep         03/29/2005                   1  upcoming\n"
+                       "Daisy Mae o…  Holstein Ca…  04/06/2005                   9  upcoming\n"
+                       "Edge          Cat           04/26/2005 to 05/05/2005    29  upcoming\n"
+                       "Beyond        Cat           04/27/2005 to 05/06/2005    30  upcoming\n");
+    EXPECT_EQ(sandbox.Run(with({"--status", "overdue,born"})).Out,
+              "ANIMAL   SPECIES  WINDOW                    DAYS  STATUS\n"
+              "Mog      Cat      03/15/2005 to 03/24/2005        born 03/13/2005, 2 days early\n"
+              "Tibbles  Cat      03/15/2005 to 03/24/2005    -4  overdue by 4 days\n");
+    // The 29th day from today is Edge's first; Beyond's is the 30th. Never a birth.
+    const std::string within = sandbox.Run(with({"--within", "29"})).Out;
+    EXPECT_NE(within.find("\nEdge "), std::string::npos);
+    EXPECT_EQ(within.find("\nBeyond "), std::string::npos);
+    EXPECT_EQ(within.find("\nMog "), std::string::npos);
+    EXPECT_EQ(std::count(within.begin(), within.end(), '\n'), 6);
+    // Every output: the CSV and the calendar keep the same rows.
+    EXPECT_EQ(sandbox
+                  .Run(Herd("{dir}/herd.csv",
+                            {"--today", "2005-03-28", "--within", "0", "--status", "due", "--ics", "{dir}/h.ics"}))
+                  .Out,
+              "animal,species,bred,born,earliest,latest,days_to_earliest,days_to_latest,status\n"
+              "Late,cat,2005-01-25,,2005-03-25,2005-04-03,-3,6,due\n");
+    const std::string ics = sandbox.ReadFile("h.ics");
+    EXPECT_EQ(ics.find("BEGIN:VEVENT"), ics.rfind("BEGIN:VEVENT"));
+    EXPECT_NE(ics.find("SUMMARY:Late (Cat) due"), std::string::npos);
+    // A terminal 60 columns wide: the names cut, the status in a word, in colour unless NO_COLOR.
+    const std::string narrow = "ANIMAL    SPECIES   WINDOW                    DAYS  STATUS\n"
+                               "Mog       Cat       03/15/2005 to 03/24/2005        born\n"
+                               "Tibbles   Cat       03/15/2005 to 03/24/2005    -4  overdue\n"
+                               "Late      Cat       03/25/2005 to 04/03/2005     0  due now\n"
+                               "Ewe 17    Sheep     03/29/2005                   1  upcoming\n"
+                               "Daisy M…  Holstei…  04/06/2005                   9  upcoming\n"
+                               "Edge      Cat       04/26/2005 to 05/05/2005    29  upcoming\n"
+                               "Beyond    Cat       04/27/2005 to 05/06/2005    30  upcoming\n";
+    EXPECT_EQ(OnTerminal(sandbox, list, 60),
+              "\x1b[1mANIMAL    SPECIES   WINDOW                    DAYS  STATUS\x1b[0m\n"
+              "Mog       Cat       03/15/2005 to 03/24/2005        \x1b[32mborn\x1b[0m\n"
+              "Tibbles   Cat       03/15/2005 to 03/24/2005    -4  \x1b[1;31moverdue\x1b[0m\n"
+              "Late      Cat       03/25/2005 to 04/03/2005     0  \x1b[33mdue now\x1b[0m\n"
+              "Ewe 17    Sheep     03/29/2005                   1  upcoming\n"
+              "Daisy M…  Holstei…  04/06/2005                   9  upcoming\n"
+              "Edge      Cat       04/26/2005 to 05/05/2005    29  upcoming\n"
+              "Beyond    Cat       04/27/2005 to 05/06/2005    30  upcoming\n");
+    ::setenv("NO_COLOR", "1", 1);
+    EXPECT_EQ(OnTerminal(sandbox, list, 60), narrow);
+    EXPECT_EQ(sandbox.Run(list).Out, all.Out);
+    // The file's text cannot command the terminal or break the line.
+    EXPECT_EQ(sandbox
+                  .Run({"herd", "-", "--list", "--today", "2005-03-01"},
+                       "animal,species,bred\n\"a\x1b[31mred\nx\",cat,2005-01-15\n")
+                  .Out,
+              "ANIMAL             SPECIES  WINDOW                    DAYS  STATUS\n"
+              "a\\x1B[31mred\\x0Ax  Cat      03/15/2005 to 03/24/2005    14  upcoming\n");
+    EXPECT_EQ(sandbox.Run(with({"--status", "due,soon"})).Err,
+              "tovanel-cli: --status soon: a status is upcoming, due, past, born or overdue\n");
+    ::unsetenv("NO_COLOR");
 }
 
 TEST(CliSpecies, TableOrderAndCsv) {
