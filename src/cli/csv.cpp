@@ -13,31 +13,45 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tovanel::cli {
 
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 static_assert(kBufferBytes <= TCsvReader::kMaxRecordBytes, "a line NextLine takes is never too long");
-// Behind the buffer: the byte NextLine stops at, and room to read a word past it.
-constexpr std::size_t kBufferTail = 1 + 8;
+// NextLine looks at this many bytes at once, in the compiler's vectors (SSE2, NEON, or
+// plain words where a machine has none).
+constexpr std::size_t kChunkBytes = 16;
+using TChunk = unsigned char __attribute__((vector_size(kChunkBytes)));
+// Behind the buffer: the byte NextLine stops at, and room to read a chunk past it.
+constexpr std::size_t kBufferTail = 1 + kChunkBytes;
 
 // What a byte is to NextLine, outside quotes.
 enum TByte : unsigned char {
     kText, // of the field
-    kDelimiter,
     kLineEnd,
     kCr,    // before LF in a file of LF line ends
     kOther, // for the general reading: NUL, a quote, a line end of the other kind
 };
 
-constexpr std::uint64_t kOnes = 0x0101010101010101u, kLows = kOnes * 0x7F, kHighs = kOnes * 0x80;
-
-// The high bit of each byte of word that is zero; exact for every byte.
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLows) + kLows) | word) & kHighs; }
-// The same for each byte below 14: NUL, tab, LF and CR among them.
-constexpr std::uint64_t BytesBelow14(std::uint64_t word) {
-    return ~(((word & kLows) + kOnes * (0x80 - 14)) | word) & kHighs;
+// One bit a byte of a chunk of comparisons (a byte all ones or zero), the first byte's lowest.
+std::uint32_t Mask(TChunk chunk) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(chunk)));
+#else
+    std::uint64_t words[2];
+    std::memcpy(words, &chunk, sizeof words);
+    if constexpr (std::endian::native == std::endian::big)
+        for (std::uint64_t &word : words)
+            word = __builtin_bswap64(word);
+    // Each byte's high bit to the top byte, to the place of the byte; no two products meet.
+    constexpr std::uint64_t kHighs = 0x8080808080808080u, kGather = 0x0002040810204081u;
+    return static_cast<std::uint32_t>((words[0] & kHighs) * kGather >> 56 | ((words[1] & kHighs) * kGather >> 56) << 8);
+#endif
 }
 
 } // namespace
@@ -247,11 +261,10 @@ void TCsvReader::Start() {
         stopsQuoted_[static_cast<unsigned char>(c)] = true;
     for (const char c : {'\0', '\r', '\n', '"'})
         bytes_[static_cast<unsigned char>(c)] = kOther;
-    bytes_[static_cast<unsigned char>(*delimiter_)] = kDelimiter;
     bytes_[static_cast<unsigned char>(lineEnd_)] = kLineEnd;
     if (lineEnd_ == '\n')
         bytes_[static_cast<unsigned char>('\r')] = kCr;
-    delimiters_ = kOnes * static_cast<unsigned char>(*delimiter_);
+    delimiterByte_ = static_cast<unsigned char>(*delimiter_);
 }
 
 void TCsvReader::SetError(TCsvRecord &record, std::string_view message) const {
@@ -329,35 +342,41 @@ TCsvReader::TLine TCsvReader::NextLine(TCsvRecord &record) {
     buffer_[end_] = lineEnd_; // so that the scan ends there at the latest
     if (record.Fields.size() < kMaxFields)
         record.Fields.resize(kMaxFields);
-    constexpr std::uint64_t kQuotes = kOnes * '"';
+    std::string_view *const fields = record.Fields.data();
     const char *field = start;
     std::size_t count = 0;
-    std::uint64_t high = 0; // the high bits seen: beyond ASCII, the line's UTF-8 is checked
-    for (const char *word = start;; word += 8) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, word, 8);
-        if constexpr (std::endian::native == std::endian::big)
-            bytes = __builtin_bswap64(bytes);
+    TChunk high{}; // the bytes seen, ORed: beyond ASCII, the line's UTF-8 is checked
+    for (const char *chunk = start;; chunk += kChunkBytes) {
+        if (count > kMaxFields - kChunkBytes) // the general reading counts them
+            return TLine::Other;
+        TChunk bytes;
+        std::memcpy(&bytes, chunk, kChunkBytes);
         high |= bytes;
-        // The bytes that can end a field's text; tabs and other control characters are text unless delimiters.
-        for (std::uint64_t found = BytesBelow14(bytes) | ZeroBytes(bytes ^ delimiters_) | ZeroBytes(bytes ^ kQuotes);
-             found; found &= found - 1) {
-            const char *const at = word + std::countr_zero(found) / 8;
+        std::uint32_t delimiters = Mask(bytes == delimiterByte_);
+        // The other bytes that can end a field's text; tabs and other control characters are text unless delimiters.
+        for (std::uint32_t others = Mask((bytes == '"') | (bytes < 14)) & ~delimiters;; others &= others - 1) {
+            const std::uint32_t other = others & (0 - others); // the first; none: 0
+            for (std::uint32_t before = delimiters & (other - 1); before != 0; before &= before - 1) {
+                const char *const at = chunk + std::countr_zero(before);
+                fields[count++] = std::string_view(field, static_cast<std::size_t>(at - field));
+                field = at + 1;
+            }
+            if (other == 0)
+                break;
+            delimiters &= 0 - (other << 1);
+            const char *const at = chunk + std::countr_zero(other);
             const unsigned char kind = bytes_[static_cast<unsigned char>(*at)];
             if (kind == kText)
                 continue;
-            if (kind == kOther || count == kMaxFields)
+            if (kind == kOther)
                 return TLine::Other;
-            record.Fields[count++] = std::string_view(field, static_cast<std::size_t>(at - field));
-            field = at + 1;
-            if (kind == kDelimiter)
-                continue;
+            fields[count++] = std::string_view(field, static_cast<std::size_t>(at - field));
             if (at == stop || (kind == kCr && at + 1 == stop))
                 return TLine::Cut;
             if (kind == kCr && at[1] != lineEnd_)
                 return TLine::Other;
             const std::string_view line(start, static_cast<std::size_t>(at - start));
-            if ((high & kHighs) != 0 && !core::IsUtf8(line)) // bytes after the line too, which costs only the check
+            if (Mask(high >= 0x80) != 0 && !core::IsUtf8(line)) // bytes after the line too, which costs only the check
                 return TLine::Other;
             pos_ = static_cast<std::size_t>(at + 1 + (kind == kCr) - buffer_.data());
             record.Count = count;

@@ -127,9 +127,9 @@ private:
     // The bytes that end a run of field text, outside and inside quotes.
     bool stopsUnquoted_[256] = {};
     bool stopsQuoted_[256] = {};
-    // For NextLine: what each byte is (TByte in csv.cpp), and the delimiter in each byte of a word.
+    // For NextLine: what each byte is (TByte in csv.cpp), and the delimiter.
     unsigned char bytes_[256] = {};
-    std::uint64_t delimiters_ = 0;
+    unsigned char delimiterByte_ = 0;
 };
 
 // Appends one record: fields quoted where they hold the delimiter, a quote, CR
