@@ -3,7 +3,8 @@
 // named by byte 1: either a whole day of the years 1 to 9999, which its ISO text
 // reads back as, and which relaxing the separators (--date-order) leaves as it
 // is; or a Data error on the text, and when the error is one of the whole file,
-// the --date-order it names reads the text. Any other outcome aborts.
+// the --date-order it names reads the text. A text in the ISO form that is read at
+// once is the day the general reading gives. Any other outcome aborts.
 #include "cli/date_input.h"
 #include "core/calendar.h"
 #include "core/text.h"
@@ -37,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(bytes + 2, size - 2);
 
     const cli::TResult<core::TDateTime> date = cli::ReadDate(text, input, kClock);
+    if (const std::int32_t day = cli::IsoDay(text)) {
+        const cli::TResult<core::TDateTime> general = cli::ReadAnyDate(text, input, kClock, nullptr);
+        Require(general && *general == day, "the ISO form read at once gives another day than the general reading",
+                text);
+    }
     if (date) {
         Require(*date == std::floor(*date) && *date >= 1 && *date <= kLastOfYear9999,
                 "accepted as no whole day of the years 1 to 9999", text);

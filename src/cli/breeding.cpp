@@ -75,26 +75,32 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
         error.Column = column;
         errors.push_back(std::move(error));
     };
+    // Read straight into the result: a breeding put together beside it and copied in went
+    // through memory in pieces that the copy read whole, a stall each row of a herd.
+    TResult<TBreeding> &result = result_;
+    if (!result)
+        result = TBreeding{};
+    TBreeding &breeding = *result; // every field set below
     const TResult<int> &species = Species(text.Species);
     if (!species)
         add(columns.Species, species.Errors().front());
-    TOrderSign order;
-    const TResult<core::TDateTime> bred = ReadDate(text.Bred, dates_, clock_, &order);
+    breeding.Order = {};
+    const TResult<core::TDateTime> bred = ReadDate(text.Bred, dates_, clock_, &breeding.Order);
     if (!bred)
         add(columns.Bred, bred.Errors().front());
-    std::optional<core::TDateTime> until;
+    breeding.Until.reset();
     if (!core::TrimBlanks(text.Until).empty()) {
-        const TResult<core::TDateTime> last = ReadDate(text.Until, dates_, clock_, &order);
+        const TResult<core::TDateTime> last = ReadDate(text.Until, dates_, clock_, &breeding.Order);
         if (!last)
             add(columns.Until, last.Errors().front());
         else if (bred && *last < *bred)
             add(columns.Until, {TErrorKind::Data, IsoDate(*last) + " is before the breeding date " + IsoDate(*bred)});
         else
-            until = *last;
+            breeding.Until = *last;
     }
     core::TBirth birth{text.Born.has_value(), std::nullopt};
     if (text.Born && !core::TrimBlanks(*text.Born).empty()) {
-        const TResult<core::TDateTime> born = ReadDate(*text.Born, dates_, clock_, &order);
+        const TResult<core::TDateTime> born = ReadDate(*text.Born, dates_, clock_, &breeding.Order);
         if (!born)
             add(columns.Born, born.Errors().front());
         else if (bred && *born < *bred)
@@ -104,21 +110,15 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
         else
             birth.Born = *born;
     }
-    TResult<TBreeding> &result = result_;
     if (!errors.empty()) {
         result = std::move(errors);
         return result;
     }
-    if (!result)
-        result = TBreeding{};
-    TBreeding &breeding = *result;                   // every field set
     breeding.Animal = core::TrimBlanks(text.Animal); // blanks around it are no part of the name
     breeding.Species = &table_[*species];
     breeding.Bred = *bred;
-    breeding.Until = until;
-    breeding.Order = order;
-    breeding.Window =
-        core::DueWindow(breeding.Species->Shortest, breeding.Species->Longest, *bred, until, today_, birth);
+    core::DueWindow(breeding.Window, breeding.Species->Shortest, breeding.Species->Longest, *bred, breeding.Until,
+                    today_, birth);
     breeding.Checks = {};
     if (forCalendar && breeding.Window.Latest + 1 > kCalendarEnd)
         result = TError{TErrorKind::Data,

@@ -159,19 +159,8 @@ std::string Form(const TOrderName &order, char separator) {
 
 } // namespace
 
-TResult<core::TDateTime> ReadDate(std::string_view text, const TDateInput &input, const core::TClock &today,
-                                  TOrderSign *sign) {
-    // YYYY-MM-DD (or with "/" or "."), most herds' form, read at once; the same day
-    // as the general reading below gives it, which says nothing of the order.
-    if (text.size() == 10 && text[4] == text[7] && (text[4] == '-' || text[4] == '/' || text[4] == '.')) {
-        const auto digit = [text](std::size_t at) { return static_cast<unsigned char>(text[at]) - 48u; };
-        const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3);
-        const unsigned m0 = digit(5), m1 = digit(6), d0 = digit(8), d1 = digit(9);
-        if (y0 <= 9 && y1 <= 9 && y2 <= 9 && y3 <= 9 && m0 <= 9 && m1 <= 9 && d0 <= 9 && d1 <= 9)
-            if (const auto day = core::DayNumber(y0 * 1000 + y1 * 100 + y2 * 10 + y3, static_cast<int>(m0 * 10 + m1),
-                                                 static_cast<int>(d0 * 10 + d1)))
-                return core::TDateTime(*day);
-    }
+TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &input, const core::TClock &today,
+                                     TOrderSign *sign) {
     text = core::TrimBlanks(text);
     if (text.empty())
         return TError{TErrorKind::Data, "empty"};

@@ -7,6 +7,13 @@ namespace tovanel::core {
 
 TDueWindow DueWindow(int shortest, int longest, TDateTime bred, std::optional<TDateTime> until, TDateTime today,
                      const TBirth &birth) {
+    TDueWindow window;
+    DueWindow(window, shortest, longest, bred, until, today, birth);
+    return window;
+}
+
+void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred, const std::optional<TDateTime> &until,
+               TDateTime today, const TBirth &birth) {
     if (shortest < 0 || longest < shortest)
         throw std::invalid_argument("DueWindow: a gestation of " + std::to_string(shortest) + " to " +
                                     std::to_string(longest) + " days");
@@ -14,7 +21,6 @@ TDueWindow DueWindow(int shortest, int longest, TDateTime bred, std::optional<TD
         throw std::invalid_argument("DueWindow: the last breeding day lies before the first");
     if (birth.Born && *birth.Born < bred)
         throw std::invalid_argument("DueWindow: the birth lies before the breeding");
-    TDueWindow window;
     window.Earliest = bred + shortest;
     window.Latest = until.value_or(bred) + longest;
     // Day numbers are whole and below 2^32, so the differences are exact.
@@ -23,17 +29,18 @@ TDueWindow DueWindow(int shortest, int longest, TDateTime bred, std::optional<TD
     window.Status = window.DaysToEarliest > 0  ? TDueStatus::Upcoming
                     : window.DaysToLatest >= 0 ? TDueStatus::Due
                                                : TDueStatus::Past;
+    window.Born.reset();
+    window.BornAfterWindow = 0;
     if (birth.Born) {
+        const TDateTime born = *birth.Born; // copied whole, the optional would go through memory in pieces
         window.Status = TDueStatus::Born;
-        window.Born = birth.Born;
-        window.BornAfterWindow = *birth.Born < window.Earliest
-                                     ? -static_cast<std::int64_t>(window.Earliest - *birth.Born)
-                                 : *birth.Born > window.Latest ? static_cast<std::int64_t>(*birth.Born - window.Latest)
-                                                               : 0;
+        window.Born = born;
+        window.BornAfterWindow = born < window.Earliest ? -static_cast<std::int64_t>(window.Earliest - born)
+                                 : born > window.Latest ? static_cast<std::int64_t>(born - window.Latest)
+                                                        : 0;
     } else if (birth.Recorded && window.Status == TDueStatus::Past) {
         window.Status = TDueStatus::Overdue;
     }
-    return window;
 }
 
 const char *DueStatusName(TDueStatus status) {

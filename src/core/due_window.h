@@ -41,6 +41,11 @@ struct TDueWindow {
 //          == {DayNumber(2005, 3, 15), DayNumber(2005, 3, 24), 12, 21, Upcoming}.
 TDueWindow DueWindow(int shortest, int longest, TDateTime bred, std::optional<TDateTime> until, TDateTime today,
                      const TBirth &birth = {});
+// The same, written into window, field by field, for a reader that fills its breedings in
+// place: a window returned and then copied went through memory in pieces that the copy
+// read whole, a stall each row of a herd.
+void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred, const std::optional<TDateTime> &until,
+               TDateTime today, const TBirth &birth);
 
 // "upcoming", "due", "past", "born" or "overdue". Example: DueStatusName(TDueStatus::Due) == "due".
 const char *DueStatusName(TDueStatus status);
