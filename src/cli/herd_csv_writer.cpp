@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string_view>
 
 namespace tovanel::cli {
 
@@ -40,8 +42,12 @@ public:
     void Header(const THerdHeader &header) override {
         dialect_ = header;
         lineEnd_ = header.Crlf ? "\r\n" : "\n";
-        for (int k = 0; k < core::kDueStatusCount; ++k)
-            statusNames_[static_cast<std::size_t>(k)] = core::DueStatusName(static_cast<core::TDueStatus>(k));
+        for (int k = 0; k < core::kDueStatusCount; ++k) {
+            const std::string_view name = core::DueStatusName(static_cast<core::TDueStatus>(k));
+            TStatusName &status = statusNames_[static_cast<std::size_t>(k)];
+            std::copy(name.begin(), name.end(), status.Text.begin());
+            status.Size = name.size();
+        }
         windowAt_.assign(header.Names.size(), -1);
         for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
             if (header.Window[k] >= 0) {
@@ -92,8 +98,10 @@ public:
         put(1, isoDates_.Write(end + 1, w.Latest));
         put(2, WriteNumber(end + 1, w.DaysToEarliest));
         put(3, WriteNumber(end + 1, w.DaysToLatest));
-        const std::string_view status = statusNames_[static_cast<std::size_t>(w.Status)];
-        put(4, std::copy(status.begin(), status.end(), end + 1));
+        const TStatusName &status = statusNames_[static_cast<std::size_t>(w.Status)];
+        // All of it, whatever the status: a copy of its length alone cost a call to memcpy.
+        std::memcpy(end + 1, status.Text.data(), status.Text.size());
+        put(4, end + 1 + status.Size);
         if (anyAsked_) {
             std::size_t k = kWindowColumns.size();
             for (const std::optional<core::TDateTime> *day : {&c.HeatFrom, &c.HeatTo, &c.Check, &c.DryOff, &c.Move}) {
@@ -126,7 +134,7 @@ public:
                     (line += dialect_.Delimiter) += column[kWindowColumns.size() + k];
             line.append(lineEnd_);
         } else {
-            line.append(text, end);
+            line.append(text, static_cast<std::size_t>(end - text));
         }
         out_.Wrote();
     }
@@ -149,7 +157,17 @@ private:
     static constexpr std::size_t kColumnCount = kWindowColumns.size() + kCheckColumns.size();
     static constexpr std::size_t kColumnsBytes = (1 + kIsoDateBytes) * kColumnCount + 2;
     std::string_view lineEnd_ = "\n";
-    std::array<std::string_view, core::kDueStatusCount> statusNames_;
+    struct TStatusName {
+        std::array<char, 8> Text{}; // the longest whole
+        std::size_t Size = 0;
+    };
+    static_assert([] {
+        for (int k = 0; k < core::kDueStatusCount; ++k)
+            if (std::string_view(core::DueStatusName(static_cast<core::TDueStatus>(k))).size() > 8)
+                return false;
+        return true;
+    }());
+    std::array<TStatusName, core::kDueStatusCount> statusNames_;
     std::array<bool, kCheckColumns.size()> asked_;
     bool anyAsked_;
     // Per input column: the window or check column written there (the window's, then the checks'), or -1.

@@ -43,17 +43,6 @@ void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred, co
     }
 }
 
-const char *DueStatusName(TDueStatus status) {
-    switch (status) {
-    case TDueStatus::Upcoming: return "upcoming";
-    case TDueStatus::Due: return "due";
-    case TDueStatus::Past: return "past";
-    case TDueStatus::Born: return "born";
-    case TDueStatus::Overdue: return "overdue";
-    }
-    return "past";
-}
-
 std::optional<TDueStatus> DueStatusNamed(std::string_view name) {
     for (int s = 0; s < kDueStatusCount; ++s)
         if (name == DueStatusName(static_cast<TDueStatus>(s)))

@@ -48,7 +48,16 @@ void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred, co
                TDateTime today, const TBirth &birth);
 
 // "upcoming", "due", "past", "born" or "overdue". Example: DueStatusName(TDueStatus::Due) == "due".
-const char *DueStatusName(TDueStatus status);
+constexpr const char *DueStatusName(TDueStatus status) {
+    switch (status) {
+    case TDueStatus::Upcoming: return "upcoming";
+    case TDueStatus::Due: return "due";
+    case TDueStatus::Past: return "past";
+    case TDueStatus::Born: return "born";
+    case TDueStatus::Overdue: return "overdue";
+    }
+    return "past";
+}
 // The status of that name, or none.
 std::optional<TDueStatus> DueStatusNamed(std::string_view name);
 
