@@ -15,17 +15,25 @@ constexpr std::size_t kMaxRememberedLength = 64; // longer texts, rare and up to
 constexpr std::size_t kSlots = 2 * kMaxRememberedNames;
 static_assert((kSlots & (kSlots - 1)) == 0);
 
-// A text's length and at most its first and last eight bytes, which a herd's species
+// A text's length and at most its first and last eight bytes (a shorter text whole), which a herd's species
 // texts mostly differ in: the memo's hash, and the whole text up to 16 bytes.
 struct TKey {
     std::uint64_t Head = 0, Tail = 0;
     explicit TKey(std::string_view text) {
-        if (text.size() >= 8) {
-            std::memcpy(&Head, text.data(), 8);
-            std::memcpy(&Tail, text.data() + text.size() - 8, 8);
-        } else {
-            for (const char c : text)
-                Head = Head << 8 | static_cast<unsigned char>(c);
+        const char *const p = text.data();
+        const std::size_t n = text.size();
+        // Loads that overlap, each within the text, take every byte of it without a loop.
+        if (n >= 8) {
+            std::memcpy(&Head, p, 8);
+            std::memcpy(&Tail, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            Head = std::uint64_t{first} << 32 | last;
+        } else if (n > 0) {
+            const auto byte = [p](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(p[at])}; };
+            Head = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
         }
     }
     std::size_t Slot(std::size_t size) const {
