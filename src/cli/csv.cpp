@@ -23,12 +23,14 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 static_assert(kBufferBytes <= TCsvReader::kMaxRecordBytes, "a line NextLine takes is never too long");
-// NextLine looks at this many bytes at once, in the compiler's vectors (SSE2, NEON, or
-// plain words where a machine has none).
-constexpr std::size_t kChunkBytes = 16;
+// NextLine looks at a block of 64 bytes at once, most lines of a herd whole, in chunks of the
+// compiler's vectors (SSE2, NEON, or plain words where a machine has none): so a line's
+// fields are ended by one loop that runs as many times each line, which is predicted,
+// where one a chunk ran as many times as the fields' lengths happened to put in it.
+constexpr std::size_t kChunkBytes = 16, kBlockBytes = 64;
 using TChunk = unsigned char __attribute__((vector_size(kChunkBytes)));
-// Behind the buffer: the byte NextLine stops at, and room to read a chunk past it.
-constexpr std::size_t kBufferTail = 1 + kChunkBytes;
+// Behind the buffer: the byte NextLine stops at, and room to read a block past it.
+constexpr std::size_t kBufferTail = 1 + kBlockBytes;
 
 // What a byte is to NextLine, outside quotes.
 enum TByte : unsigned char {
@@ -346,25 +348,30 @@ TCsvReader::TLine TCsvReader::NextLine(TCsvRecord &record) {
     const char *field = start;
     std::size_t count = 0;
     TChunk high{}; // the bytes seen, ORed: beyond ASCII, the line's UTF-8 is checked
-    for (const char *chunk = start;; chunk += kChunkBytes) {
-        if (count > kMaxFields - kChunkBytes) // the general reading counts them
+    for (const char *block = start;; block += kBlockBytes) {
+        if (count > kMaxFields - kBlockBytes) // the general reading counts them
             return TLine::Other;
-        TChunk bytes;
-        std::memcpy(&bytes, chunk, kChunkBytes);
-        high |= bytes;
-        std::uint32_t delimiters = Mask(bytes == delimiterByte_);
-        // The other bytes that can end a field's text; tabs and other control characters are text unless delimiters.
-        for (std::uint32_t others = Mask((bytes == '"') | (bytes < 14)) & ~delimiters;; others &= others - 1) {
-            const std::uint32_t other = others & (0 - others); // the first; none: 0
-            for (std::uint32_t before = delimiters & (other - 1); before != 0; before &= before - 1) {
-                const char *const at = chunk + std::countr_zero(before);
+        std::uint64_t delimiters = 0, others = 0;
+        for (std::size_t c = 0; c < kBlockBytes / kChunkBytes; ++c) {
+            TChunk bytes;
+            std::memcpy(&bytes, block + c * kChunkBytes, kChunkBytes);
+            high |= bytes;
+            delimiters |= std::uint64_t{Mask(bytes == delimiterByte_)} << c * kChunkBytes;
+            // The other bytes that can end a field's text; tabs and other control characters are text unless
+            // delimiters.
+            others |= std::uint64_t{Mask((bytes == '"') | (bytes < 14))} << c * kChunkBytes;
+        }
+        for (others &= ~delimiters;; others &= others - 1) {
+            const std::uint64_t other = others & (0 - others); // the first; none: 0
+            for (std::uint64_t before = delimiters & (other - 1); before != 0; before &= before - 1) {
+                const char *const at = block + std::countr_zero(before);
                 fields[count++] = std::string_view(field, static_cast<std::size_t>(at - field));
                 field = at + 1;
             }
             if (other == 0)
                 break;
             delimiters &= 0 - (other << 1);
-            const char *const at = chunk + std::countr_zero(other);
+            const char *const at = block + std::countr_zero(other);
             const unsigned char kind = bytes_[static_cast<unsigned char>(*at)];
             if (kind == kText)
                 continue;
