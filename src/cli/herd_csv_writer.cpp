@@ -13,22 +13,21 @@ namespace tovanel::cli {
 
 namespace {
 
-// The number at out, as std::to_chars writes it; answers the end.
+// The number at out, as std::to_chars writes it; answers the end. Up to 9999 without a
+// branch on the sign or the count of digits, which vary row by row: four digits, then
+// the leading zeros left out. Writes up to 5 bytes, whatever the number's length.
 char *WriteNumber(char *out, std::int64_t value) {
-    if (value < 0)
-        *out++ = '-';
+    *out = '-';
+    out += value < 0;
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
     if (magnitude >= 10000) // a count of days of a herd has mostly four digits at most
         return core::WriteDigits(out, static_cast<std::int64_t>(magnitude), 1);
     const auto small = static_cast<std::uint32_t>(magnitude);
-    const auto last = [](char *at, std::uint32_t digits) { // one or two digits
-        if (digits < 10) {
-            *at = static_cast<char>('0' + digits);
-            return at + 1;
-        }
-        return core::WriteTwoDigits(at, digits);
-    };
-    return small < 100 ? last(out, small) : core::WriteTwoDigits(last(out, small / 100), small % 100);
+    char digits[8];
+    core::WriteTwoDigits(core::WriteTwoDigits(digits, small / 100), small % 100);
+    const std::uint32_t zeros = (small < 10) + (small < 100) + (small < 1000);
+    std::memcpy(out, digits + zeros, 4);
+    return out + 4 - zeros;
 }
 
 class THerdCsvWriter : public THerdWriter {
