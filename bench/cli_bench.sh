@@ -10,15 +10,16 @@
 #      (the chart keeps a compact copy of every row, as it sorts them before it
 #      draws; the PDF is 37 000 A4 pages at 10^6 rows, so one run of it is timed)
 #  15. `herd -o` on 10^6 and 10^7 rows beside the floor program (herd_floor.c;
-#      goal: within 2.5x), alternating run by run; `herd -o` at 10^4 to 10^7 rows
+#      goal: within 2.5x), alternating run by run in a shuffled order; `herd -o` at 10^4 to 10^7 rows
 #      with peak memory (goal: under 8 MiB throughout)
-# Usage: bench/cli_bench.sh [-b OTHER_CLI] [BUILD_DIR]   (needs hyperfine and GNU time:
+# Usage: bench/cli_bench.sh [-b OTHER_CLI] [-f] [BUILD_DIR]   (needs hyperfine and GNU time:
 #   apt-get install hyperfine time). -b: another build of tovanel-cli (an older one), run
-#   beside ours in 15 and compared with it byte for byte on the herds first.
+#   beside ours in 15 and compared with it byte for byte on the herds first. -f: 15 alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-other=
+other= floor_only=
 if [ "${1:-}" = -b ]; then other=$(realpath "$2"); shift 2; fi
+if [ "${1:-}" = -f ]; then floor_only=1; shift; fi
 cli=${1:-build}/src/cli/tovanel-cli
 floor=${1:-build}/bench/herd_floor
 [ -x "$cli" ] && [ -x "$floor" ] || { echo "no $cli or $floor: run ./build.sh build first" >&2; exit 1; }
@@ -37,6 +38,7 @@ for n in 10000 100000 1000000 10000000; do python3 bench/make_herd.py $n "$work/
 wait
 echo "load before: $(uptime)"
 
+if [ -z "$floor_only" ]; then
 echo "== 6. due beside date +%F"
 hyperfine -N --warmup 50 --runs 1000 --export-json "$work/due.json" \
   'date +%F' "$cli due cat 2005-01-15 --today 2005-03-03" | grep -E 'Benchmark|Time'
@@ -96,6 +98,8 @@ print(f"10. herd --chart PDF: {float(sys.argv[18]):.2f} s at 10^4 rows, {float(s
       f"({sys.argv[20]} MiB, A4); peak RSS {pdf4:.1f} MiB at 10^4, {pdf6:.1f} MiB at 10^6 rows")
 PY
 
+fi
+
 echo "== 15. herd -o beside the floor, alternating"
 for n in 1000000 10000000; do
   "$cli" herd "$work/herd$n.csv" -o "$work/ours$n.csv" --today $today
@@ -105,9 +109,9 @@ for n in 1000000 10000000; do
   fi
 done
 python3 - "$work" "$floor" "$cli" "$other" $today <<'PY'
-import os, statistics, subprocess, sys, time
+import os, random, statistics, subprocess, sys, time
 work, floor, cli, other, today = sys.argv[1:6]
-for n, rounds in ((10**6, 15), (10**7, 5)):
+for n, rounds in ((10**6, 31), (10**7, 7)):
     herd, out = f"{work}/herd{n}.csv", f"{work}/o.csv"
     added = os.path.getsize(f"{work}/ours{n}.csv") - os.path.getsize(herd)
     lines = n + 1  # the header's too
@@ -119,9 +123,12 @@ for n, rounds in ((10**6, 15), (10**7, 5)):
     if os.path.getsize(out) != os.path.getsize(f"{work}/ours{n}.csv"):
         sys.exit("the floor's output has another size")
     # Wall time (the goal's figure) and CPU time, user and system, which other work on the machine changes less.
+    # The order shuffled each round: in a fixed one, the program run right after the floor was 2 to 4 %
+    # faster than the same program run after another.
     times = {name: ([], []) for name in commands}
+    order = random.Random(15)
     for _ in range(rounds):
-        for name, command in commands.items():
+        for name, command in order.sample(list(commands.items()), len(commands)):
             start = time.perf_counter()
             child = subprocess.Popen(command)
             _, status, usage = os.wait4(child.pid, 0)
