@@ -7,7 +7,8 @@
 // smaller than the one before, and, without an error, valid UTF-8 of at most
 // 1 MiB in all; the good records written back by the CSV writer read back as
 // the same fields; read as latin1, the records are those of the file converted
-// to UTF-8 beforehand, and none is flagged as text not of the encoding.
+// to UTF-8 beforehand, and none is flagged as text not of the encoding; a line kept
+// verbatim is what the CSV writer writes of its fields.
 #include "cli/csv.h"
 #include "fuzz_check.h"
 
@@ -65,6 +66,14 @@ TRead ReadAll(std::string_view text, std::size_t chunk, TCsvReader::TOptions opt
                 bytes += record.Fields[i].size();
             Require(bytes <= TCsvReader::kMaxRecordBytes, "record over the size bound", text);
             s.fields.assign(record.Fields.begin(), record.Fields.begin() + static_cast<long>(record.Count));
+            if (record.Verbatim && !record.Blank) { // what the herd's CSV copy writes of the line
+                std::string written;
+                AppendCsvRecord(written,
+                                {record.Fields.begin(), record.Fields.begin() + static_cast<long>(record.Count)},
+                                reader.Delimiter(), "\n");
+                Require(written == std::string(*record.Verbatim) + "\n", "a verbatim line is not what is written",
+                        text);
+            }
         }
         read.records.push_back(std::move(s));
     }

@@ -36,8 +36,9 @@ constexpr std::size_t kBufferTail = 1 + kBlockBytes;
 enum TByte : unsigned char {
     kText, // of the field
     kLineEnd,
-    kCr,    // before LF in a file of LF line ends
-    kOther, // for the general reading: NUL, a quote, a line end of the other kind
+    kCr, // before LF in a file of LF line ends
+    kQuote,
+    kOther, // for the general reading: NUL, a line end of the other kind
 };
 
 // One bit a byte of a chunk of comparisons (a byte all ones or zero), the first byte's lowest.
@@ -264,6 +265,7 @@ void TCsvReader::Start() {
     for (const char c : {'\0', '\r', '\n', '"'})
         bytes_[static_cast<unsigned char>(c)] = kOther;
     bytes_[static_cast<unsigned char>(lineEnd_)] = kLineEnd;
+    bytes_[static_cast<unsigned char>('"')] = kQuote;
     if (lineEnd_ == '\n')
         bytes_[static_cast<unsigned char>('\r')] = kCr;
     delimiterByte_ = static_cast<unsigned char>(*delimiter_);
@@ -333,11 +335,11 @@ void ViewCopies(TCsvRecord &record) {
 
 } // namespace
 
-// Most lines of a herd: a whole line in the buffer, without quotes, NUL, or CR
-// or LF but its end, in well-formed UTF-8. Such a line is split in place, its
-// fields views into the buffer, in one pass that looks at eight bytes at a time;
-// any other is Other, left to the general reading, or Cut by the buffer's end.
-// Nothing is taken but a line Taken.
+// Most lines of a herd: a whole line in the buffer, without NUL, or CR or LF but its
+// end, in well-formed UTF-8, its quoted fields (a spreadsheet's "Horse, heavy") without
+// doubled quotes or line ends. Such a line is split in place, its fields views into the
+// buffer, in one pass that looks at a block of bytes at a time; any other is Other, left
+// to the general reading, or Cut by the buffer's end. Nothing is taken but a line Taken.
 TCsvReader::TLine TCsvReader::NextLine(TCsvRecord &record) {
     const char *const start = buffer_.data() + pos_;
     const char *const stop = buffer_.data() + end_;
@@ -347,11 +349,34 @@ TCsvReader::TLine TCsvReader::NextLine(TCsvRecord &record) {
     std::string_view *const fields = record.Fields.data();
     const char *field = start;
     std::size_t count = 0;
-    TChunk high{}; // the bytes seen, ORed: beyond ASCII, the line's UTF-8 is checked
-    for (const char *block = start;; block += kBlockBytes) {
+    TChunk high{};        // the bytes seen, ORed: beyond ASCII, the line's UTF-8 is checked
+    bool verbatim = true; // the CSV writer quotes each quoted field again, as it holds the delimiter
+    // The line ends at at, a byte of that kind, its last field taken.
+    const auto end = [&](const char *at, unsigned char kind) __attribute__((always_inline)) {
+        if (at == stop || (kind == kCr && at + 1 == stop))
+            return TLine::Cut;
+        if (kind == kCr && at[1] != lineEnd_)
+            return TLine::Other;
+        const std::string_view line(start, static_cast<std::size_t>(at - start));
+        if (Mask(high >= 0x80) != 0 && !core::IsUtf8(line)) // bytes after the line too, which costs only the check
+            return TLine::Other;
+        pos_ = static_cast<std::size_t>(at + 1 + (kind == kCr) - buffer_.data());
+        record.Count = count;
+        record.Blank = line.size() == count - 1; // delimiters only
+        if (verbatim)
+            record.Verbatim = line;
+        ++line_;
+        if (!sawLineEnd_) {
+            sawLineEnd_ = true;
+            crlf_ = kind == kCr;
+        }
+        return TLine::Taken;
+    };
+    for (const char *block = start;;) {
         if (count > kMaxFields - kBlockBytes) // the general reading counts them
             return TLine::Other;
         std::uint64_t delimiters = 0, others = 0;
+#pragma GCC unroll 4
         for (std::size_t c = 0; c < kBlockBytes / kChunkBytes; ++c) {
             TChunk bytes;
             std::memcpy(&bytes, block + c * kChunkBytes, kChunkBytes);
@@ -361,6 +386,7 @@ TCsvReader::TLine TCsvReader::NextLine(TCsvRecord &record) {
             // delimiters.
             others |= std::uint64_t{Mask((bytes == '"') | (bytes < 14))} << c * kChunkBytes;
         }
+        const char *next = block + kBlockBytes;
         for (others &= ~delimiters;; others &= others - 1) {
             const std::uint64_t other = others & (0 - others); // the first; none: 0
             for (std::uint64_t before = delimiters & (other - 1); before != 0; before &= before - 1) {
@@ -375,27 +401,40 @@ TCsvReader::TLine TCsvReader::NextLine(TCsvRecord &record) {
             const unsigned char kind = bytes_[static_cast<unsigned char>(*at)];
             if (kind == kText)
                 continue;
-            if (kind == kOther)
+            if (kind == kOther || (kind == kQuote && at != field)) // a quote inside a field is its text
                 return TLine::Other;
-            fields[count++] = std::string_view(field, static_cast<std::size_t>(at - field));
-            if (at == stop || (kind == kCr && at + 1 == stop))
-                return TLine::Cut;
-            if (kind == kCr && at[1] != lineEnd_)
-                return TLine::Other;
-            const std::string_view line(start, static_cast<std::size_t>(at - start));
-            if (Mask(high >= 0x80) != 0 && !core::IsUtf8(line)) // bytes after the line too, which costs only the check
-                return TLine::Other;
-            pos_ = static_cast<std::size_t>(at + 1 + (kind == kCr) - buffer_.data());
-            record.Count = count;
-            record.Blank = line.size() == count - 1; // delimiters only
-            record.Verbatim = line;
-            ++line_;
-            if (!sawLineEnd_) {
-                sawLineEnd_ = true;
-                crlf_ = kind == kCr;
+            if (kind != kQuote) {
+                fields[count++] = std::string_view(field, static_cast<std::size_t>(at - field));
+                return end(at, kind);
             }
-            return TLine::Taken;
+            // A quoted field: its text up to the next quote, which must end it.
+            const char *const text = at + 1;
+            const auto *close =
+                static_cast<const char *>(std::memchr(text, '"', static_cast<std::size_t>(stop - text)));
+            if (close == nullptr)
+                return TLine::Other;
+            bool delimiter = false;
+            unsigned char beyondAscii = 0;
+            for (const char *c = text; c != close; ++c) {
+                const auto b = static_cast<unsigned char>(*c);
+                if (bytes_[b] != kText)
+                    return TLine::Other;
+                delimiter = delimiter || b == delimiterByte_;
+                beyondAscii |= b;
+            }
+            high[0] |= beyondAscii;
+            verbatim = verbatim && delimiter;
+            fields[count++] = std::string_view(text, static_cast<std::size_t>(close - text));
+            const auto after = static_cast<unsigned char>(close[1]); // close < stop, and stop holds a line end
+            if (after == delimiterByte_) {
+                field = next = close + 2;
+                break;
+            }
+            if (bytes_[after] == kLineEnd || bytes_[after] == kCr)
+                return end(close + 1, bytes_[after]);
+            return TLine::Other; // text after the closing quote, or a doubled quote
         }
+        block = next;
     }
 }
 

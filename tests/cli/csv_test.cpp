@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -206,7 +207,48 @@ TEST(CsvReader, Rows) {
 }
 
 TEST(CsvReader, VerbatimLinesAndCopiesOfTheirOwn) {
-    const std::string text = "a,b\r\n\"x,y\",c\r\n\"p\",q\r\nlast,one\r\n";
+    // A line is kept as it is when the CSV writer would write its fields so: quoted fields
+    // that hold the delimiter, and no other quotes.
+    const struct {
+        std::string line;
+        std::optional<std::string> verbatim;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"a,b", "a,b", {"a", "b"}},
+        {"\"x,y\",c", "\"x,y\",c", {"x,y", "c"}},
+        {"c,\"Horse, heavy\"", "c,\"Horse, heavy\"", {"c", "Horse, heavy"}},
+        {"\"Zo\xC3\xAB, x\",\"1,2\",3", "\"Zo\xC3\xAB, x\",\"1,2\",3", {"Zo\xC3\xAB, x", "1,2", "3"}},
+        {"\"p\",q", std::nullopt, {"p", "q"}}, // written back as p,q
+        {"\"\",q", std::nullopt, {"", "q"}},
+        {"\"x,y\",\"p\"", std::nullopt, {"x,y", "p"}},
+        {"\"a\"\"b\",c", std::nullopt, {"a\"b", "c"}}, // a doubled quote
+        {"x\"y,z", std::nullopt, {"x\"y", "z"}},       // a quote inside a field is its text
+        {"\"a\tb\",c", std::nullopt, {"a\tb", "c"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        for (const char *end : {"\n", "\r\n"}) {
+            const std::string text = "h,i\n" + c.line + end + "last,one" + end;
+            TCsvReader reader([&text, done = false](char *buffer, std::size_t) mutable -> std::ptrdiff_t {
+                if (std::exchange(done, true))
+                    return 0;
+                std::memcpy(buffer, text.data(), text.size());
+                return static_cast<std::ptrdiff_t>(text.size());
+            });
+            TCsvRecord record;
+            ASSERT_TRUE(reader.Next(record));
+            ASSERT_TRUE(reader.Next(record));
+            EXPECT_TRUE(record.Error.empty()) << record.Error;
+            EXPECT_EQ(record.Verbatim, c.verbatim);
+            EXPECT_EQ(std::vector<std::string>(record.Fields.begin(),
+                                               record.Fields.begin() + static_cast<long>(record.Count)),
+                      c.fields);
+            ASSERT_TRUE(reader.Next(record));
+            EXPECT_EQ(record.Verbatim, "last,one");
+        }
+    }
+
+    const std::string text = "a,b\r\nlast,one\r\n";
     TCsvReader reader([&text, done = false](char *buffer, std::size_t) mutable -> std::ptrdiff_t {
         if (std::exchange(done, true))
             return 0;
@@ -218,11 +260,6 @@ TEST(CsvReader, VerbatimLinesAndCopiesOfTheirOwn) {
     EXPECT_EQ(record.Verbatim, "a,b");
     const TCsvRecord copy = record;
     EXPECT_FALSE(copy.Verbatim); // it would point into the reader's buffer
-    // Quoted fields: the reading that puts fields together, no line as it is.
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(reader.Next(record));
-        EXPECT_FALSE(record.Verbatim);
-    }
     ASSERT_TRUE(reader.Next(record));
     EXPECT_EQ(record.Verbatim, "last,one");
     std::vector<TCsvRecord> kept{copy, record};
