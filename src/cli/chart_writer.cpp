@@ -255,14 +255,19 @@ void TChartWriter::Finish() {
 
     // Background: every other line shaded, each group's heading on a band, the
     // month gridlines, the axis labels.
+    std::string text; // a line's, handed on line by line
+    const auto write = [&] {
+        out_.Write(text);
+        text.clear();
+    };
     for (std::size_t i = 0, line = 0, g = 0, groupEnd = 0; i < n; ++i, ++line) {
         if (!groups.empty() && i == groupEnd) {
-            AppendRect(out_.Buffer(), "head", 0, RowTop(frame, line++), kWidth, kRowHeight);
+            AppendRect(text, "head", 0, RowTop(frame, line++), kWidth, kRowHeight);
             groupEnd += groups[g++];
         }
         if (line % 2 == 1)
-            AppendRect(out_.Buffer(), "zebra", 0, RowTop(frame, line), kWidth, kRowHeight);
-        out_.Wrote();
+            AppendRect(text, "zebra", 0, RowTop(frame, line), kWidth, kRowHeight);
+        write();
     }
     std::string back;
     for (const TGridMark &mark : GridMarks(span)) {
@@ -278,19 +283,19 @@ void TChartWriter::Finish() {
     Strip(back, frame, span, days);
     out_.Write(back);
     for (const double monthY : extent.BandMonthYs) {
-        Axis(out_.Buffer(), span, monthY, true);
-        out_.Wrote();
+        Axis(text, span, monthY, true);
+        write();
     }
 
     for (std::size_t i = 0, line = 0, g = 0, groupEnd = 0; i < n; ++i, ++line) {
         if (!groups.empty() && i == groupEnd) {
             const std::string heading = rows_.Heading(rows[i], groups[g]);
-            AppendText(out_.Buffer(), kMargin, RowTop(frame, line++) + kRowHeight / 2 + kFont * 0.36, "b",
+            AppendText(text, kMargin, RowTop(frame, line++) + kRowHeight / 2 + kFont * 0.36, "b",
                        core::Utf8Length(heading) > 140 ? std::string(core::Utf8Prefix(heading, 139)) + "…" : heading);
             groupEnd += groups[g++];
         }
-        RowElements(out_.Buffer(), rows[i], span, RowTop(frame, line), columns.NameWidth);
-        out_.Wrote();
+        RowElements(text, rows[i], span, RowTop(frame, line), columns.NameWidth);
+        write();
     }
 
     // Today on top of the bars.

@@ -81,39 +81,22 @@ public:
     }
 
     void Row(const THerdRow &row) override {
-        const core::TDueWindow &w = row.Breeding.Window;
-        const core::TBirthChecks &c = row.Breeding.Checks;
         WriteHeader();
-        // The window's columns and the checks' asked, each after a delimiter, then the line end.
+        const std::optional<std::string_view> &verbatim = row.Record.Verbatim;
+        if (verbatim && !ownColumns_ && verbatim->size() <= TOutputFile::kRoomBytes - kColumnsBytes) {
+            // Most rows: the line as it came, then the columns, written in place.
+            char *const out = out_.Room(verbatim->size() + kColumnsBytes);
+            std::memcpy(out, verbatim->data(), verbatim->size());
+            out_.Took(Columns<false>(out + verbatim->size(), row.Breeding, nullptr));
+            return;
+        }
         char text[kColumnsBytes];
         std::array<std::string_view, kColumnCount> column;
-        char *end = text;
-        const auto put = [&](std::size_t k, char *stop) {
-            column[k] = std::string_view(end + 1, static_cast<std::size_t>(stop - end - 1));
-            *end = dialect_.Delimiter;
-            end = stop;
-        };
-        put(0, isoDates_.Write(end + 1, w.Earliest));
-        put(1, isoDates_.Write(end + 1, w.Latest));
-        put(2, WriteNumber(end + 1, w.DaysToEarliest));
-        put(3, WriteNumber(end + 1, w.DaysToLatest));
-        const TStatusName &status = statusNames_[static_cast<std::size_t>(w.Status)];
-        // All of it, whatever the status: a copy of its length alone cost a call to memcpy.
-        std::memcpy(end + 1, status.Text.data(), status.Text.size());
-        put(4, end + 1 + status.Size);
-        if (anyAsked_) {
-            std::size_t k = kWindowColumns.size();
-            for (const std::optional<core::TDateTime> *day : {&c.HeatFrom, &c.HeatTo, &c.Check, &c.DryOff, &c.Move}) {
-                if (asked_[k - kWindowColumns.size()])
-                    put(k, *day ? isoDates_.Write(end + 1, **day) : end + 1); // empty for a check the row has not
-                ++k;
-            }
-        }
-        end = std::copy(lineEnd_.begin(), lineEnd_.end(), end);
-
-        std::string &line = out_.Buffer();
-        if (row.Record.Verbatim && !ownColumns_) {
-            line.append(*row.Record.Verbatim);
+        const char *const end = Columns<true>(text, row.Breeding, column.data());
+        std::string &line = line_;
+        line.clear();
+        if (verbatim && !ownColumns_) {
+            line.append(*verbatim);
         } else {
             for (std::size_t i = 0; i < row.Record.Count; ++i) {
                 if (i > 0)
@@ -135,12 +118,47 @@ public:
         } else {
             line.append(text, static_cast<std::size_t>(end - text));
         }
-        out_.Wrote();
+        out_.Write(line);
     }
 
     void Finish() override { WriteHeader(); }
 
 private:
+    // The window's columns and the checks' asked, each after a delimiter, then the line end,
+    // written at out, which has room for kColumnsBytes; answers the end. With views, where
+    // each column's text stands, into column.
+    template <bool kViews>
+    char *Columns(char *out, const TBreeding &breeding, std::string_view *column) {
+        const core::TDueWindow &w = breeding.Window;
+        std::size_t k = 0;
+        const auto put = [&](char *stop) {
+            if constexpr (kViews)
+                column[k] = std::string_view(out + 1, static_cast<std::size_t>(stop - out - 1));
+            *out = dialect_.Delimiter;
+            out = stop;
+            ++k;
+        };
+        put(isoDates_.Write(out + 1, w.Earliest));
+        put(isoDates_.Write(out + 1, w.Latest));
+        put(WriteNumber(out + 1, w.DaysToEarliest));
+        put(WriteNumber(out + 1, w.DaysToLatest));
+        const TStatusName &status = statusNames_[static_cast<std::size_t>(w.Status)];
+        // All of it, whatever the status: a copy of its length alone cost a call to memcpy.
+        std::memcpy(out + 1, status.Text.data(), status.Text.size());
+        put(out + 1 + status.Size);
+        if (anyAsked_) {
+            const core::TBirthChecks &c = breeding.Checks;
+            for (const std::optional<core::TDateTime> *day : {&c.HeatFrom, &c.HeatTo, &c.Check, &c.DryOff, &c.Move}) {
+                if (asked_[k - kWindowColumns.size()])
+                    put(*day ? isoDates_.Write(out + 1, **day) : out + 1); // empty for a check the row has not
+                else
+                    ++k;
+            }
+        }
+        std::memcpy(out, lineEnd_.data(), 2); // whole, as status names are
+        return out + lineEnd_.size();
+    }
+
     void WriteHeader() {
         if (!header_.empty()) {
             out_.Write(header_);
@@ -173,6 +191,7 @@ private:
     std::vector<int> windowAt_;
     bool ownColumns_ = false; // the input has a column of the window or of a check asked
     TIsoDates isoDates_;
+    std::string line_; // a row that is put together, reused
 };
 
 } // namespace

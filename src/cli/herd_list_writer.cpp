@@ -158,13 +158,11 @@ private:
             const std::size_t at = header ? 0 : statusAt;
             shown = shown.substr(0, at) + colour + shown.substr(at) + "\x1b[0m";
         }
-        std::string &out = out_.Buffer();
         // Blanks at the end of a line are no part of the table.
         while (!shown.empty() && shown.back() == ' ')
             shown.pop_back();
-        out += shown;
-        out += '\n';
-        out_.Wrote();
+        shown += '\n';
+        out_.Write(shown);
     }
 
     TOutputFile &out_;

@@ -2,6 +2,7 @@
 
 #include "exit_codes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -187,7 +188,7 @@ bool TOutputTarget::SameAs(const TOutputTarget &other) const {
 TResult<std::unique_ptr<TOutputFile>> TOutputFile::Create(const TOutputTarget &target) {
     std::unique_ptr<TOutputFile> out(new TOutputFile);
     out->name_ = target.Name;
-    out->buffer_.reserve(kFlushBytes + 64 * 1024); // and a row past it, so that it does not grow to twice that
+    out->buffer_.reset(new char[kBufferBytes]);
     if (target.Descriptor >= 0) {
         if (!target.Exists)
             return CantCreate("cannot write " + Reason(target.Name, EBADF));
@@ -246,16 +247,22 @@ TOutputFile::~TOutputFile() {
 }
 
 void TOutputFile::Write(std::string_view bytes) {
-    buffer_.append(bytes);
-    Wrote();
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), kBufferBytes - size_);
+        std::memcpy(buffer_.get() + size_, bytes.data(), n);
+        size_ += n;
+        bytes.remove_prefix(n);
+        if (size_ >= kFlushBytes)
+            Flush();
+    }
 }
 
 void TOutputFile::Flush() {
-    if (errno_ == 0 && !buffer_.empty() && !WriteAll(fd_, buffer_.data(), buffer_.size(), errno_) && errno_ == EPIPE) {
+    if (errno_ == 0 && size_ > 0 && !WriteAll(fd_, buffer_.get(), size_, errno_) && errno_ == EPIPE) {
         RemoveTemporaries();
         ::_exit(kExitCantCreate);
     }
-    buffer_.clear();
+    size_ = 0;
 }
 
 TStatus TOutputFile::Finish() {

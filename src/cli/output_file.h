@@ -52,10 +52,17 @@ public:
     ~TOutputFile(); // without Commit: the temporary file is removed, the target untouched
 
     void Write(std::string_view bytes);
-    // For writers that build their text in place: append to Buffer(), then call Wrote().
-    std::string &Buffer() { return buffer_; }
-    void Wrote() {
-        if (buffer_.size() >= kFlushBytes)
+    // For a writer that writes its text in place: room for size bytes, at most kRoomBytes, at
+    // the end of what is buffered; Took(end) then takes the bytes written there up to end.
+    static constexpr std::size_t kRoomBytes = 128 * 1024;
+    char *Room(std::size_t size) {
+        if (kBufferBytes - size_ < size)
+            Flush();
+        return buffer_.get() + size_;
+    }
+    void Took(const char *end) {
+        size_ = static_cast<std::size_t>(end - buffer_.get());
+        if (size_ >= kFlushBytes)
             Flush();
     }
     // Whether what is written reaches its reader before the run ends (no temporary file).
@@ -70,6 +77,7 @@ private:
     friend TStatus CommitAll(const std::vector<TOutputFile *> &files);
     // Written in few large blocks: a herd's copy took 4 % less time than in blocks of 256 KiB.
     static constexpr std::size_t kFlushBytes = 1024 * 1024;
+    static constexpr std::size_t kBufferBytes = kFlushBytes + kRoomBytes; // and room for a row past them
     TOutputFile() = default;
     TStatus Finish(); // every byte written and the file closed, or why not
 
@@ -80,7 +88,9 @@ private:
     bool owned_ = false; // fd_ was opened here, so it is closed here
     int slot_ = -1;      // among the temporaries an interruption removes
     int errno_ = 0;      // the first write failure
-    std::string buffer_;
+    // Raw bytes, not a string: a row written in place costs no check of room for each piece of it.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
 };
 
 // Finishes every file (the streams too), and only when all of them were written
