@@ -12,35 +12,13 @@ TDueWindow DueWindow(int shortest, int longest, TDateTime bred, std::optional<TD
     return window;
 }
 
-void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred, const std::optional<TDateTime> &until,
-               TDateTime today, const TBirth &birth) {
+void ThrowBadDueWindow(int shortest, int longest, bool untilBeforeBred) {
     if (shortest < 0 || longest < shortest)
         throw std::invalid_argument("DueWindow: a gestation of " + std::to_string(shortest) + " to " +
                                     std::to_string(longest) + " days");
-    if (until && *until < bred)
+    if (untilBeforeBred)
         throw std::invalid_argument("DueWindow: the last breeding day lies before the first");
-    if (birth.Born && *birth.Born < bred)
-        throw std::invalid_argument("DueWindow: the birth lies before the breeding");
-    window.Earliest = bred + shortest;
-    window.Latest = until.value_or(bred) + longest;
-    // Day numbers are whole and below 2^32, so the differences are exact.
-    window.DaysToEarliest = static_cast<std::int64_t>(window.Earliest - today);
-    window.DaysToLatest = static_cast<std::int64_t>(window.Latest - today);
-    window.Status = window.DaysToEarliest > 0  ? TDueStatus::Upcoming
-                    : window.DaysToLatest >= 0 ? TDueStatus::Due
-                                               : TDueStatus::Past;
-    window.Born.reset();
-    window.BornAfterWindow = 0;
-    if (birth.Born) {
-        const TDateTime born = *birth.Born; // copied whole, the optional would go through memory in pieces
-        window.Status = TDueStatus::Born;
-        window.Born = born;
-        window.BornAfterWindow = born < window.Earliest ? -static_cast<std::int64_t>(window.Earliest - born)
-                                 : born > window.Latest ? static_cast<std::int64_t>(born - window.Latest)
-                                                        : 0;
-    } else if (birth.Recorded && window.Status == TDueStatus::Past) {
-        window.Status = TDueStatus::Overdue;
-    }
+    throw std::invalid_argument("DueWindow: the birth lies before the breeding");
 }
 
 std::optional<TDueStatus> DueStatusNamed(std::string_view name) {

@@ -43,9 +43,34 @@ TDueWindow DueWindow(int shortest, int longest, TDateTime bred, std::optional<TD
                      const TBirth &birth = {});
 // The same, written into window, field by field, for a reader that fills its breedings in
 // place: a window returned and then copied went through memory in pieces that the copy
-// read whole, a stall each row of a herd.
-void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred, const std::optional<TDateTime> &until,
-               TDateTime today, const TBirth &birth);
+// read whole, a stall each row of a herd. Inline, its errors' texts apart, so that a herd's
+// row costs no call and no frame for them.
+[[noreturn]] void ThrowBadDueWindow(int shortest, int longest, bool untilBeforeBred);
+inline void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred,
+                      const std::optional<TDateTime> &until, TDateTime today, const TBirth &birth) {
+    if (shortest < 0 || longest < shortest || (until && *until < bred) || (birth.Born && *birth.Born < bred))
+        ThrowBadDueWindow(shortest, longest, until && *until < bred);
+    window.Earliest = bred + shortest;
+    window.Latest = until.value_or(bred) + longest;
+    // Day numbers are whole and below 2^32, so the differences are exact.
+    window.DaysToEarliest = static_cast<std::int64_t>(window.Earliest - today);
+    window.DaysToLatest = static_cast<std::int64_t>(window.Latest - today);
+    window.Status = window.DaysToEarliest > 0  ? TDueStatus::Upcoming
+                    : window.DaysToLatest >= 0 ? TDueStatus::Due
+                                               : TDueStatus::Past;
+    window.Born.reset();
+    window.BornAfterWindow = 0;
+    if (birth.Born) {
+        const TDateTime born = *birth.Born; // copied whole, the optional would go through memory in pieces
+        window.Status = TDueStatus::Born;
+        window.Born = born;
+        window.BornAfterWindow = born < window.Earliest ? -static_cast<std::int64_t>(window.Earliest - born)
+                                 : born > window.Latest ? static_cast<std::int64_t>(born - window.Latest)
+                                                        : 0;
+    } else if (birth.Recorded && window.Status == TDueStatus::Past) {
+        window.Status = TDueStatus::Overdue;
+    }
+}
 
 // "upcoming", "due", "past", "born" or "overdue". Example: DueStatusName(TDueStatus::Due) == "due".
 constexpr const char *DueStatusName(TDueStatus status) {
