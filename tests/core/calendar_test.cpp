@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 
 namespace tovanel::core {
 namespace {
@@ -33,7 +34,10 @@ TEST(Calendar, NoDayNumberOutsideTheCalendar) {
         int m, d;
     };
     for (Case c : {Case{0, 12, 31}, Case{10000, 1, 1}, Case{2005, 2, 30}, Case{1900, 2, 29}, Case{2005, 13, 1},
-                   Case{2000, 0, 1}, Case{2000, 1, 0}, Case{2024, 4, 31}})
+                   Case{2000, 0, 1}, Case{2000, 1, 0}, Case{2024, 4, 31},
+                   // the years looked up in a table, and those around them
+                   Case{2023, 2, 29}, Case{2024, 2, 30}, Case{2099, 12, 32}, Case{2100, 2, 29}, Case{1899, 2, 29},
+                   Case{1900, 1, -1}, Case{2001, 1, 1000}, Case{INT64_MAX, 1, 1}, Case{INT64_MIN, 1, 1}})
         EXPECT_FALSE(DayNumber(c.y, c.m, c.d)) << c.y << "-" << c.m << "-" << c.d;
 }
 
