@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -23,10 +24,15 @@ char *WriteNumber(char *out, std::int64_t value) {
     if (magnitude >= 10000) // a count of days of a herd has mostly four digits at most
         return core::WriteDigits(out, static_cast<std::int64_t>(magnitude), 1);
     const auto small = static_cast<std::uint32_t>(magnitude);
-    char digits[8];
-    core::WriteTwoDigits(core::WriteTwoDigits(digits, small / 100), small % 100);
+    // The four digits in a word, the first in the byte written first, shifted past the
+    // leading zeros: in memory, the bytes read back whole from a smaller store waited for it.
+    char pairs[4];
+    core::WriteTwoDigits(core::WriteTwoDigits(pairs, small / 100), small % 100);
+    std::uint32_t digits;
+    std::memcpy(&digits, pairs, 4);
     const std::uint32_t zeros = (small < 10) + (small < 100) + (small < 1000);
-    std::memcpy(out, digits + zeros, 4);
+    digits = std::endian::native == std::endian::little ? digits >> 8 * zeros : digits << 8 * zeros;
+    std::memcpy(out, &digits, 4);
     return out + 4 - zeros;
 }
 
