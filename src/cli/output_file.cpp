@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tovanel::cli {
@@ -239,6 +242,7 @@ TResult<std::unique_ptr<TOutputFile>> TOutputFile::Create(const TOutputTarget &t
 }
 
 TOutputFile::~TOutputFile() {
+    StopBackground();
     if (owned_ && fd_ >= 0)
         ::close(fd_);
     if (!temporary_.empty())
@@ -257,16 +261,103 @@ void TOutputFile::Write(std::string_view bytes) {
     }
 }
 
+// The block handed over and the thread that writes it; Block empty (Size 0) once written.
+struct TOutputFile::TBackground {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::unique_ptr<char[]> Block;
+    std::size_t Size = 0;
+    bool Done = false;
+    int Errno = 0; // the first write failure
+    std::thread Thread;
+
+    explicit TBackground(int fd) {
+        // Every signal blocked in the thread, so that the ending signals reach the main
+        // thread, which holds them back while it renames.
+        sigset_t all, before;
+        ::sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &before);
+        Thread = std::thread([this, fd] { Run(fd); });
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
+    void Run(int fd) {
+        std::unique_lock lock(Mutex);
+        for (;;) {
+            Changed.wait(lock, [this] { return Size > 0 || Done; });
+            if (Size == 0)
+                return;
+            lock.unlock();
+            int error = 0;
+            const bool wrote = Errno != 0 || WriteAll(fd, Block.get(), Size, error); // Errno: only this thread sets it
+            lock.lock();
+            if (!wrote)
+                Errno = error;
+            Size = 0;
+            Changed.notify_all();
+        }
+    }
+
+    // Waits until the block handed over is written; its failure into error, when there is none yet.
+    void Wait(std::unique_lock<std::mutex> &lock, int &error) {
+        Changed.wait(lock, [this] { return Size == 0; });
+        if (error == 0)
+            error = Errno;
+    }
+};
+
 void TOutputFile::Flush() {
-    if (errno_ == 0 && size_ > 0 && !WriteAll(fd_, buffer_.get(), size_, errno_) && errno_ == EPIPE) {
+    if (size_ == 0)
+        return;
+    if (!Streams()) {
+        HandOver();
+        return;
+    }
+    if (errno_ == 0 && !WriteAll(fd_, buffer_.get(), size_, errno_) && errno_ == EPIPE) {
         RemoveTemporaries();
         ::_exit(kExitCantCreate);
     }
     size_ = 0;
 }
 
+void TOutputFile::HandOver() {
+    if (!background_)
+        background_ = std::make_unique<TBackground>(fd_);
+    {
+        std::unique_lock lock(background_->Mutex);
+        background_->Wait(lock, errno_);
+        std::swap(buffer_, background_->Block);
+        background_->Size = size_;
+    }
+    background_->Changed.notify_all();
+    if (!buffer_)
+        buffer_.reset(new char[kBufferBytes]);
+    size_ = 0;
+}
+
+// Waits for the block handed over, if any, and ends the thread.
+void TOutputFile::StopBackground() {
+    if (!background_)
+        return;
+    {
+        std::unique_lock lock(background_->Mutex);
+        background_->Wait(lock, errno_);
+        background_->Done = true;
+    }
+    background_->Changed.notify_all();
+    background_->Thread.join();
+    background_.reset();
+}
+
 TStatus TOutputFile::Finish() {
-    Flush();
+    if (Streams()) {
+        Flush();
+    } else {
+        StopBackground();
+        if (errno_ == 0 && size_ > 0) // the last block, here: a thread would only be waited for
+            WriteAll(fd_, buffer_.get(), size_, errno_);
+        size_ = 0;
+    }
     if (owned_) {
         if (::close(fd_) != 0 && errno != EINTR && errno_ == 0)
             errno_ = errno;

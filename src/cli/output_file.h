@@ -67,8 +67,8 @@ public:
     }
     // Whether what is written reaches its reader before the run ends (no temporary file).
     bool Streams() const { return temporary_.empty(); }
-    // Sends what is buffered now. On a closed pipe the run ends at once, quietly,
-    // as it would by SIGPIPE, with exit code 73.
+    // Sends what is buffered now: a stream at once, a file through its writer thread (below).
+    // On a closed pipe the run ends at once, quietly, as it would by SIGPIPE, with exit code 73.
     void Flush();
     // The first write that failed, as a CantCreate error, or Done.
     TStatus Written() const;
@@ -80,6 +80,11 @@ private:
     static constexpr std::size_t kBufferBytes = kFlushBytes + kRoomBytes; // and room for a row past them
     TOutputFile() = default;
     TStatus Finish(); // every byte written and the file closed, or why not
+    // A file's blocks are written by a thread of its own while the next one is made, once
+    // there is more than one: the kernel's copy of them took a tenth of a herd's run.
+    struct TBackground;
+    void HandOver();
+    void StopBackground();
 
     std::string name_;      // as given, for messages
     std::string final_;     // the path renamed onto
@@ -91,6 +96,7 @@ private:
     // Raw bytes, not a string: a row written in place costs no check of room for each piece of it.
     std::unique_ptr<char[]> buffer_;
     std::size_t size_ = 0;
+    std::unique_ptr<TBackground> background_;
 };
 
 // Finishes every file (the streams too), and only when all of them were written

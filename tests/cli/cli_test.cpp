@@ -1237,6 +1237,30 @@ TEST(CliHerd, StandardDescriptors) {
     EXPECT_EQ(sandbox.ReadFile("log.csv"), "earlier\n" + csv);
 }
 
+// An output of many blocks: a file, written by a thread of its own while the rows go on,
+// has the bytes that standard output gets as they come, every row in its place.
+TEST(CliHerd, ManyBlocksWrittenWholeInOrder) {
+    TCliSandbox sandbox;
+    std::string herd = "animal,species,bred,bred_until,pen\n";
+    const char *const species[] = {"cat", "\"Horse, heavy\"", "Sheep", "goat", "dog"};
+    for (int i = 0; i < 60000; ++i) {
+        const std::string month = "20" + std::to_string(10 + i % 17) + "-0" + std::to_string(1 + i % 9) + "-";
+        herd += "A" + std::to_string(i) + "," + species[i % 5] + "," + month + "1" + std::to_string(i % 10) + "," +
+                (i % 4 == 0 ? month + "2" + std::to_string(i % 10) : "") + ",pen " + std::to_string(i % 40) + "\n";
+    }
+    sandbox.WriteFile("herd.csv", herd);
+    const TRun toFile = sandbox.Run(Herd("{dir}/herd.csv", {"-o", "{dir}/out.csv", "--today", "2020-01-01"}));
+    ASSERT_EQ(toFile.ExitCode, 0) << toFile.Err;
+    const TRun toStdout = sandbox.Run(Herd("{dir}/herd.csv", {"--today", "2020-01-01"}));
+    ASSERT_EQ(toStdout.ExitCode, 0) << toStdout.Err;
+    const std::string file = sandbox.ReadFile("out.csv");
+    EXPECT_GT(file.size(), 4u << 20);
+    EXPECT_TRUE(file == toStdout.Out); // not printed: megabytes
+    std::size_t at = file.find('\n') + 1;
+    for (int i = 0; i < 60000 && at != std::string::npos; ++i, at = file.find('\n', at) + 1)
+        ASSERT_EQ(file.compare(at, std::to_string(i).size() + 2, "A" + std::to_string(i) + ","), 0) << "row " << i;
+}
+
 // A file-size limit (ulimit -f) fails the run and leaves the old outputs, and
 // so does a file system that fills up: a tmpfs of 1 MiB, where the test may mount one.
 TEST(CliHerd, NoRoomLeavesOldOutputs) {
