@@ -261,6 +261,14 @@ void TOutputFile::Write(std::string_view bytes) {
     }
 }
 
+// The browser's build has no threads, nor a kernel's copy to overlap: its files are written
+// as their blocks fill, as streams are.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWriterThreads = false;
+#else
+constexpr bool kWriterThreads = true;
+#endif
+
 // The block handed over and the thread that writes it; Block empty (Size 0) once written.
 struct TOutputFile::TBackground {
     std::mutex Mutex;
@@ -309,7 +317,7 @@ struct TOutputFile::TBackground {
 void TOutputFile::Flush() {
     if (size_ == 0)
         return;
-    if (!Streams()) {
+    if (!Streams() && kWriterThreads) {
         HandOver();
         return;
     }
