@@ -206,6 +206,16 @@ TEST(CsvReader, Rows) {
     }
 }
 
+// A source that hands out text, which outlives it, in one read.
+TCsvReader::TSource InOneRead(const std::string &text) {
+    return [&text, done = false](char *buffer, std::size_t) mutable -> std::ptrdiff_t {
+        if (std::exchange(done, true))
+            return 0;
+        std::memcpy(buffer, text.data(), text.size());
+        return static_cast<std::ptrdiff_t>(text.size());
+    };
+}
+
 TEST(CsvReader, VerbatimLinesAndCopiesOfTheirOwn) {
     // A line is kept as it is when the CSV writer would write its fields so: quoted fields
     // that hold the delimiter, and no other quotes.
@@ -229,12 +239,7 @@ TEST(CsvReader, VerbatimLinesAndCopiesOfTheirOwn) {
         SCOPED_TRACE(c.line);
         for (const char *end : {"\n", "\r\n"}) {
             const std::string text = "h,i\n" + c.line + end + "last,one" + end;
-            TCsvReader reader([&text, done = false](char *buffer, std::size_t) mutable -> std::ptrdiff_t {
-                if (std::exchange(done, true))
-                    return 0;
-                std::memcpy(buffer, text.data(), text.size());
-                return static_cast<std::ptrdiff_t>(text.size());
-            });
+            TCsvReader reader(InOneRead(text));
             TCsvRecord record;
             ASSERT_TRUE(reader.Next(record));
             ASSERT_TRUE(reader.Next(record));
@@ -249,12 +254,7 @@ TEST(CsvReader, VerbatimLinesAndCopiesOfTheirOwn) {
     }
 
     const std::string text = "a,b\r\nlast,one\r\n";
-    TCsvReader reader([&text, done = false](char *buffer, std::size_t) mutable -> std::ptrdiff_t {
-        if (std::exchange(done, true))
-            return 0;
-        std::memcpy(buffer, text.data(), text.size());
-        return static_cast<std::ptrdiff_t>(text.size());
-    });
+    TCsvReader reader(InOneRead(text));
     TCsvRecord record;
     ASSERT_TRUE(reader.Next(record));
     EXPECT_EQ(record.Verbatim, "a,b");
