@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -279,14 +280,20 @@ struct TOutputFile::TBackground {
     int Errno = 0; // the first write failure
     std::thread Thread;
 
+    // std::system_error when no thread can be had.
     explicit TBackground(int fd) {
         // Every signal blocked in the thread, so that the ending signals reach the main
         // thread, which holds them back while it renames.
-        sigset_t all, before;
-        ::sigfillset(&all);
-        ::pthread_sigmask(SIG_SETMASK, &all, &before);
+        struct TAllBlocked {
+            sigset_t before;
+            TAllBlocked() {
+                sigset_t all;
+                ::sigfillset(&all);
+                ::pthread_sigmask(SIG_SETMASK, &all, &before);
+            }
+            ~TAllBlocked() { ::pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+        } const blocked;
         Thread = std::thread([this, fd] { Run(fd); });
-        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
 
     void Run(int fd) {
@@ -317,10 +324,8 @@ struct TOutputFile::TBackground {
 void TOutputFile::Flush() {
     if (size_ == 0)
         return;
-    if (!Streams() && kWriterThreads) {
-        HandOver();
+    if (!Streams() && kWriterThreads && HandOver())
         return;
-    }
     if (errno_ == 0 && !WriteAll(fd_, buffer_.get(), size_, errno_) && errno_ == EPIPE) {
         RemoveTemporaries();
         ::_exit(kExitCantCreate);
@@ -328,9 +333,15 @@ void TOutputFile::Flush() {
     size_ = 0;
 }
 
-void TOutputFile::HandOver() {
-    if (!background_)
-        background_ = std::make_unique<TBackground>(fd_);
+// False when no thread can be had (a limit of processes): the block is then written here.
+bool TOutputFile::HandOver() {
+    if (!background_) {
+        try {
+            background_ = std::make_unique<TBackground>(fd_);
+        } catch (const std::system_error &) {
+            return false;
+        }
+    }
     {
         std::unique_lock lock(background_->Mutex);
         background_->Wait(lock, errno_);
@@ -341,6 +352,7 @@ void TOutputFile::HandOver() {
     if (!buffer_)
         buffer_.reset(new char[kBufferBytes]);
     size_ = 0;
+    return true;
 }
 
 // Waits for the block handed over, if any, and ends the thread.

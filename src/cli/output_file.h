@@ -83,7 +83,7 @@ private:
     // A file's blocks are written by a thread of its own while the next one is made, once
     // there is more than one: the kernel's copy of them took a tenth of a herd's run.
     struct TBackground;
-    void HandOver();
+    bool HandOver();
     void StopBackground();
 
     std::string name_;      // as given, for messages
