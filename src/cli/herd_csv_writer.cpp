@@ -161,7 +161,8 @@ private:
                     ++k;
             }
         }
-        std::memcpy(out, lineEnd_.data(), 2); // whole, as status names are
+        std::memcpy(out, lineEnd_.data(),
+                    2); // two bytes whatever the end ("\n" has its NUL), as a status is copied whole
         return out + lineEnd_.size();
     }
 
