@@ -262,7 +262,7 @@ void TCsvReader::Start() {
         stopsUnquoted_[static_cast<unsigned char>(c)] = true;
     for (const char c : {'"', lineEnd_, '\0'})
         stopsQuoted_[static_cast<unsigned char>(c)] = true;
-    for (const char c : {'\0', '\r', '\n', '"'})
+    for (const char c : {'\0', '\r', '\n'})
         bytes_[static_cast<unsigned char>(c)] = kOther;
     bytes_[static_cast<unsigned char>(lineEnd_)] = kLineEnd;
     bytes_[static_cast<unsigned char>('"')] = kQuote;

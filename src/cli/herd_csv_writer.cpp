@@ -36,6 +36,23 @@ char *WriteNumber(char *out, std::int64_t value) {
     return out + 4 - zeros;
 }
 
+// The statuses' names padded to 8 bytes, so that a row copies its status whole.
+struct TStatusName {
+    std::array<char, 8> Text{}; // the longest whole
+    std::size_t Size = 0;
+};
+constexpr std::array<TStatusName, core::kDueStatusCount> kStatusNames = [] {
+    std::array<TStatusName, core::kDueStatusCount> names{};
+    for (int k = 0; k < core::kDueStatusCount; ++k) {
+        const std::string_view name = core::DueStatusName(static_cast<core::TDueStatus>(k));
+        if (name.size() > names[0].Text.size())
+            throw "a status name longer than its room"; // at compile time
+        std::copy(name.begin(), name.end(), names[static_cast<std::size_t>(k)].Text.begin());
+        names[static_cast<std::size_t>(k)].Size = name.size();
+    }
+    return names;
+}();
+
 class THerdCsvWriter : public THerdWriter {
 public:
     THerdCsvWriter(TOutputFile &out, const core::TCheckRequest &checks)
@@ -47,12 +64,6 @@ public:
     void Header(const THerdHeader &header) override {
         dialect_ = header;
         lineEnd_ = header.Crlf ? "\r\n" : "\n";
-        for (int k = 0; k < core::kDueStatusCount; ++k) {
-            const std::string_view name = core::DueStatusName(static_cast<core::TDueStatus>(k));
-            TStatusName &status = statusNames_[static_cast<std::size_t>(k)];
-            std::copy(name.begin(), name.end(), status.Text.begin());
-            status.Size = name.size();
-        }
         windowAt_.assign(header.Names.size(), -1);
         for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
             if (header.Window[k] >= 0) {
@@ -101,17 +112,13 @@ public:
         const char *const end = Columns<true>(text, row.Breeding, column.data());
         std::string &line = line_;
         line.clear();
-        if (verbatim && !ownColumns_) {
-            line.append(*verbatim);
-        } else {
-            for (std::size_t i = 0; i < row.Record.Count; ++i) {
-                if (i > 0)
-                    line.push_back(dialect_.Delimiter);
-                if (windowAt_[i] >= 0)
-                    line.append(column[static_cast<std::size_t>(windowAt_[i])]);
-                else
-                    AppendCsvField(line, row.Record.Field(i), dialect_.Delimiter);
-            }
+        for (std::size_t i = 0; i < row.Record.Count; ++i) { // a verbatim line would read the same
+            if (i > 0)
+                line.push_back(dialect_.Delimiter);
+            if (windowAt_[i] >= 0)
+                line.append(column[static_cast<std::size_t>(windowAt_[i])]);
+            else
+                AppendCsvField(line, row.Record.Field(i), dialect_.Delimiter);
         }
         if (ownColumns_) { // the columns the input has not
             for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
@@ -148,7 +155,7 @@ private:
         put(isoDates_.Write(out + 1, w.Latest));
         put(WriteNumber(out + 1, w.DaysToEarliest));
         put(WriteNumber(out + 1, w.DaysToLatest));
-        const TStatusName &status = statusNames_[static_cast<std::size_t>(w.Status)];
+        const TStatusName &status = kStatusNames[static_cast<std::size_t>(w.Status)];
         // All of it, whatever the status: a copy of its length alone cost a call to memcpy.
         std::memcpy(out + 1, status.Text.data(), status.Text.size());
         put(out + 1 + status.Size);
@@ -161,8 +168,8 @@ private:
                     ++k;
             }
         }
-        std::memcpy(out, lineEnd_.data(),
-                    2); // two bytes whatever the end ("\n" has its NUL), as a status is copied whole
+        // Two bytes whatever the end ("\n" has its NUL), as a status is copied whole.
+        std::memcpy(out, lineEnd_.data(), 2);
         return out + lineEnd_.size();
     }
 
@@ -181,17 +188,6 @@ private:
     static constexpr std::size_t kColumnCount = kWindowColumns.size() + kCheckColumns.size();
     static constexpr std::size_t kColumnsBytes = (1 + kIsoDateBytes) * kColumnCount + 2;
     std::string_view lineEnd_ = "\n";
-    struct TStatusName {
-        std::array<char, 8> Text{}; // the longest whole
-        std::size_t Size = 0;
-    };
-    static_assert([] {
-        for (int k = 0; k < core::kDueStatusCount; ++k)
-            if (std::string_view(core::DueStatusName(static_cast<core::TDueStatus>(k))).size() > 8)
-                return false;
-        return true;
-    }());
-    std::array<TStatusName, core::kDueStatusCount> statusNames_;
     std::array<bool, kCheckColumns.size()> asked_;
     bool anyAsked_;
     // Per input column: the window or check column written there (the window's, then the checks'), or -1.
