@@ -104,7 +104,8 @@ run() {
 }
 
 # Any finding stops the test at once. The fuzz short runs (label fuzz) are
-# sanitized builds already, so they run in the ordinary lane only; the
+# sanitized builds already, and the build without Qt (label rebuild) compiles
+# the same code again, so they run in the ordinary lane only; the
 # chart's drawing by Chromium (label chromium) tests the browser, and the
 # chart's XML test runs the same code under the sanitizers.
 asan() {
@@ -113,7 +114,7 @@ asan() {
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
   cmake --build build-asan
   LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0" \
-    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'fuzz|chromium' "$@"
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE 'fuzz|chromium|rebuild' "$@"
 }
 
 # deb_test alone, in a configuration of its own: it builds the package with

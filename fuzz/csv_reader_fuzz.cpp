@@ -9,8 +9,8 @@
 // the same fields; read as latin1, the records are those of the file converted
 // to UTF-8 beforehand, and none is flagged as text not of the encoding; a line kept
 // verbatim is what the CSV writer writes of its fields.
-#include "cli/csv.h"
 #include "fuzz_check.h"
+#include "herd/csv.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace tovanel::cli;
+using namespace tovanel::herd;
 using tovanel::fuzz::Require;
 
 struct TSeen {

@@ -5,10 +5,10 @@
 // is; or a Data error on the text, and when the error is one of the whole file,
 // the --date-order it names reads the text. A text in the ISO form that is read at
 // once is the day the general reading gives. Any other outcome aborts.
-#include "cli/date_input.h"
 #include "core/calendar.h"
 #include "core/text.h"
 #include "fuzz_check.h"
+#include "herd/date_input.h"
 
 #include <cmath>
 #include <cstddef>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 2)
         return 0;
     const char *bytes = reinterpret_cast<const char *>(data);
-    cli::TDateInput input;
+    herd::TDateInput input;
     input.Separator = core::SettingsFromIntl({std::string(1, bytes[0]), std::nullopt}).Separator;
     const core::TPatternOrder orders[] = {core::TPatternOrder::DayMonthYear, core::TPatternOrder::MonthDayYear,
                                           core::TPatternOrder::YearMonthDay};
@@ -37,26 +37,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     input.OrderGiven = (bytes[1] & 4) != 0;
     const std::string_view text(bytes + 2, size - 2);
 
-    const cli::TResult<core::TDateTime> date = cli::ReadDate(text, input, kClock);
-    if (const std::int32_t day = cli::IsoDay(text)) {
-        const cli::TResult<core::TDateTime> general = cli::ReadAnyDate(text, input, kClock, nullptr);
+    const herd::TResult<core::TDateTime> date = herd::ReadDate(text, input, kClock);
+    if (const std::int32_t day = herd::IsoDay(text)) {
+        const herd::TResult<core::TDateTime> general = herd::ReadAnyDate(text, input, kClock, nullptr);
         Require(general && *general == day, "the ISO form read at once gives another day than the general reading",
                 text);
     }
     if (date) {
         Require(*date == std::floor(*date) && *date >= 1 && *date <= kLastOfYear9999,
                 "accepted as no whole day of the years 1 to 9999", text);
-        const cli::TResult<core::TDateTime> iso = cli::ReadDate(cli::IsoDate(*date), input, kClock);
+        const herd::TResult<core::TDateTime> iso = herd::ReadDate(herd::IsoDate(*date), input, kClock);
         Require(iso && *iso == *date, "its ISO text reads as another day", text);
-        cli::TDateInput relaxed = input;
+        herd::TDateInput relaxed = input;
         relaxed.OrderGiven = true;
-        const cli::TResult<core::TDateTime> again = cli::ReadDate(text, relaxed, kClock);
+        const herd::TResult<core::TDateTime> again = herd::ReadDate(text, relaxed, kClock);
         Require(again && *again == *date, "--date-order of the same order reads another day", text);
         return 0;
     }
-    const cli::TError &error = date.Errors().front();
+    const herd::TError &error = date.Errors().front();
     const std::string quoted = "'" + std::string(core::TrimBlanks(text)) + "' ";
-    Require(date.Errors().size() == 1 && error.Kind == cli::TErrorKind::Data, "rejected as no single Data error", text);
+    Require(date.Errors().size() == 1 && error.Kind == herd::TErrorKind::Data, "rejected as no single Data error",
+            text);
     Require(error.Message == "empty" || error.Message.starts_with(quoted + "is not a"), "rejected with another message",
             text);
     if (!error.WholeFile) {
@@ -66,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const std::size_t named = error.Message.find("--date-order ");
     Require(named != std::string::npos, "an error of the whole file names no --date-order", text);
-    cli::TDateInput fixed = input;
-    fixed.Order = *cli::DateOrderNamed(std::string_view(error.Message).substr(named + 13, 3));
+    herd::TDateInput fixed = input;
+    fixed.Order = *herd::DateOrderNamed(std::string_view(error.Message).substr(named + 13, 3));
     fixed.OrderGiven = true;
-    Require(fixed.Order != input.Order && cli::ReadDate(text, fixed, kClock).Ok(),
+    Require(fixed.Order != input.Order && herd::ReadDate(text, fixed, kClock).Ok(),
             "the --date-order named does not read the text", text);
     return 0;
 }

@@ -1,18 +1,19 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "breeding.h"
-#include "calendar_writer.h"
-#include "chart_writer.h"
+#include "cli/exit_codes.h"
 #include "core/text.h"
-#include "csv.h"
-#include "date_input.h"
-#include "exit_codes.h"
-#include "herd.h"
-#include "herd_csv_writer.h"
-#include "herd_list_writer.h"
-#include "output_file.h"
-#include "species_table.h"
-#include "text_decoder.h"
+#include "herd/breeding.h"
+#include "herd/csv.h"
+#include "herd/date_input.h"
+#include "herd/due_text.h"
+#include "herd/herd_run.h"
+#include "herd/species_table.h"
+#include "outputs/calendar_writer.h"
+#include "outputs/chart/chart_pdf_writer.h"
+#include "outputs/chart/chart_svg_writer.h"
+#include "outputs/herd_csv_writer.h"
+#include "outputs/herd_list_writer.h"
+#include "outputs/output_file.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,12 @@
 
 namespace tovanel::cli {
 
+using namespace herd;
+using outputs::CommitAll;
+using outputs::TOutputFile;
+using outputs::TOutputTarget;
+using outputs::TPaper;
+
 namespace {
 
 TError UsageError(std::string message) { return {TErrorKind::Usage, std::move(message)}; }
@@ -37,7 +44,8 @@ int ReportAndExitCode(const TStatus &status) {
     if (status)
         return kExitOk;
     for (const TError &error : status.Errors())
-        Report(stderr, error);
+        if (error.Kind != herd::TErrorKind::Closed) // a reader that went is told nothing, as by SIGPIPE
+            Report(stderr, error);
     return ExitCode(status.Errors().front().Kind);
 }
 
@@ -50,35 +58,6 @@ TStatus WriteStdout(std::string_view text) {
 }
 
 } // namespace
-
-TDateInput Dates(const TEnvironment &environment, const std::optional<core::TPatternOrder> &order, std::string dates) {
-    TDateInput input = environment.Dates;
-    input.Dates = std::move(dates);
-    if (order) {
-        input.Order = *order;
-        input.OrderGiven = true;
-        input.Source = "--date-order " + std::string(DateOrderOption(*order));
-    }
-    return input;
-}
-
-TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TDateInput &dates,
-                               const TEnvironment &environment) {
-    if (!text) {
-        // The core reports a clock outside its years by EConvertError; here it becomes a value.
-        try {
-            return core::CurrentDate(environment.Clock);
-        } catch (const core::EConvertError &error) {
-            return TError{TErrorKind::Failure, error.Message(), "today's date"};
-        }
-    }
-    TDateInput input = dates;
-    input.Dates = "the date";
-    TResult<core::TDateTime> today = ReadDate(*text, input, environment.Clock);
-    if (!today)
-        today.Errors().front().Column = "--today";
-    return today;
-}
 
 namespace {
 
@@ -108,16 +87,12 @@ public:
         struct stat status {};
         return ::fstat(fd_, &status) == 0 && target.Is(status.st_dev, status.st_ino);
     }
-    THerdSource Source() {
-        return {name_, TCsvReader::DescriptorSource(fd_, readErrno_),
-                [this] { return std::string(std::strerror(readErrno_)); }};
-    }
+    int Descriptor() const { return fd_; }
 
 private:
     TInput() = default;
     std::string name_ = "<stdin>";
     int fd_ = STDIN_FILENO;
-    int readErrno_ = 0;
 };
 
 // The files a herd run writes and the writers on them, in the order they were opened.
@@ -173,107 +148,6 @@ private:
     bool streamsRows_ = false;
 };
 
-// The rows --within and --status keep, or a Usage error for a status of no such name.
-TResult<std::function<bool(const core::TDueWindow &)>> RowsKept(const THerdOptions &options) {
-    std::array<bool, core::kDueStatusCount> statuses{};
-    statuses.fill(options.Statuses.empty());
-    for (const std::string &name : options.Statuses) {
-        const std::optional<core::TDueStatus> status = core::DueStatusNamed(name);
-        if (!status)
-            return UsageError("--status " + name + ": a status is upcoming, due, past, born or overdue");
-        statuses[static_cast<std::size_t>(*status)] = true;
-    }
-    if (!options.Within && options.Statuses.empty())
-        return std::function<bool(const core::TDueWindow &)>();
-    return std::function<bool(const core::TDueWindow &)>(
-        [statuses, within = options.Within](const core::TDueWindow &w) {
-            return statuses[static_cast<std::size_t>(w.Status)] && (!within || core::DueWithin(w, *within));
-        });
-}
-
-// The checks --events asks for, with their days, or a Usage error.
-TResult<core::TCheckRequest> CheckRequest(const THerdOptions &options) {
-    core::TCheckRequest request;
-    for (const std::string &kind : options.Events) {
-        bool *asked = kind == "heat"     ? &request.Heat
-                      : kind == "check"  ? &request.Check
-                      : kind == "dryoff" ? &request.DryOff
-                      : kind == "move"   ? &request.Move
-                                         : nullptr;
-        if (!asked)
-            return UsageError("--events " + kind + ": a kind is heat, check, dryoff or move");
-        *asked = true;
-    }
-    for (const auto &[given, asked, option, kind] :
-         {std::tuple{options.CheckAfter.has_value(), request.Check, "--check-after", "check"},
-          {options.DryDays.has_value(), request.DryOff, "--dry-days", "dryoff"},
-          {options.MoveBefore.has_value(), request.Move, "--move-before", "move"}})
-        if (given && !asked)
-            return UsageError(std::string(option) + " goes with --events " + kind);
-    // How long before a birth an animal goes to its pen differs by species and farm (days for
-    // a sow, weeks for a mare); no default would be right for all.
-    if (request.Move && !options.MoveBefore)
-        return UsageError("--events move needs --move-before DAYS, the days before the earliest due date to move the "
-                          "animal to the birthing pen");
-    if (!options.Events.empty() && options.List && !options.Ics)
-        return UsageError("--events adds to the CSV and the calendar, which --list leaves out; add --ics FILE");
-    request.CheckAfter = options.CheckAfter;
-    request.DryDays = options.DryDays.value_or(request.DryDays);
-    request.MoveBefore = options.MoveBefore.value_or(0);
-    return request;
-}
-
-// Counts the rows written without a heat watch or a check date asked for, by species, to say once why.
-class TCheckNotes : public THerdWriter {
-public:
-    explicit TCheckNotes(const core::TCheckRequest &request) : request_(request) {}
-    void Header(const THerdHeader &) override {}
-    void Row(const THerdRow &row) override {
-        const core::TBirthChecks &c = row.Breeding.Checks;
-        if (request_.Heat && !c.HeatFrom)
-            ++heatless_[row.Breeding.Species->Position];
-        if (request_.Check && !c.Check)
-            ++checkless_[row.Breeding.Species->Position];
-        species_[row.Breeding.Species->Position] = row.Breeding.Species;
-    }
-    void Finish() override {}
-
-    // "tovanel-cli: no heat watch for 3 rows: Cat 1, Rabbit 1 (why); Dog 1 (why)", species of one reason
-    // together, and the same of checks.
-    void Report(std::FILE *stream) const {
-        const auto report = [this, stream](const std::map<int, std::size_t> &rows, const char *what,
-                                           const std::function<std::string_view(const TSpecies &)> &why) {
-            std::vector<std::pair<std::string_view, std::string>> reasons; // each with its species, in table order
-            std::size_t count = 0;
-            for (const auto &[species, n] : rows) {
-                const TSpecies &row = *species_[static_cast<std::size_t>(species)];
-                const std::string_view name = row.Name;
-                const std::string_view reason = why(row);
-                auto group =
-                    std::find_if(reasons.begin(), reasons.end(), [&](const auto &r) { return r.first == reason; });
-                if (group == reasons.end())
-                    group = reasons.insert(reasons.end(), {reason, ""});
-                group->second += (group->second.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(n);
-                count += n;
-            }
-            if (count == 0)
-                return;
-            std::string each;
-            for (const auto &[reason, species] : reasons)
-                each += (each.empty() ? "" : "; ") + species + " (" + std::string(reason) + ")";
-            std::fprintf(stream, "tovanel-cli: no %s for %zu %s: %s\n", what, count, count == 1 ? "row" : "rows",
-                         core::EscapeControls(each).c_str());
-        };
-        report(heatless_, "heat watch", [](const TSpecies &row) { return SpeciesFigures(row).CycleSource; });
-        report(checkless_, "pregnancy check",
-               [](const TSpecies &) { return "no reference gives the day; --check-after DAYS gives every row one"; });
-    }
-
-private:
-    core::TCheckRequest request_;
-    std::map<int, std::size_t> heatless_, checkless_; // of each species by its table position, the rows
-    std::array<const TSpecies *, TSpeciesTable::kMaxRows> species_{};
-};
 // --paper SIZE[,ORIENTATION]: a4, letter or a3, landscape unless portrait.
 TResult<TPaper> PaperNamed(std::string_view text) {
     const std::size_t comma = text.find(',');
@@ -316,8 +190,8 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         return UsageError("--csv and --ics - both name standard output");
     if (ics && !calendarToStdout && ics->SameAs(standardOutput))
         return UsageError("--ics names the file standard output goes to");
-    const TDateInput dates = Dates(environment, options.DateOrder, "the date");
-    const TResult<core::TDateTime> today = Today(options.Today, dates, environment);
+    const TDateInput dates = Dates(environment.Dates, options.DateOrder, "the date");
+    const TResult<core::TDateTime> today = Today(options.Today, dates, environment.Clock);
     if (!today)
         return today.Errors();
     const TResult<TSpeciesTable> table = ReadSpeciesTable(environment.SpeciesFile, options.Table, stderr);
@@ -360,8 +234,8 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         if (!file)
             return file.Errors();
         files.push_back(std::move(*file));
-        TResult<std::unique_ptr<TCalendarWriter>> calendar =
-            TCalendarWriter::Create(*files.back(), options.RemindDays, environment.Now);
+        TResult<std::unique_ptr<outputs::TCalendarWriter>> calendar =
+            outputs::TCalendarWriter::Create(*files.back(), options.RemindDays, environment.Now);
         if (!calendar)
             return calendar.Errors();
         (*calendar)->Event(*breeding, breeding->Animal);
@@ -373,10 +247,7 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
     return CommitAll(all);
 }
 
-} // namespace
-
-TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, const THerdExtras &extras,
-                std::FILE *errorStream) {
+TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     const struct {
         const char *option;
         std::optional<TOutputTarget> target;
@@ -387,23 +258,14 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
         for (std::size_t k = i + 1; k < std::size(outputs); ++k)
             if (outputs[i].target && outputs[k].target && outputs[i].target->SameAs(*outputs[k].target))
                 return UsageError(std::string(outputs[i].option) + " and " + outputs[k].option + " name the same file");
-    const TDateInput dates = Dates(environment, options.DateOrder, "the file");
-    const TResult<core::TDateTime> today = Today(options.Today, dates, environment);
-    if (!today)
-        return today.Errors();
-    TResult<std::vector<TColumnChoice>> columns = ColumnChoices(options.Columns);
-    if (!columns)
-        return columns.Errors();
-    TResult<std::function<bool(const core::TDueWindow &)>> kept = RowsKept(options);
-    if (!kept)
-        return kept.Errors();
-    const TResult<core::TCheckRequest> checks = CheckRequest(options);
-    if (!checks)
-        return checks.Errors();
-    if (!options.Encoding.empty())
-        if (const auto decoder = TTextDecoder::Open(options.Encoding); !decoder)
-            return decoder.Errors();
-    const TResult<TSpeciesTable> table = ReadSpeciesTable(environment.SpeciesFile, options.Table, errorStream);
+    herd::THerdOptions runOptions = options.Run;
+    runOptions.ForCalendar = options.Ics.has_value();
+    const TResult<herd::THerdPlan> plan = herd::PlanHerd(runOptions, environment.Dates, environment.Clock);
+    if (!plan)
+        return plan.Errors();
+    if (!options.Run.Events.empty() && options.List && !options.Ics)
+        return UsageError("--events adds to the CSV and the calendar, which --list leaves out; add --ics FILE");
+    const TResult<TSpeciesTable> table = ReadSpeciesTable(environment.SpeciesFile, options.Table, stderr);
     if (!table)
         return table.Errors();
     TResult<std::unique_ptr<TInput>> input = TInput::Open(options.Input);
@@ -431,8 +293,6 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
             paper = *named;
         }
         paper.Wall = options.Wall;
-        if (pdf && !extras.PdfChart)
-            return TError{TErrorKind::Usage, "this build draws no PDF chart; name the chart OUT.svg"};
     }
     const std::string title = options.Title.value_or("Due windows of " + name.substr(name.rfind('/') + 1));
 
@@ -440,41 +300,31 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
     TStatus opened =
         options.List ? out.Open(
                            *outputs[0].target,
-                           [&](TOutputFile &file) {
-                               return HerdListWriter(file, environment.Settings,
-                                                     ListStyleFor(outputs[0].target->Descriptor, environment.NoColour));
+                           [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
+                               return outputs::HerdListWriter(
+                                   file, environment.Settings,
+                                   outputs::ListStyleFor(outputs[0].target->Descriptor, environment.NoColour));
                            },
                            true)
-                     : out.Open(*outputs[0].target, [&](TOutputFile &file) { return HerdCsvWriter(file, *checks); });
+                     : out.Open(*outputs[0].target, [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
+                           return outputs::HerdCsvWriter(file, plan->Checks);
+                       });
     if (opened && outputs[1].target)
         opened = out.Open(*outputs[1].target, [&](TOutputFile &file) {
-            return HerdCalendarWriter(file, options.RemindDays, environment.Now, options.IncludeBorn, *checks);
+            return outputs::HerdCalendarWriter(file, options.RemindDays, environment.Now, options.IncludeBorn,
+                                               plan->Checks);
         });
     if (opened && outputs[2].target)
         opened = out.Open(*outputs[2].target, [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
             if (pdf)
-                return extras.PdfChart(file, title, *today, environment.Settings, paper);
-            return HerdChartWriter(file, title, *today, environment.Settings);
+                return outputs::HerdPdfChartWriter(file, title, plan->Today, environment.Settings, paper);
+            return outputs::HerdChartWriter(file, title, plan->Today, environment.Settings);
         });
     if (!opened)
         return opened;
 
-    std::vector<THerdWriter *> writers = out.Writers();
-    writers.insert(writers.end(), extras.Writers.begin(), extras.Writers.end());
-    TCheckNotes notes(*checks);
-    if (!options.Events.empty())
-        writers.push_back(&notes);
-    TBreedingReader breedings(*table, dates, *today, *checks);
-    TErrorReport errors(errorStream, name);
-    THerdSource source = (*input)->Source();
-    source.Read = [&out, read = std::move(source.Read)](char *buffer, std::size_t size) {
-        out.FlushStreams();
-        return read(buffer, size);
-    };
-    const TResult<THerdCounts> counts =
-        ReadHerd(source, {std::move(*columns), options.Encoding, std::move(*kept), options.GroupBy}, breedings,
-                 options.Ics.has_value() || extras.ForCalendar, options.SkipBad, out.StreamsRows(), writers, errors);
-    errors.Finish();
+    const TResult<herd::THerdCounts> counts = herd::RunHerd(herd::THerdInput::Descriptor(name, (*input)->Descriptor()),
+                                                            *plan, *table, out.Writers(), out.StreamsRows(), stderr);
     if (!counts) {
         std::vector<TError> failed = counts.Errors();
         out.FlushStreams(failed);
@@ -482,12 +332,12 @@ TStatus RunHerd(const THerdOptions &options, const TEnvironment &environment, co
     }
     if (TStatus done = out.Commit(); !done)
         return done;
-    notes.Report(errorStream);
-    if (counts->BadRows > 0)
-        std::fprintf(errorStream, "tovanel-cli: %zu %s skipped, %zu written\n", counts->BadRows,
-                     counts->BadRows == 1 ? "bad row" : "bad rows", counts->Written);
+    for (const std::string &note : counts->Notes)
+        std::fprintf(stderr, "tovanel-cli: %s\n", core::EscapeControls(note).c_str());
     return Done();
 }
+
+} // namespace
 
 int SpeciesCommand(const TSpeciesOptions &options, const TEnvironment &environment) {
     const TResult<TSpeciesTable> table = ReadSpeciesTable(environment.SpeciesFile, options.Table, stderr);
@@ -523,8 +373,8 @@ int DueCommand(const TDueOptions &options, const TEnvironment &environment) {
     return ReportAndExitCode(Due(options, environment));
 }
 
-int HerdCommand(const THerdOptions &options, const TEnvironment &environment, const THerdExtras &extras) {
-    return ReportAndExitCode(RunHerd(options, environment, extras, stderr));
+int HerdCommand(const THerdOptions &options, const TEnvironment &environment) {
+    return ReportAndExitCode(Herd(options, environment));
 }
 
 } // namespace tovanel::cli

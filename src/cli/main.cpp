@@ -1,11 +1,11 @@
 // tovanel-cli: due windows for one breeding or a whole herd, as text, CSV, an
 // iCalendar file and a chart, on the same core and date settings as the window program.
-#include "commands.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/process.h"
 #include "core/gestation_table.h"
 #include "core/text.h"
-#include "date_input.h"
-#include "exit_codes.h"
-#include "output_file.h"
+#include "herd/date_input.h"
 #include "settings/system_date_settings.h"
 
 #include <CLI/CLI.hpp>
@@ -81,7 +81,7 @@ int Run(int argc, char **argv) {
     // --date-order's name becomes the order's number, as CLI11 reads an enumeration.
     const CLI::Validator dateOrders(
         [](std::string &name) {
-            const std::optional<core::TPatternOrder> order = cli::DateOrderNamed(name);
+            const std::optional<core::TPatternOrder> order = herd::DateOrderNamed(name);
             if (!order)
                 return "'" + name + "' is not dmy, mdy or ymd";
             name = std::to_string(static_cast<int>(*order));
@@ -140,7 +140,7 @@ int Run(int argc, char **argv) {
     herdCommand->add_option("--title", herd.Title, "The chart's title, in place of \"Due windows of FILE\"")
         ->type_name("TEXT")
         ->needs(herdChart);
-    herdCommand->add_option("--group-by", herd.GroupBy, "The chart's rows in groups by this column, a heading each")
+    herdCommand->add_option("--group-by", herd.Run.GroupBy, "The chart's rows in groups by this column, a heading each")
         ->type_name("COLUMN")
         ->needs(herdChart);
     herdCommand
@@ -149,59 +149,60 @@ int Run(int argc, char **argv) {
         ->type_name("SIZE[,portrait]")
         ->needs(herdChart);
     herdCommand->add_flag("--wall", herd.Wall, "A PDF chart in poster type, to read from a distance")->needs(herdChart);
-    herdCommand->add_option("--today", herd.Today, "Count days from this date instead of today")->type_name("DATE");
+    herdCommand->add_option("--today", herd.Run.Today, "Count days from this date instead of today")->type_name("DATE");
     herdCommand
-        ->add_option("--date-order", herd.DateOrder,
+        ->add_option("--date-order", herd.Run.DateOrder,
                      "Read the file's dates and --today in this order, not the settings'")
         ->type_name("dmy|mdy|ymd")
         ->transform(dateOrders);
     herdCommand->add_flag("--list", herd.List,
                           "Write a table to read, sorted by the earliest date, in place of the CSV");
     herdCommand
-        ->add_option("--within", herd.Within,
+        ->add_option("--within", herd.Run.Within,
                      "Keep the rows due in the next DAYS days, those due now and those overdue")
         ->type_name("DAYS")
         ->transform(kDecimal)
         ->check(CLI::Range(0, 36500));
     herdCommand
-        ->add_option("--status", herd.Statuses, "Keep the rows of these statuses: upcoming, due, past, born, overdue")
+        ->add_option("--status", herd.Run.Statuses,
+                     "Keep the rows of these statuses: upcoming, due, past, born, overdue")
         ->type_name("LIST")
         ->delimiter(',')
         ->allow_extra_args(false);
     herdCommand
-        ->add_option("--events", herd.Events,
+        ->add_option("--events", herd.Run.Events,
                      "Also the checks around each birth, as CSV columns and calendar events (not in --list): "
                      "heat, check, dryoff, move")
         ->type_name("LIST")
         ->delimiter(',')
         ->allow_extra_args(false);
     herdCommand
-        ->add_option("--check-after", herd.CheckAfter,
+        ->add_option("--check-after", herd.Run.CheckAfter,
                      "With --events check: the check DAYS days after the breeding, for every species")
         ->type_name("DAYS")
         ->transform(kDecimal)
         ->check(CLI::Range(1, 3650));
     herdCommand
-        ->add_option("--dry-days", herd.DryDays,
+        ->add_option("--dry-days", herd.Run.DryDays,
                      "With --events dryoff: dry off DAYS days before the earliest due date (default 60)")
         ->type_name("DAYS")
         ->transform(kDecimal)
         ->check(CLI::Range(0, 3650));
     herdCommand
-        ->add_option("--move-before", herd.MoveBefore,
+        ->add_option("--move-before", herd.Run.MoveBefore,
                      "With --events move, required: move to the birthing pen DAYS days before the earliest due date")
         ->type_name("DAYS")
         ->transform(kDecimal)
         ->check(CLI::Range(0, 3650));
-    herdCommand->add_flag("--skip-bad", herd.SkipBad,
+    herdCommand->add_flag("--skip-bad", herd.Run.SkipBad,
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand
-        ->add_option("--column", herd.Columns,
+        ->add_option("--column", herd.Run.Columns,
                      "The column NAME has the ROLE: animal, species, bred, bred_until or born; repeatable")
         ->type_name("ROLE=NAME")
         ->allow_extra_args(false);
     herdCommand
-        ->add_option("--encoding", herd.Encoding,
+        ->add_option("--encoding", herd.Run.Encoding,
                      "The encoding of a file that is not UTF-8 and has no byte order mark, e.g. cp1252, latin1")
         ->type_name("NAME");
     herdCommand->add_option("--table", herd.Table, kTableHelp)->type_name("FILE");
@@ -246,9 +247,7 @@ UTF-16 with a byte order mark.)") +
                          .Source = intl.PatternSource};
     if (*dueCommand)
         return cli::DueCommand(due, environment);
-    cli::THerdExtras extras;
-    extras.PdfChart = cli::HerdPdfChartWriter;
-    return cli::HerdCommand(herd, environment, extras);
+    return cli::HerdCommand(herd, environment);
 }
 
 } // namespace

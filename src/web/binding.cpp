@@ -1,19 +1,23 @@
-// The browser's calls into the core and the companion's herd run. The page and
-// its worker pass texts and the herd's bytes in and read JSON (and the output
-// files' bytes) back; no date, CSV or species rule is written in JavaScript.
+// The browser's calls into the core and the herd library. The page and its
+// worker pass texts and the herd's bytes in and read JSON (and the outputs'
+// bytes) back; no date, CSV or species rule is written in JavaScript.
 //
 //   tovanel_due(species, bred, until, today, ...)                 one breeding, as `tovanel-cli due` reads it
-//   tovanel_herd(bytes, size, name, today, skipBad, remind, ...)  `tovanel-cli herd` with -o, --chart and --ics
+//   tovanel_herd(bytes, size, name, today, skipBad, remind, ...)  the herd run with a CSV, a chart and events
 // Each takes the date settings last: sDate, sShortDate and the language they
 // come from (as the companion's come from LC_TIME), which messages name.
 //   tovanel_output(k), tovanel_output_size(k)                     the run's CSV (0) and SVG (1) bytes
 //
 // Every answer stays valid until the next call.
-#include "cli/calendar_writer.h"
-#include "cli/commands.h"
-#include "cli/date_input.h"
 #include "core/gestation_table.h"
 #include "core/text.h"
+#include "herd/date_input.h"
+#include "herd/due_text.h"
+#include "herd/herd_run.h"
+#include "outputs/calendar_writer.h"
+#include "outputs/chart/chart_svg_writer.h"
+#include "outputs/herd_csv_writer.h"
+#include "outputs/sink.h"
 
 #include <emscripten.h>
 
@@ -22,9 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
 
 using namespace tovanel;
 
@@ -34,9 +36,8 @@ namespace {
 // enough that reporting costs nothing against the reading.
 constexpr std::int64_t kProgressRows = 2000;
 
-std::string answer;                   // the JSON of the last call
-std::string outputs[2];               // the CSV and the SVG of the last herd run
-constexpr const char *kDir = "/herd"; // the herd file and the outputs live in memory here
+std::string answer;     // the JSON of the last call
+std::string results[2]; // the CSV and the SVG of the last herd run
 
 void AppendJson(std::string &out, std::string_view text) {
     out += '"';
@@ -101,20 +102,23 @@ std::int64_t DayOf(double ms) {
     return static_cast<std::int64_t>(std::floor(ms / kDayMilliseconds)) + epoch;
 }
 
+// The page's date settings and clock, as the companion takes them from the machine.
 struct TBrowserEnvironment {
-    cli::TEnvironment Cli;
+    core::TDateSettings Settings; // for the dates written as text
+    herd::TDateInput Dates;       // for the dates read
+    core::TClock Clock;
     double Now = 0; // milliseconds since 1970, UTC
 };
 
 TBrowserEnvironment Environment(const char *sDate, const char *sShortDate, const char *language) {
     TBrowserEnvironment environment;
     environment.Now = NowMilliseconds();
-    environment.Cli.Settings = core::SettingsFromIntl({sDate, sShortDate});
-    environment.Cli.Dates = {.Order = core::PatternOrder(sShortDate),
-                             .Separator = environment.Cli.Settings.Separator,
-                             .Source = std::string("language ") + language};
+    environment.Settings = core::SettingsFromIntl({sDate, sShortDate});
+    environment.Dates = {.Order = core::PatternOrder(sShortDate),
+                         .Separator = environment.Settings.Separator,
+                         .Source = std::string("language ") + language};
     const double local = environment.Now + UtcOffsetMinutes(environment.Now) * 60000;
-    environment.Cli.Clock = [local] { return core::CivilDate(DayOf(local)); };
+    environment.Clock = [local] { return core::CivilDate(DayOf(local)); };
     return environment;
 }
 
@@ -132,9 +136,9 @@ std::optional<std::string> TodayText(const char *today) {
     return *today ? std::optional<std::string>(today) : std::nullopt;
 }
 
-void AppendErrors(std::string &out, const std::vector<cli::TError> &errors) {
+void AppendErrors(std::string &out, const std::vector<herd::TError> &errors) {
     out += "\"errors\":[";
-    for (const cli::TError &e : errors) {
+    for (const herd::TError &e : errors) {
         out += '{';
         AppendField(out, "column", e.Column);
         AppendField(out, "message", e.Message);
@@ -147,7 +151,7 @@ void AppendErrors(std::string &out, const std::vector<cli::TError> &errors) {
 }
 
 // The window of a breeding as the page shows it: dates as the settings write them.
-void AppendWindow(std::string &out, const cli::TBreeding &b, const core::TDateSettings &settings) {
+void AppendWindow(std::string &out, const herd::TBreeding &b, const core::TDateSettings &settings) {
     const core::TDueWindow &w = b.Window;
     AppendField(out, "species", b.Species->Name);
     AppendField(out, "bred", core::DateToText(b.Bred, settings));
@@ -161,30 +165,25 @@ void AppendWindow(std::string &out, const cli::TBreeding &b, const core::TDateSe
 }
 
 // The rows for the page's table, and their calendar events for ical.js.
-class TPageWriter : public cli::THerdWriter {
+class TPageWriter : public herd::THerdWriter {
 public:
     TPageWriter(const core::TDateSettings &settings, std::int64_t lines) : settings_(settings), lines_(lines) {}
 
-    void Header(const cli::THerdHeader &header) override { id_ = header.Id; }
-    void Row(const cli::THerdRow &row) override {
+    void Header(const herd::THerdHeader &header) override { id_ = header.Id; }
+    void Row(const herd::THerdRow &row) override {
         rowsJson_ += '{';
         AppendField(rowsJson_, "line", row.Record.Line);
         AppendField(rowsJson_, "animal", row.Breeding.Animal);
         AppendWindow(rowsJson_, row.Breeding, settings_);
         CloseObject(rowsJson_);
         rowsJson_ += ',';
-        // As the companion's calendar without --include-born: no event for a birth that happened.
-        const std::string_view who = cli::HerdRowWho(row, id_);
-        if (row.Breeding.Window.Status == core::TDueStatus::Born) {
-            events_.Skip(row.Breeding, who);
-        } else {
-            const cli::TCalendarEvent event = events_.Event(row.Breeding, who);
+        if (const std::optional<outputs::TCalendarEvent> event = events_.Row(row, id_, true)) {
             eventsJson_ += '{';
-            AppendField(eventsJson_, "uid", event.Uid);
-            AppendField(eventsJson_, "start", cli::IsoDate(event.Start));
-            AppendField(eventsJson_, "end", cli::IsoDate(event.End));
-            AppendField(eventsJson_, "summary", event.Summary);
-            AppendField(eventsJson_, "description", event.Description);
+            AppendField(eventsJson_, "uid", event->Uid);
+            AppendField(eventsJson_, "start", herd::IsoDate(event->Start));
+            AppendField(eventsJson_, "end", herd::IsoDate(event->End));
+            AppendField(eventsJson_, "summary", event->Summary);
+            AppendField(eventsJson_, "description", event->Description);
             CloseObject(eventsJson_);
             eventsJson_ += ',';
         }
@@ -204,41 +203,15 @@ private:
     std::int64_t lines_;
     std::int64_t count_ = 0;
     int id_ = -1; // the id column
-    cli::TCalendarEvents events_;
+    outputs::TCalendarEvents events_;
     std::string rowsJson_, eventsJson_; // JSON objects, each followed by a comma
 };
-
-// The files live in memory: a failed read can only mean the file is not there.
-std::string ReadFile(const std::string &path) {
-    std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    char chunk[64 * 1024];
-    for (ssize_t got; fd >= 0 && (got = ::read(fd, chunk, sizeof chunk)) > 0;)
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    if (fd >= 0)
-        ::close(fd);
-    return bytes;
-}
-
-void WriteFile(const std::string &path, const char *bytes, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    for (ssize_t wrote; fd >= 0 && size > 0 && (wrote = ::write(fd, bytes, size)) > 0; bytes += wrote)
-        size -= static_cast<std::size_t>(wrote);
-    if (fd >= 0)
-        ::close(fd);
-}
 
 } // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tovanel_init() {
-    core::InitAnimals();
-    // Emscripten starts with a umask of 0777, which would leave the outputs unreadable to us.
-    ::umask(077);
-    ::mkdir(kDir, 0700);
-    ::chdir(kDir);
-}
+EMSCRIPTEN_KEEPALIVE void tovanel_init() { core::InitAnimals(); }
 
 // The species box's suggestions: {"names": the table's, "words": [{"word": a farm word,
 // "rows": the names it stands for}]}, as the companion's matcher knows them.
@@ -272,23 +245,23 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
 EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *bred, const char *until,
                                              const char *today, const char *sDate, const char *sShortDate,
                                              const char *language) {
-    const cli::TEnvironment environment = Environment(sDate, sShortDate, language).Cli;
-    const cli::TDateInput dates = cli::Dates(environment, std::nullopt, "the date");
+    const TBrowserEnvironment environment = Environment(sDate, sShortDate, language);
+    const herd::TDateInput dates = herd::Dates(environment.Dates, std::nullopt, "the date");
     answer = "{";
-    const cli::TResult<core::TDateTime> day = cli::Today(TodayText(today), dates, environment);
+    const herd::TResult<core::TDateTime> day = herd::Today(TodayText(today), dates, environment.Clock);
     if (!day) {
         AppendErrors(answer, day.Errors());
         CloseObject(answer);
         return answer.c_str();
     }
-    const cli::TSpeciesTable table; // the built-in rows: the page reads no table file
-    cli::TBreedingReader reader(table, dates, *day);
-    const cli::TResult<cli::TBreeding> breeding =
+    const herd::TSpeciesTable table; // the built-in rows: the page reads no table file
+    herd::TBreedingReader reader(table, dates, *day);
+    const herd::TResult<herd::TBreeding> breeding =
         reader.Read({{}, species, bred, until, std::nullopt}, {"species", "bred", "until", "born"}, false);
     if (!breeding) {
         AppendErrors(answer, breeding.Errors());
     } else {
-        AppendField(answer, "text", cli::DueText(*breeding, environment.Settings));
+        AppendField(answer, "text", herd::DueText(*breeding, environment.Settings));
         AppendWindow(answer, *breeding, environment.Settings);
     }
     CloseObject(answer);
@@ -304,62 +277,72 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const
                                               int skipBad, int remind, const char *dateOrder, const char *encoding,
                                               const char *columns, const char *sDate, const char *sShortDate,
                                               const char *language) {
-    const TBrowserEnvironment browser = Environment(sDate, sShortDate, language);
-    const cli::TEnvironment &environment = browser.Cli;
+    const TBrowserEnvironment environment = Environment(sDate, sShortDate, language);
     // The file's own name, which the messages and the chart's title show, as the companion's would.
     std::string input = name;
     input.erase(0, input.rfind('/') + 1);
-    if (input.empty() || input == "." || input == "..")
+    if (input.empty())
         input = "herd.csv";
-    const std::string csv = "/out.csv", svg = "/out.svg";
-    for (const char *path : {input.c_str(), csv.c_str(), svg.c_str()})
-        ::unlink(path);
-    WriteFile(input, bytes, static_cast<std::size_t>(size));
-    std::int64_t lines = 1;
-    for (int i = 0; i < size; ++i)
-        lines += bytes[i] == '\n';
+    const std::string_view text(bytes, static_cast<std::size_t>(size));
+    const std::int64_t lines = 1 + std::count(text.begin(), text.end(), '\n');
 
-    cli::THerdOptions options;
-    options.Input = input;
-    options.Output = csv;
-    options.Chart = svg;
+    herd::THerdOptions options;
     options.Today = TodayText(today);
     options.SkipBad = skipBad != 0;
-    options.DateOrder = cli::DateOrderNamed(dateOrder); // the page offers only the names it knows
+    options.DateOrder = herd::DateOrderNamed(dateOrder); // the page offers only the names it knows
     options.Encoding = encoding;
+    options.ForCalendar = true; // the page offers every row's calendar
     for (std::string_view rest = columns; !rest.empty();) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
             options.Columns.emplace_back(line);
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
-    if (remind >= 0)
-        options.RemindDays = remind;
-    TPageWriter page(environment.Settings, lines);
+    const std::optional<int> remindDays = remind >= 0 ? std::optional(remind) : std::nullopt;
     char *messages = nullptr;
     std::size_t messagesSize = 0;
     std::FILE *errors = ::open_memstream(&messages, &messagesSize);
-    const cli::TStatus done = cli::RunHerd(options, environment, {{&page}, true, {}}, errors);
-    if (!done)
-        for (const cli::TError &e : done.Errors())
-            cli::Report(errors, e);
+    TPageWriter page(environment.Settings, lines);
+    outputs::TStringSink csv, svg;
+    bool ok = false;
+    if (const herd::TResult<herd::THerdPlan> plan = herd::PlanHerd(options, environment.Dates, environment.Clock);
+        !plan) {
+        for (const herd::TError &e : plan.Errors())
+            herd::Report(errors, e);
+    } else {
+        const std::unique_ptr<herd::THerdWriter> csvWriter = outputs::HerdCsvWriter(csv, plan->Checks);
+        const std::unique_ptr<herd::THerdWriter> chart =
+            outputs::HerdChartWriter(svg, "Due windows of " + input, plan->Today, environment.Settings);
+        const herd::TSpeciesTable table; // the built-in rows: the page reads no table file
+        const herd::TResult<herd::THerdCounts> counts = herd::RunHerd(
+            herd::THerdInput::Bytes(input, text), *plan, table, {csvWriter.get(), chart.get(), &page}, false, errors);
+        ok = counts.Ok();
+        if (!counts)
+            for (const herd::TError &e : counts.Errors())
+                herd::Report(errors, e);
+        else
+            for (const std::string &note : counts->Notes)
+                std::fprintf(errors, "tovanel-cli: %s\n", core::EscapeControls(note).c_str());
+    }
     std::fclose(errors);
 
-    outputs[0] = done ? ReadFile(csv) : "";
-    outputs[1] = done ? ReadFile(svg) : "";
-    ::unlink(input.c_str());
+    results[0] = ok ? csv.Text() : "";
+    results[1] = ok ? svg.Text() : "";
     answer = "{\"ok\":";
-    answer += done ? "true," : "false,";
+    answer += ok ? "true," : "false,";
     answer += "\"rows\":" + page.Rows() + ",\"events\":" + page.Events() + ",";
-    AppendField(answer, "stamp", Stamp(browser.Now));
-    if (options.RemindDays)
-        AppendField(answer, "remind", *options.RemindDays);
+    AppendField(answer, "stamp", Stamp(environment.Now));
+    if (remindDays)
+        AppendField(answer, "remind", *remindDays);
     AppendField(answer, "messages", std::string_view(messages, messagesSize));
     std::free(messages);
     CloseObject(answer);
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char *tovanel_output(int k) { return outputs[k].data(); }
-EMSCRIPTEN_KEEPALIVE int tovanel_output_size(int k) { return static_cast<int>(outputs[k].size()); }
+// k: 0 or 1; any other has no bytes.
+EMSCRIPTEN_KEEPALIVE const char *tovanel_output(int k) { return k == 0 || k == 1 ? results[k].data() : ""; }
+EMSCRIPTEN_KEEPALIVE int tovanel_output_size(int k) {
+    return k == 0 || k == 1 ? static_cast<int>(results[k].size()) : 0;
+}
 }

@@ -1,0 +1,174 @@
+#include "herd/breeding.h"
+
+#include "core/text.h"
+#include "herd/date_input.h"
+#include "herd/species_match.h"
+
+#include <cstring>
+
+namespace tovanel::herd {
+
+namespace {
+
+constexpr std::size_t kMaxRememberedNames = 256;
+constexpr std::size_t kMaxRememberedLength = 64; // longer texts, rare and up to a megabyte, are matched each time
+constexpr std::size_t kSlots = 2 * kMaxRememberedNames;
+static_assert((kSlots & (kSlots - 1)) == 0);
+
+// A text's length and at most its first and last eight bytes (a shorter text whole), which a herd's species
+// texts mostly differ in: the memo's hash, and the whole text up to 16 bytes.
+struct TKey {
+    std::uint64_t Head = 0, Tail = 0;
+    explicit TKey(std::string_view text) {
+        const char *const p = text.data();
+        const std::size_t n = text.size();
+        // Loads that overlap, each within the text, take every byte of it without a loop.
+        if (n >= 8) {
+            std::memcpy(&Head, p, 8);
+            std::memcpy(&Tail, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            Head = std::uint64_t{first} << 32 | last;
+        } else if (n > 0) {
+            const auto byte = [p](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(p[at])}; };
+            Head = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
+        }
+    }
+    std::size_t Slot(std::size_t size) const {
+        const std::uint64_t mixed = (Head * 0x9E3779B97F4A7C15u ^ Tail * 0xC2B2AE3D27D4EB4Fu) + size;
+        return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15u) >> 32) & (kSlots - 1);
+    }
+};
+
+// The day after 31 December 9999, the first a calendar file cannot hold.
+const core::TDateTime kCalendarEnd = *core::DayNumber(9999, 12, 31) + 1;
+
+} // namespace
+
+TBreedingReader::TBreedingReader(const TSpeciesTable &table, TDateInput dates, core::TDateTime today,
+                                 const core::TCheckRequest &checks)
+    : table_(table), dates_(std::move(dates)), today_(today), checks_(checks),
+      anyCheck_(checks.Heat || checks.Check || checks.DryOff || checks.Move),
+      clock_([today] { return core::CivilDate(static_cast<std::int64_t>(today)); }), keys_(kSlots) {}
+
+const TResult<int> &TBreedingReader::Species(std::string_view text) {
+    const TKey key(text);
+    std::size_t at = key.Slot(text.size());
+    for (; keys_[at].Name != 0; at = (at + 1) & (kSlots - 1)) {
+        const TKeySlot &slot = keys_[at];
+        if (slot.Head == key.Head && slot.Tail == key.Tail && slot.Size == text.size() &&
+            (text.size() <= 16 || names_[slot.Name - 1].Text == text))
+            return names_[slot.Name - 1].Species;
+    }
+    if (names_.size() >= kMaxRememberedNames || text.size() > kMaxRememberedLength)
+        return unremembered_ = FindSpecies(table_, text);
+    names_.reserve(kMaxRememberedNames);
+    names_.push_back({std::string(text), FindSpecies(table_, text)});
+    keys_[at] = {key.Head, key.Tail, static_cast<std::uint32_t>(text.size()),
+                 static_cast<std::uint32_t>(names_.size())};
+    return names_.back().Species;
+}
+
+TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBreedingColumns &columns,
+                                          bool forCalendar) {
+    std::vector<TError> errors;
+    const auto add = [&errors](std::string_view column, TError error) {
+        error.Column = column;
+        errors.push_back(std::move(error));
+    };
+    // Read straight into the result: a breeding put together beside it and copied in went
+    // through memory in pieces that the copy read whole, a stall each row of a herd.
+    TResult<TBreeding> &result = result_;
+    if (!result)
+        result = TBreeding{};
+    TBreeding &breeding = *result; // every field set below
+    const TResult<int> &species = Species(text.Species);
+    if (!species)
+        add(columns.Species, species.Errors().front());
+    breeding.Order = {};
+    const TResult<core::TDateTime> bred = ReadDate(text.Bred, dates_, clock_, &breeding.Order);
+    if (!bred)
+        add(columns.Bred, bred.Errors().front());
+    breeding.Until.reset();
+    if (!core::TrimBlanks(text.Until).empty()) {
+        const TResult<core::TDateTime> last = ReadDate(text.Until, dates_, clock_, &breeding.Order);
+        if (!last)
+            add(columns.Until, last.Errors().front());
+        else if (bred && *last < *bred)
+            add(columns.Until, {TErrorKind::Data, IsoDate(*last) + " is before the breeding date " + IsoDate(*bred)});
+        else
+            breeding.Until = *last;
+    }
+    core::TBirth birth{text.Born.has_value(), std::nullopt};
+    if (text.Born && !core::TrimBlanks(*text.Born).empty()) {
+        const TResult<core::TDateTime> born = ReadDate(*text.Born, dates_, clock_, &breeding.Order);
+        if (!born)
+            add(columns.Born, born.Errors().front());
+        else if (bred && *born < *bred)
+            add(columns.Born, {TErrorKind::Data, IsoDate(*born) + " is before the breeding date " + IsoDate(*bred)});
+        else if (*born > today_)
+            add(columns.Born, {TErrorKind::Data, IsoDate(*born) + " is after today, " + IsoDate(today_)});
+        else
+            birth.Born = *born;
+    }
+    if (!errors.empty()) {
+        result = std::move(errors);
+        return result;
+    }
+    breeding.Animal = core::TrimBlanks(text.Animal); // blanks around it are no part of the name
+    breeding.Species = &table_[*species];
+    breeding.Bred = *bred;
+    core::DueWindow(breeding.Window, breeding.Species->Shortest, breeding.Species->Longest, *bred, breeding.Until,
+                    today_, birth);
+    breeding.Checks = {};
+    if (forCalendar && breeding.Window.Latest + 1 > kCalendarEnd)
+        result = TError{TErrorKind::Data,
+                        "the window ends " + IsoDate(breeding.Window.Latest) +
+                            ", after 9999-12-31, which a calendar file cannot hold",
+                        std::string(columns.Bred)};
+    else if (anyCheck_)
+        if (std::optional<TError> error = Checks(breeding, columns.Bred, forCalendar))
+            result = std::move(*error);
+    return result;
+}
+
+std::optional<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_view column, bool forCalendar) const {
+    const core::TReproduction figures = SpeciesFigures(*breeding.Species);
+    breeding.Checks = core::BirthChecks(figures, breeding.Bred, breeding.Until, breeding.Window, checks_);
+    const core::TBirthChecks &c = breeding.Checks;
+    for (const auto &[date, what] : {std::pair{c.HeatTo, "the heat watch ends"},
+                                     {c.Check, "the pregnancy check falls"},
+                                     {c.DryOff, "the dry-off falls"},
+                                     {c.Move, "the move to the birthing pen falls"}}) {
+        if (!date)
+            continue;
+        if (*date < 1)
+            return TError{TErrorKind::Data, std::string(what) + " before 0001-01-01", std::string(column)};
+        if (forCalendar && *date + 1 > kCalendarEnd)
+            return TError{TErrorKind::Data,
+                          std::string(what) + " on " + IsoDate(*date) +
+                              ", after 9999-12-31, which a calendar file cannot hold",
+                          std::string(column)};
+    }
+    return std::nullopt;
+}
+
+core::TReproduction SpeciesFigures(const TSpecies &species) {
+    const core::TReproduction *row = core::Reproduction(species.Name);
+    core::TReproduction figures =
+        row ? *row : core::TReproduction{species.Name, 0, 0, "the species table gives no cycle", 0, {}};
+    if (species.Cycle) {
+        figures.CycleShortest = static_cast<std::int16_t>(species.Cycle->Shortest);
+        figures.CycleLongest = static_cast<std::int16_t>(species.Cycle->Longest);
+        figures.CycleSource = species.FiguresSource;
+    }
+    if (species.Check) {
+        figures.CheckDays = static_cast<std::int16_t>(*species.Check);
+        figures.CheckSource = species.FiguresSource;
+    }
+    return figures;
+}
+
+} // namespace tovanel::herd

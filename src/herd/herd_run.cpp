@@ -1,0 +1,173 @@
+#include "herd/herd_run.h"
+
+#include "core/text.h"
+#include "herd/breeding.h"
+#include "herd/herd_file.h"
+#include "herd/text_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <unistd.h>
+
+namespace tovanel::herd {
+
+namespace {
+
+TError UsageError(std::string message) { return {TErrorKind::Usage, std::move(message)}; }
+
+// The rows --within and --status keep, or a Usage error for a status of no such name.
+TResult<std::function<bool(const core::TDueWindow &)>> RowsKept(const THerdOptions &options) {
+    std::array<bool, core::kDueStatusCount> statuses{};
+    statuses.fill(options.Statuses.empty());
+    for (const std::string &name : options.Statuses) {
+        const std::optional<core::TDueStatus> status = core::DueStatusNamed(name);
+        if (!status)
+            return UsageError("--status " + name + ": a status is upcoming, due, past, born or overdue");
+        statuses[static_cast<std::size_t>(*status)] = true;
+    }
+    if (!options.Within && options.Statuses.empty())
+        return std::function<bool(const core::TDueWindow &)>();
+    return std::function<bool(const core::TDueWindow &)>(
+        [statuses, within = options.Within](const core::TDueWindow &w) {
+            return statuses[static_cast<std::size_t>(w.Status)] && (!within || core::DueWithin(w, *within));
+        });
+}
+
+// The checks --events asks for, with their days, or a Usage error.
+TResult<core::TCheckRequest> CheckRequest(const THerdOptions &options) {
+    core::TCheckRequest request;
+    for (const std::string &kind : options.Events) {
+        bool *asked = kind == "heat"     ? &request.Heat
+                      : kind == "check"  ? &request.Check
+                      : kind == "dryoff" ? &request.DryOff
+                      : kind == "move"   ? &request.Move
+                                         : nullptr;
+        if (!asked)
+            return UsageError("--events " + kind + ": a kind is heat, check, dryoff or move");
+        *asked = true;
+    }
+    for (const auto &[given, asked, option, kind] :
+         {std::tuple{options.CheckAfter.has_value(), request.Check, "--check-after", "check"},
+          {options.DryDays.has_value(), request.DryOff, "--dry-days", "dryoff"},
+          {options.MoveBefore.has_value(), request.Move, "--move-before", "move"}})
+        if (given && !asked)
+            return UsageError(std::string(option) + " goes with --events " + kind);
+    // How long before a birth an animal goes to its pen differs by species and farm (days for
+    // a sow, weeks for a mare); no default would be right for all.
+    if (request.Move && !options.MoveBefore)
+        return UsageError("--events move needs --move-before DAYS, the days before the earliest due date to move the "
+                          "animal to the birthing pen");
+    request.CheckAfter = options.CheckAfter;
+    request.DryDays = options.DryDays.value_or(request.DryDays);
+    request.MoveBefore = options.MoveBefore.value_or(0);
+    return request;
+}
+
+// Counts the rows written without a heat watch or a check date asked for, by species, to say once why.
+class TCheckNotes : public THerdWriter {
+public:
+    explicit TCheckNotes(const core::TCheckRequest &request) : request_(request) {}
+    void Header(const THerdHeader &) override {}
+    void Row(const THerdRow &row) override {
+        const core::TBirthChecks &c = row.Breeding.Checks;
+        if (request_.Heat && !c.HeatFrom)
+            ++heatless_[row.Breeding.Species->Position];
+        if (request_.Check && !c.Check)
+            ++checkless_[row.Breeding.Species->Position];
+        species_[row.Breeding.Species->Position] = row.Breeding.Species;
+    }
+    void Finish() override {}
+
+    // "no heat watch for 3 rows: Cat 1, Rabbit 1 (why); Dog 1 (why)", species of one reason
+    // together, and the same of checks.
+    void Notes(std::vector<std::string> &notes) const {
+        const auto report = [this, &notes](const std::map<int, std::size_t> &rows, const char *what,
+                                           const std::function<std::string_view(const TSpecies &)> &why) {
+            std::vector<std::pair<std::string_view, std::string>> reasons; // each with its species, in table order
+            std::size_t count = 0;
+            for (const auto &[species, n] : rows) {
+                const TSpecies &row = *species_[static_cast<std::size_t>(species)];
+                const std::string_view name = row.Name;
+                const std::string_view reason = why(row);
+                auto group =
+                    std::find_if(reasons.begin(), reasons.end(), [&](const auto &r) { return r.first == reason; });
+                if (group == reasons.end())
+                    group = reasons.insert(reasons.end(), {reason, ""});
+                group->second += (group->second.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(n);
+                count += n;
+            }
+            if (count == 0)
+                return;
+            std::string each;
+            for (const auto &[reason, species] : reasons)
+                each += (each.empty() ? "" : "; ") + species + " (" + std::string(reason) + ")";
+            notes.push_back("no " + std::string(what) + " for " + std::to_string(count) +
+                            (count == 1 ? " row: " : " rows: ") + each);
+        };
+        report(heatless_, "heat watch", [](const TSpecies &row) { return SpeciesFigures(row).CycleSource; });
+        report(checkless_, "pregnancy check",
+               [](const TSpecies &) { return "no reference gives the day; --check-after DAYS gives every row one"; });
+    }
+
+private:
+    core::TCheckRequest request_;
+    std::map<int, std::size_t> heatless_, checkless_; // of each species by its table position, the rows
+    std::array<const TSpecies *, TSpeciesTable::kMaxRows> species_{};
+};
+} // namespace
+
+TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &settingsDates, const core::TClock &clock) {
+    THerdPlan plan;
+    plan.Dates = Dates(settingsDates, options.DateOrder, "the file");
+    const TResult<core::TDateTime> today = Today(options.Today, plan.Dates, clock);
+    if (!today)
+        return today.Errors();
+    plan.Today = *today;
+    TResult<std::vector<TColumnChoice>> columns = ColumnChoices(options.Columns);
+    if (!columns)
+        return columns.Errors();
+    plan.Columns = std::move(*columns);
+    TResult<std::function<bool(const core::TDueWindow &)>> kept = RowsKept(options);
+    if (!kept)
+        return kept.Errors();
+    plan.Keep = std::move(*kept);
+    const TResult<core::TCheckRequest> checks = CheckRequest(options);
+    if (!checks)
+        return checks.Errors();
+    plan.Checks = *checks;
+    if (!options.Encoding.empty())
+        if (const auto decoder = TTextDecoder::Open(options.Encoding); !decoder)
+            return decoder.Errors();
+    plan.Encoding = options.Encoding;
+    plan.GroupBy = options.GroupBy;
+    plan.SkipBad = options.SkipBad;
+    plan.ForCalendar = options.ForCalendar;
+    return plan;
+}
+
+TResult<THerdCounts> RunHerd(const THerdInput &input, const THerdPlan &plan, const TSpeciesTable &table,
+                             const std::vector<THerdWriter *> &writers, bool streaming, std::FILE *messages) {
+    std::vector<THerdWriter *> all = writers;
+    TCheckNotes notes(plan.Checks);
+    const bool anyCheck = plan.Checks.Heat || plan.Checks.Check || plan.Checks.DryOff || plan.Checks.Move;
+    if (anyCheck)
+        all.push_back(&notes);
+    TBreedingReader breedings(table, plan.Dates, plan.Today, plan.Checks);
+    TErrorReport errors(messages, input.Name);
+    TResult<THerdCounts> counts = ReadHerd(input, {plan.Columns, plan.Encoding, plan.Keep, plan.GroupBy}, breedings,
+                                           plan.ForCalendar, plan.SkipBad, streaming, all, errors);
+    errors.Finish();
+    if (!counts)
+        return counts;
+    notes.Notes(counts->Notes);
+    if (counts->BadRows > 0)
+        counts->Notes.push_back(std::to_string(counts->BadRows) + (counts->BadRows == 1 ? " bad row" : " bad rows") +
+                                " skipped, " + std::to_string(counts->Written) + " written");
+    return counts;
+}
+
+} // namespace tovanel::herd

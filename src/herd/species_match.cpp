@@ -1,0 +1,148 @@
+#include "herd/species_match.h"
+
+#include "core/gestation_table.h"
+#include "core/text.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace tovanel::herd {
+
+namespace {
+
+TError Unmatched(std::string message) { return {TErrorKind::Data, std::move(message)}; }
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The text a message echoes, cut after kShown characters: it may be a megabyte long.
+std::string QuotedText(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    const std::string_view shown = core::Utf8Prefix(text, kShown);
+    return shown.size() < text.size() ? Quoted(std::string(shown) + "...") : Quoted(text);
+}
+
+std::string List(const TSpeciesTable &table, const std::vector<int> &positions) {
+    std::string out;
+    for (const int p : positions) {
+        if (!out.empty())
+            out += ", ";
+        out += Quoted(table[p].Name);
+    }
+    return out;
+}
+
+// True when word is one of the whole words of name, ignoring case (words split by blanks, commas, hyphens, periods).
+bool NameHasWord(std::string_view name, std::string_view word) {
+    while (!name.empty()) {
+        const std::size_t end = std::min(name.find_first_of(" ,-."), name.size());
+        if (core::EqualsIgnoringAsciiCase(name.substr(0, end), word))
+            return true;
+        name.remove_prefix(std::min(end + 1, name.size()));
+    }
+    return false;
+}
+
+template <class Matches>
+std::vector<int> RowsWhere(const TSpeciesTable &table, Matches matches) {
+    std::vector<int> rows;
+    for (int p = 0; p < table.Count(); ++p)
+        if (matches(table[p]))
+            rows.push_back(p);
+    return rows;
+}
+
+// Whether an entry of a farm word's rows stands for the row: as the core has it for
+// the built-in names; for a row the farm added, when the entry's species ("Goat",
+// "Cattle" of "* Cattle") is a word of its name, so that "nanny" does not find Goat
+// alone when the farm keeps Boer Goat too.
+bool FarmWordFinds(const TSpecies &row, std::string_view rows) {
+    if (!row.Added())
+        return core::FarmRowMatches(row.Name, rows);
+    const std::size_t first = rows.find_first_not_of("*, "), last = rows.find_last_not_of("*, ");
+    return first != std::string_view::npos && NameHasWord(row.Name, rows.substr(first, last - first + 1));
+}
+
+// The row a farm word stands for, or the error that lists its rows; nothing
+// when the text is no farm word.
+std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_view text) {
+    for (const core::TFarmWord &w : core::kFarmWords) {
+        if (!core::EqualsIgnoringAsciiCase(text, w.Word) && !core::EqualsIgnoringAsciiCase(text, w.Plural))
+            continue;
+        const std::vector<int> rows = RowsWhere(table, [&w](const TSpecies &row) {
+            return FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
+        });
+        if (rows.size() == 1)
+            return rows.front();
+        // One entry of several rows ("* Cattle") names their breeds, two entries their species.
+        std::string kind = "species", one = "species";
+        if (w.Rows[1].empty()) {
+            kind.clear();
+            for (const char c : w.Rows[0])
+                if (c != '*' && c != ',' && c != ' ')
+                    kind += core::AsciiLower(c);
+            kind += " breeds";
+            one = "breed";
+        }
+        return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) + " " + kind + ": " +
+                         List(table, rows) + "; name the " + one);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view text) {
+    text = core::TrimBlanks(text);
+    if (text.empty())
+        return Unmatched("empty");
+
+    std::vector<int> prefixed;
+    for (int p = 0; p < table.Count(); ++p) {
+        const std::string_view name = table[p].Name;
+        if (core::EqualsIgnoringAsciiCase(name, text))
+            return p;
+        if (name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text))
+            prefixed.push_back(p);
+    }
+    if (std::optional<TResult<int>> farm = FarmWord(table, text))
+        return std::move(*farm);
+    if (prefixed.size() == 1)
+        return prefixed.front();
+    if (!prefixed.empty())
+        return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(table, prefixed));
+    // A word of a name: "bear", "swiss".
+    const std::vector<int> worded =
+        RowsWhere(table, [text](const TSpecies &row) { return NameHasWord(row.Name, text); });
+    if (worded.size() == 1)
+        return worded.front();
+    if (!worded.empty())
+        return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(table, worded));
+
+    // A typing slip counts against the whole name or against its start as long as the text.
+    // The distance is at least the difference in length: a text that much longer than
+    // a name is too far from it, found so without the cost of comparing a long text.
+    const std::size_t allowed = std::max<std::size_t>(2, text.size() / 3);
+    std::vector<std::size_t> distance(static_cast<std::size_t>(table.Count()));
+    for (int p = 0; p < table.Count(); ++p) {
+        const std::string_view name = table[p].Name;
+        distance[static_cast<std::size_t>(p)] =
+            text.size() > name.size() + allowed
+                ? text.size() - name.size()
+                : std::min(
+                      core::EditDistanceIgnoringAsciiCase(text, name),
+                      core::EditDistanceIgnoringAsciiCase(text, name.substr(0, std::min(name.size(), text.size()))));
+    }
+    const std::size_t best = *std::min_element(distance.begin(), distance.end());
+    std::vector<int> closest;
+    if (best <= allowed)
+        for (int p = 0; p < table.Count() && closest.size() < 3; ++p)
+            if (distance[static_cast<std::size_t>(p)] == best)
+                closest.push_back(p);
+    if (closest.empty())
+        return Unmatched("unknown species " + QuotedText(text) + "; 'tovanel-cli species' lists all " +
+                         std::to_string(table.Count()));
+    return Unmatched("unknown species " + QuotedText(text) + "; closest: " + List(table, closest));
+}
+
+} // namespace tovanel::herd

@@ -1,0 +1,22 @@
+// Finding a species of the table by a name a person types.
+#pragma once
+
+#include "herd/result.h"
+#include "herd/species_table.h"
+
+#include <string_view>
+
+namespace tovanel::herd {
+
+// The row whose name equals the text, ignoring case and surrounding blanks; else
+// the row a farm word stands for (core::kFarmWords; and a row the farm added that
+// has the word's species as a word of its name: "Boer Goat" for "nanny", as "Goat"
+// is); else the one row whose name starts with the text; else the one
+// row that has it as a word of its name; else a Data error: ambiguous (listing
+// every candidate) or unknown (listing the closest names). The position is 0 to table.Count() - 1.
+// Examples, of the built-in table: "holstein cattle" and "Holst" give 28; "Cat" gives 9, not Camel; "ewes" 47;
+// "Horse" gives "ambiguous species 'Horse': 'Horse, heavy', 'Horse, light'";
+// "cow" gives "'cow' is one of 10 cattle breeds: 'Angus Cattle', ...; name the breed".
+TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view text);
+
+} // namespace tovanel::herd

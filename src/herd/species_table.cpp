@@ -1,0 +1,296 @@
+#include "herd/species_table.h"
+
+#include "core/gestation_table.h"
+#include "core/text.h"
+#include "herd/columns.h"
+#include "herd/csv.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tovanel::herd {
+
+namespace {
+
+constexpr std::size_t kMaxNameChars = 32;
+// Above every mammal's gestation (the elephant's, the longest, is under 23 months,
+// 700 days), so that a figure with a digit too many, 1480 for 148, is refused.
+constexpr int kMaxDays = 730;
+
+// The columns of a table file.
+enum TColumn { kName, kShortest, kLongest, kCycleShortest, kCycleLongest, kCheck };
+constexpr std::array<std::string_view, 6> kColumns = {"name",           "shortest",      "longest",
+                                                      "cycle_shortest", "cycle_longest", "check"};
+
+// The column of a header's name, matched as a herd file's names are; "species", as a herd file has it, is the name.
+std::optional<TColumn> ColumnNamed(std::string_view text) {
+    const std::string matched = MatchedName(text);
+    if (matched == "species")
+        return kName;
+    for (std::size_t c = 0; c < kColumns.size(); ++c)
+        if (matched == MatchedName(kColumns[c]))
+            return static_cast<TColumn>(c);
+    return std::nullopt;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Where the columns stand in a header (-1: absent), and what is wrong with it.
+struct THeader {
+    std::array<int, kColumns.size()> at{};
+    std::vector<std::string> errors;
+    bool Fits() const { return at[kName] >= 0 && at[kShortest] >= 0 && at[kLongest] >= 0; }
+};
+
+// fields: the header line's, as the reader hands them out (views) or as it splits the line to choose the delimiter.
+template <class Fields>
+THeader MatchHeader(const Fields &fields, std::size_t count) {
+    THeader header;
+    header.at.fill(-1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<TColumn> c = ColumnNamed(fields[i]);
+        // A figure's column under a name not known would leave the figure out unseen.
+        if (!c)
+            header.errors.push_back("unknown column " + Quoted(core::TrimBlanks(fields[i])) +
+                                    "; a table has the columns name, shortest, longest, cycle_shortest, "
+                                    "cycle_longest and check");
+        else if (header.at[*c] >= 0)
+            header.errors.push_back("two columns give the " + std::string(kColumns[*c]));
+        else
+            header.at[*c] = static_cast<int>(i);
+    }
+    for (const TColumn c : {kName, kShortest, kLongest})
+        if (header.at[c] < 0)
+            header.errors.push_back("no " + Quoted(kColumns[c]) + " column");
+    if ((header.at[kCycleShortest] < 0) != (header.at[kCycleLongest] < 0))
+        header.errors.push_back("the cycle needs both columns, cycle_shortest and cycle_longest");
+    return header;
+}
+
+// A count of days as the table writes it: 1 to kMaxDays in decimal digits.
+std::optional<int> Days(std::string_view text, std::string &error) {
+    text = core::TrimBlanks(text);
+    if (text.empty()) {
+        error = "empty";
+        return std::nullopt;
+    }
+    int days = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            error = Quoted(text) + " is not a whole number of days";
+            return std::nullopt;
+        }
+        days = std::min(days * 10 + (c - '0'), kMaxDays + 1);
+    }
+    if (days < 1 || days > kMaxDays) {
+        error = std::string(text) + " is not within 1 to " + std::to_string(kMaxDays) + " days";
+        return std::nullopt;
+    }
+    return days;
+}
+
+// A file's rows, put into the table; the count of bad rows, reported to report,
+// or none for a bad header. notText: text not of the file's encoding was found.
+std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader, TSpeciesTable &table,
+                                    TErrorReport &report, bool &notText) {
+    TCsvRecord record;
+    while (reader.Next(record) && record.Blank) {
+    }
+    if (record.Count == 0 || record.Blank) {
+        report.Add(RowError(1, "header", "no header line: the file is empty"));
+        return std::nullopt;
+    }
+    if (!record.Error.empty()) {
+        report.Add(RowError(record.Line, "header", record.Error));
+        notText = record.NotText;
+        return std::nullopt;
+    }
+    const THeader header = MatchHeader(record.Fields, record.Count);
+    for (const std::string &error : header.errors)
+        report.Add(RowError(record.Line, "header", error));
+    if (!header.errors.empty())
+        return std::nullopt;
+    std::vector<std::string> columns;
+    for (std::size_t i = 0; i < record.Count; ++i)
+        columns.emplace_back(core::TrimBlanks(record.Fields[i]));
+    const auto column = [&](TColumn c) { return std::string_view(columns[static_cast<std::size_t>(header.at[c])]); };
+
+    struct TSeen {
+        std::string name;
+        std::int64_t line;
+    };
+    std::vector<TSeen> seen;
+    std::size_t badRows = 0;
+    while (reader.Next(record)) {
+        if (record.Blank)
+            continue;
+        const std::size_t before = report.Count();
+        const auto bad = [&](std::string_view at, std::string message) {
+            report.Add(RowError(record.Line, at, std::move(message)));
+        };
+        if (!record.Error.empty()) {
+            notText = notText || record.NotText;
+            bad(record.ErrorField >= 1 && record.ErrorField <= columns.size()
+                    ? columns[record.ErrorField - 1]
+                    : "field " + std::to_string(record.ErrorField),
+                record.Error);
+        } else if (record.Count != columns.size()) {
+            bad("row", std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") + ", the header has " +
+                           std::to_string(columns.size()));
+        } else {
+            const auto field = [&](TColumn c) {
+                return header.at[c] < 0 ? std::string_view() : record.Field(static_cast<std::size_t>(header.at[c]));
+            };
+            const auto days = [&](TColumn c) {
+                std::string error;
+                const std::optional<int> value = Days(field(c), error);
+                if (!value)
+                    bad(column(c), error);
+                return value;
+            };
+            const auto optionalDays = [&](TColumn c) {
+                return core::TrimBlanks(field(c)).empty() ? std::nullopt : days(c);
+            };
+            TSpecies row;
+            row.Name = core::TrimBlanks(field(kName));
+            if (row.Name.empty())
+                bad(column(kName), "empty");
+            else if (core::Utf8Length(row.Name) > kMaxNameChars)
+                bad(column(kName), "longer than " + std::to_string(kMaxNameChars) + " characters");
+            else if (core::EscapeControls(row.Name) != row.Name)
+                bad(column(kName), "a control character in the name");
+            for (const TSeen &s : seen)
+                if (!row.Name.empty() && core::EqualsIgnoringAsciiCase(s.name, row.Name))
+                    bad(column(kName), Quoted(row.Name) + " is on line " + std::to_string(s.line) + " already");
+            const std::optional<int> shortest = days(kShortest), longest = days(kLongest);
+            if (shortest && longest && *longest < *shortest)
+                bad(column(kLongest),
+                    std::to_string(*longest) + " is less than the shortest, " + std::to_string(*shortest));
+            const std::optional<int> cycleShortest = optionalDays(kCycleShortest),
+                                     cycleLongest = optionalDays(kCycleLongest);
+            if (header.at[kCycleShortest] >= 0 &&
+                core::TrimBlanks(field(kCycleShortest)).empty() != core::TrimBlanks(field(kCycleLongest)).empty())
+                bad(core::TrimBlanks(field(kCycleShortest)).empty() ? column(kCycleShortest) : column(kCycleLongest),
+                    "empty; a cycle has both figures, or neither");
+            if (cycleShortest && cycleLongest) {
+                if (*cycleLongest < *cycleShortest)
+                    bad(column(kCycleLongest), std::to_string(*cycleLongest) + " is less than the cycle's shortest, " +
+                                                   std::to_string(*cycleShortest));
+                else if (shortest && *cycleLongest >= *shortest)
+                    bad(column(kCycleLongest), std::to_string(*cycleLongest) +
+                                                   " is not shorter than the shortest gestation, " +
+                                                   std::to_string(*shortest));
+                row.Cycle = TDayRange{*cycleShortest, *cycleLongest};
+            }
+            row.Check = optionalDays(kCheck);
+            if (row.Check && shortest && *row.Check >= *shortest)
+                bad(column(kCheck), std::to_string(*row.Check) + " days is not before the shortest gestation, " +
+                                        std::to_string(*shortest));
+            if (report.Count() == before) {
+                row.Shortest = *shortest;
+                row.Longest = *longest;
+                row.Source = name + ":" + std::to_string(record.Line);
+                row.FiguresSource = "the species table " + row.Source;
+                seen.push_back({row.Name, record.Line});
+                if (!table.Put(std::move(row)))
+                    bad("row", "the table holds at most " + std::to_string(TSpeciesTable::kMaxRows) + " species");
+            }
+        }
+        badRows += report.Count() > before;
+    }
+    return badRows;
+}
+
+class TFile {
+public:
+    explicit TFile(int fd) : fd_(fd) {}
+    TFile(const TFile &) = delete;
+    TFile &operator=(const TFile &) = delete;
+    ~TFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// One table file into the table. required: a missing file is an error (--table's), else nothing to read.
+TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, std::FILE *errors) {
+    // O_NONBLOCK: a FIFO in the settings home would otherwise wait for a writer forever.
+    const TFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | (required ? 0 : O_NONBLOCK)));
+    if (file.Get() < 0) {
+        if (!required && (errno == ENOENT || errno == ENOTDIR))
+            return Done();
+        return TError{TErrorKind::NoInput, "cannot open " + Quoted(name) + ": " + std::strerror(errno)};
+    }
+    struct stat status {};
+    if (!required && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
+        return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": not a regular file"};
+    int readErrno = 0;
+    TCsvReader reader(
+        TCsvReader::DescriptorSource(file.Get(), readErrno),
+        {std::nullopt,
+         [](const std::vector<std::string> &fields, char) { return MatchHeader(fields, fields.size()).Fits(); }, ""});
+    TErrorReport report(errors, name);
+    bool notText = false;
+    const std::optional<std::size_t> badRows = ReadRows(name, reader, table, report, notText);
+    if (reader.Failed())
+        return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": " + std::strerror(readErrno)};
+    report.Finish();
+    if (badRows == 0u)
+        return Done();
+    if (notText)
+        return TError{TErrorKind::Data, "the species table " + Quoted(name) +
+                                            " is not UTF-8 text, nothing written; save it from the spreadsheet in "
+                                            "UTF-8 (\"CSV UTF-8\", LibreOffice's character set \"Unicode (UTF-8)\")"};
+    const std::string what = !badRows        ? "a bad header"
+                             : *badRows == 1 ? "1 bad row"
+                                             : std::to_string(*badRows) + " bad rows";
+    return TError{TErrorKind::Data, "the species table " + Quoted(name) + ": " + what + ", nothing written"};
+}
+
+} // namespace
+
+bool TSpecies::Added() const { return Position >= core::AnimalCount; }
+
+TSpeciesTable::TSpeciesTable() {
+    for (const core::TAnimal &a : core::Animals)
+        rows_.push_back({std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, "", "", Count()});
+}
+
+bool TSpeciesTable::Put(TSpecies row) {
+    for (TSpecies &r : rows_)
+        if (core::EqualsIgnoringAsciiCase(r.Name, row.Name)) {
+            row.Name = std::move(r.Name); // as it was written first: the calendar's UIDs are made of it
+            row.Position = r.Position;
+            r = std::move(row);
+            return true;
+        }
+    if (Count() >= kMaxRows)
+        return false;
+    row.Position = Count();
+    rows_.push_back(std::move(row));
+    return true;
+}
+
+TResult<TSpeciesTable> ReadSpeciesTable(const std::optional<std::string> &config,
+                                        const std::optional<std::string> &file, std::FILE *errors) {
+    TSpeciesTable table;
+    std::vector<TError> failed;
+    for (const auto &[name, required] : {std::pair(config, false), std::pair(file, true)})
+        if (name)
+            if (TStatus read = ReadFile(*name, required, table, errors); !read)
+                failed.insert(failed.end(), read.Errors().begin(), read.Errors().end());
+    if (!failed.empty())
+        return failed;
+    return table;
+}
+
+} // namespace tovanel::herd

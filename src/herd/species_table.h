@@ -1,0 +1,71 @@
+// The companion's species: the built-in gestation table's rows and the farm's
+// own, from a table file in the settings home and from --table.
+#pragma once
+
+#include "herd/result.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovanel::herd {
+
+struct TDayRange {
+    int Shortest = 0, Longest = 0;
+};
+
+// One row: a species or breed with its gestation in whole days and, for a farm's
+// row, the figures it gives of its own.
+struct TSpecies {
+    std::string Name;
+    int Shortest = 0, Longest = 0;
+    std::optional<TDayRange> Cycle; // the oestrous cycle
+    std::optional<int> Check;       // the days after the breeding for a pregnancy check
+    std::string Source;             // "FILE:LINE" of a farm's row; empty: built in
+    std::string FiguresSource;      // of a farm's row's figures, as a calendar's description names it
+    int Position = 0;               // in the table: the built-in rows' first, in their order, then the farm's
+
+    // A row of a name the built-in table does not have.
+    bool Added() const;
+};
+
+class TSpeciesTable {
+public:
+    // Positions fit a byte, as the chart keeps them.
+    static constexpr int kMaxRows = 256;
+
+    // The built-in rows (core::Animals, which must be filled).
+    TSpeciesTable();
+
+    int Count() const { return static_cast<int>(rows_.size()); }
+    // position: 0 to Count() - 1. After the last Put, the rows stay where they are as long as the table lives.
+    const TSpecies &operator[](int position) const { return rows_[static_cast<std::size_t>(position)]; }
+
+    // The row of row's name (without blanks around it), in any case as FindSpecies
+    // matches a whole name, replaced but for its name and position; else row added
+    // at the end. False when the table is full.
+    bool Put(TSpecies row);
+
+private:
+    std::vector<TSpecies> rows_;
+};
+
+// The table of a run: the built-in rows, then the rows of the settings home's
+// file (config, when it exists), then those of --table's (file), each row
+// replacing the row of its name that came before, or added after the others.
+// Every bad row of both files is reported to errors as FILE:LINE: column:
+// message (the first 20 of each file), and the result is a Data error; a file
+// that cannot be read is NoInput, as is a --table file that is not there.
+//
+// A file is CSV as a herd file is (comma, semicolon or tab; UTF-8 or UTF-16 with
+// a byte order mark): a header naming name (or species), shortest and longest,
+// optionally cycle_shortest and cycle_longest, and check (matched as a herd
+// file's names, "Cycle Shortest" too), and no other column; then one row per
+// species: a name of 1 to 32 characters, no two alike in a file, and whole days,
+// shortest <= longest <= 730, the cycle shorter than the shortest gestation, the check too.
+// Example: "name,shortest,longest\nBoer Goat,148,152\n" adds the row Boer Goat at position 55.
+TResult<TSpeciesTable> ReadSpeciesTable(const std::optional<std::string> &config,
+                                        const std::optional<std::string> &file, std::FILE *errors);
+
+} // namespace tovanel::herd

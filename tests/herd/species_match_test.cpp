@@ -1,0 +1,106 @@
+#include "core/gestation_table.h"
+#include "herd/species_match.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tovanel::herd {
+namespace {
+
+const std::string kCattle = "'Angus Cattle', 'Ayrshire Cattle', 'Brown Swiss Cattle', 'Charolais Cattle', "
+                            "'Guernsey Cattle', 'Hereford Cattle', 'Holstein Cattle', 'Jersey Cattle', "
+                            "'Shorthorn Cattle', 'Simmental Cattle'; name the breed";
+const std::string kHorses = "'Horse, heavy', 'Horse, light'; name the breed";
+const std::string kGoatOrRabbit = "'Goat', 'Rabbit'; name the species";
+
+// The words breeders use, and words of the names: each finds its row, or says which rows to choose from.
+TEST(FindSpecies, FarmWordsAndWordsOfNames) {
+    core::InitAnimals();
+    const TSpeciesTable table;
+    const struct {
+        std::string text, found; // found: the row's name, or the error
+    } rows[] = {
+        {"cow", "'cow' is one of 10 cattle breeds: " + kCattle},
+        {"Bulls", "'Bulls' is one of 10 cattle breeds: " + kCattle},
+        {"heifer", "'heifer' is one of 10 cattle breeds: " + kCattle},
+        {"steers", "'steers' is one of 10 cattle breeds: " + kCattle},
+        {"calves", "'calves' is one of 10 cattle breeds: " + kCattle},
+        {"cattle", "'cattle' is one of 10 cattle breeds: " + kCattle},
+        {"ewe", "Sheep"},
+        {" EWES ", "Sheep"},
+        {"ram", "Sheep"},
+        {"lambs", "Sheep"},
+        {"sow", "Pig"},
+        {"gilts", "Pig"},
+        {"boar", "Pig"},
+        {"hogs", "Pig"},
+        {"swine", "Pig"},
+        {"mare", "'mare' is one of 2 horse breeds: " + kHorses},
+        {"stallions", "'stallions' is one of 2 horse breeds: " + kHorses},
+        {"foal", "'foal' is one of 2 horse breeds: " + kHorses},
+        {"bitches", "Dog"},
+        {"queen", "Cat"},
+        {"donkeys", "Ass"},
+        {"jennies", "Ass"},
+        {"nanny", "Goat"},
+        {"billies", "Goat"},
+        {"doe", "'doe' is one of 2 species: " + kGoatOrRabbit},
+        {"bucks", "'bucks' is one of 2 species: " + kGoatOrRabbit},
+        {"holstein", "Holstein Cattle"},
+        {"angus", "Angus Cattle"},
+        {"swiss", "Brown Swiss Cattle"},
+        {"ox", "Musk Ox"},
+        {"bear", "ambiguous species 'bear': 'Black Bear', 'Brown Bear', 'Malay Sun Bear', 'Polar Bear'"},
+        {"pig", "Pig"},
+        {"guinea pig", "Guinea Pig"},
+    };
+    std::set<std::string> texts;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        ASSERT_TRUE(texts.insert(row.text).second) << "duplicate row";
+        const TResult<int> found = FindSpecies(table, row.text);
+        EXPECT_EQ(found ? table[*found].Name : found.Errors().front().Message, row.found);
+    }
+}
+
+// A farm's rows are found as the built-in ones are, a whole name first; a farm
+// word finds the farm's breeds of its species too, so that it names no row alone.
+TEST(FindSpecies, FarmRows) {
+    core::InitAnimals();
+    TSpeciesTable table;
+    for (const char *name :
+         {"Boer Goat", "wagyu cattle", "Kunekune Pig", "horse, pony", "Goatee", "holstein CATTLE", "Sheep, Merino"})
+        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
+    const struct {
+        std::string text, found;
+    } rows[] = {
+        {"boer goat", "Boer Goat"},
+        {" BOER GOAT ", "Boer Goat"},
+        {"boer", "Boer Goat"},
+        {"goat", "Goat"}, // a whole name
+        {"goa", "ambiguous species 'goa': 'Goat', 'Goatee'"},
+        {"nanny", "'nanny' is one of 2 goat breeds: 'Goat', 'Boer Goat'; name the breed"},
+        {"does", "'does' is one of 3 species: 'Goat', 'Rabbit', 'Boer Goat'; name the species"},
+        {"sow", "'sow' is one of 2 pig breeds: 'Pig', 'Kunekune Pig'; name the breed"},
+        {"guinea pig", "Guinea Pig"},
+        {"ewe", "'ewe' is one of 2 sheep breeds: 'Sheep', 'Sheep, Merino'; name the breed"},
+        {"wagyu", "wagyu cattle"},
+        {"cow", "'cow' is one of 11 cattle breeds: " + kCattle.substr(0, kCattle.find(";")) +
+                    ", 'wagyu cattle'; name the breed"},
+        {"mare", "'mare' is one of 3 horse breeds: 'Horse, heavy', 'Horse, light', 'horse, pony'; name the breed"},
+        {"holstein cattle", "Holstein Cattle"}, // replaced, under its name as the built-in table writes it
+        {"boer gaot", "unknown species 'boer gaot'; closest: 'Boer Goat'"},
+        {"zebu", "unknown species 'zebu'; 'tovanel-cli species' lists all 61"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        const TResult<int> found = FindSpecies(table, row.text);
+        EXPECT_EQ(found ? table[*found].Name : found.Errors().front().Message, row.found);
+    }
+    EXPECT_EQ(table[*FindSpecies(table, "holstein")].Shortest, 100);
+    EXPECT_EQ(table[*FindSpecies(table, "holstein")].Position, 28);
+}
+
+} // namespace
+} // namespace tovanel::herd
