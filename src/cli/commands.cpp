@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/exit_codes.h"
+#include "core/file_descriptor.h"
 #include "core/text.h"
 #include "herd/breeding.h"
 #include "herd/csv.h"
@@ -69,17 +70,14 @@ public:
         if (path == "-")
             return input;
         input->name_ = path;
-        input->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        input->file_.emplace(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        input->fd_ = input->file_->Get();
         if (input->fd_ < 0)
             return TError{TErrorKind::NoInput, "cannot open '" + path + "': " + std::strerror(errno)};
         return input;
     }
     TInput(const TInput &) = delete;
     TInput &operator=(const TInput &) = delete;
-    ~TInput() {
-        if (fd_ != STDIN_FILENO)
-            ::close(fd_);
-    }
 
     const std::string &Name() const { return name_; }
     // Whether it is the file target names, under any name.
@@ -92,6 +90,7 @@ public:
 private:
     TInput() = default;
     std::string name_ = "<stdin>";
+    std::optional<core::TFileDescriptor> file_; // none: standard input, which stays open
     int fd_ = STDIN_FILENO;
 };
 

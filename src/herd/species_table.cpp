@@ -1,5 +1,6 @@
 #include "herd/species_table.h"
 
+#include "core/file_descriptor.h"
 #include "core/gestation_table.h"
 #include "core/text.h"
 #include "herd/columns.h"
@@ -206,25 +207,10 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
     return badRows;
 }
 
-class TFile {
-public:
-    explicit TFile(int fd) : fd_(fd) {}
-    TFile(const TFile &) = delete;
-    TFile &operator=(const TFile &) = delete;
-    ~TFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // One table file into the table. required: a missing file is an error (--table's), else nothing to read.
 TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, std::FILE *errors) {
     // O_NONBLOCK: a FIFO in the settings home would otherwise wait for a writer forever.
-    const TFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | (required ? 0 : O_NONBLOCK)));
+    const core::TFileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | (required ? 0 : O_NONBLOCK)));
     if (file.Get() < 0) {
         if (!required && (errno == ENOENT || errno == ENOTDIR))
             return Done();

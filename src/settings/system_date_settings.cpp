@@ -1,5 +1,7 @@
 #include "system_date_settings.h"
 
+#include "core/file_descriptor.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -14,22 +16,6 @@ namespace {
 
 // A settings file is a few lines; anything far larger is not one.
 constexpr std::size_t kMaxIniBytes = 64 * 1024;
-
-// Closes the descriptor on every path out.
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int fd) : fd_(fd) {}
-    TFileDescriptor(const TFileDescriptor &) = delete;
-    TFileDescriptor &operator=(const TFileDescriptor &) = delete;
-    ~TFileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -48,7 +34,7 @@ std::optional<std::filesystem::path> IntlFilePath() { return SettingsFilePath("t
 
 std::optional<std::string> ReadSettingsFile(const std::filesystem::path &path) {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever.
-    const TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const core::TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         return std::nullopt;
     struct stat status {};
