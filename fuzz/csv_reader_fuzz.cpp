@@ -3,9 +3,9 @@
 // encoding named for a file without a byte order mark (none, cp1252, latin1,
 // UTF-16LE); the rest is the file, whose header fits when it has the fields
 // "species" and "bred". For every input: the records are the same as when the
-// whole file arrives in one read; every record has 1 to 1024 fields, a line no
-// smaller than the one before, and, without an error, valid UTF-8 of at most
-// 1 MiB in all; the good records written back by the CSV writer read back as
+// whole file arrives in one read, and as when no line is split in place; every
+// record has 1 to 1024 fields, a line no smaller than the one before, and,
+// without an error, valid UTF-8 of at most 1 MiB in all; the good records written back by the CSV writer read back as
 // the same fields; read as latin1, the records are those of the file converted
 // to UTF-8 beforehand, and none is flagged as text not of the encoding; a line kept
 // verbatim is what the CSV writer writes of its fields.
@@ -107,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
     const TRead whole = ReadAll(text, text.size() + 1, {std::nullopt, Fits, encoding});
     Require(ReadAll(text, chunk, {std::nullopt, Fits, encoding}) == whole, "records depend on the read sizes", text);
+    Require(ReadAll(text, chunk, {std::nullopt, Fits, encoding, false}) == whole,
+            "records split in place differ from those put together field by field", text);
 
     const bool bom = text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
     if (encoding == "latin1" && !bom) {

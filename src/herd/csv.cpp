@@ -89,7 +89,7 @@ TCsvReader::TSource TCsvReader::DescriptorSource(int fd, int &error) {
 
 TCsvReader::TCsvReader(TSource source, TOptions options)
     : source_(std::move(source)), delimiter_(options.Delimiter), fits_(std::move(options.Fits)),
-      encoding_(std::move(options.Encoding)), buffer_(kBufferBytes + kBufferTail) {
+      encoding_(std::move(options.Encoding)), inPlace_(options.InPlace), buffer_(kBufferBytes + kBufferTail) {
     if (core::EqualsIgnoringAsciiCase(encoding_, "UTF-8") || core::EqualsIgnoringAsciiCase(encoding_, "UTF8"))
         encoding_.clear(); // read as it is, not converted
 }
@@ -451,7 +451,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
     recordBytes_ = 0;
     if (!Fill())
         return false;
-    for (TLine line; (line = NextLine(record)) != TLine::Other;) {
+    for (TLine line; inPlace_ && (line = NextLine(record)) != TLine::Other;) {
         if (line == TLine::Taken)
             return true;
         // Cut: the line to the buffer's start, and read on to its end.

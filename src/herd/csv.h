@@ -67,10 +67,15 @@ public:
         THeaderFits Fits;
         // The encoding of a file without a byte order mark, by iconv's name; empty: UTF-8.
         std::string Encoding;
+        // Most lines (no doubled quote, line end in quotes or NUL) split in place, their
+        // fields views into the buffer; false: every line put together field by field, which
+        // gives the same records (the tests hold both modes to one table of cases).
+        bool InPlace = true;
     };
 
     // options.Encoding must be one that TTextDecoder::Open knows.
-    explicit TCsvReader(TSource source, TOptions options = {});
+    TCsvReader(TSource source, TOptions options);
+    explicit TCsvReader(TSource source) : TCsvReader(std::move(source), TOptions()) {}
     ~TCsvReader();
     TCsvReader(const TCsvReader &) = delete;
     TCsvReader &operator=(const TCsvReader &) = delete;
@@ -109,6 +114,7 @@ private:
     std::optional<char> delimiter_;
     THeaderFits fits_;
     std::string encoding_;
+    bool inPlace_;
     std::unique_ptr<TTextDecoder> decoder_;
     std::string notText_ = "not UTF-8 text";
     char lineEnd_ = '\n';
@@ -132,10 +138,13 @@ private:
     unsigned char delimiterByte_ = 0;
 };
 
-// Appends one record: fields quoted where they hold the delimiter, a quote, CR
-// or LF (and the first of only empty fields, which would read back as a blank line), then the line end.
-// Example: AppendCsvRecord(out, {"Horse, heavy", "1"}, ',', "\n") appends "\"Horse, heavy\",1\n".
+// Appends one field, quoted where it holds the delimiter, a quote, CR or LF.
+// Example: AppendCsvField(out, "Horse, heavy", ',') appends "\"Horse, heavy\"".
 void AppendCsvField(std::string &out, std::string_view field, char delimiter);
+
+// Appends one record: its fields as AppendCsvField writes them (and the first of only empty
+// fields quoted, as it would read back as a blank line), then the line end.
+// Example: AppendCsvRecord(out, {"Horse, heavy", "1"}, ',', "\n") appends "\"Horse, heavy\",1\n".
 void AppendCsvRecord(std::string &out, const std::vector<std::string_view> &fields, char delimiter,
                      std::string_view lineEnd);
 

@@ -167,42 +167,44 @@ TEST(CsvReader, Rows) {
     std::set<std::string> names;
     for (const TCsvCase &c : cases) {
         ASSERT_TRUE(names.insert(c.name).second) << c.name;
-        for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 16}) {
-            // Every boundary between two reads falls somewhere in some row.
-            SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk));
-            if (chunk < 4 && c.text.size() > 10000)
-                continue;
-            std::size_t at = 0;
-            const std::string &text = c.text;
-            TCsvReader::TOptions options{std::nullopt, {}, c.encoding};
-            if (c.fits)
-                options.Fits = [](const std::vector<std::string> &fields, char) {
-                    return std::count(fields.begin(), fields.end(), "species") == 1 &&
-                           std::count(fields.begin(), fields.end(), "bred") == 1;
-                };
-            TCsvReader reader(
-                [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
-                    const std::size_t n = std::min({size, chunk, text.size() - at});
-                    std::memcpy(buffer, text.data() + at, n);
-                    at += n;
-                    return static_cast<std::ptrdiff_t>(n);
-                },
-                options);
-            std::vector<TRecordSeen> seen;
-            for (TCsvRecord record; reader.Next(record);) {
-                TRecordSeen r{record.Line, {}, record.Error, record.ErrorField};
-                if (!record.Blank && record.Error.empty())
-                    r.fields.assign(record.Fields.begin(), record.Fields.begin() + static_cast<long>(record.Count));
-                seen.push_back(r);
+        for (const bool inPlace : {true, false})
+            for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 16}) {
+                // Every boundary between two reads falls somewhere in some row.
+                SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk) +
+                             (inPlace ? ", split in place" : ", field by field"));
+                if (chunk < 4 && c.text.size() > 10000)
+                    continue;
+                std::size_t at = 0;
+                const std::string &text = c.text;
+                TCsvReader::TOptions options{std::nullopt, {}, c.encoding, inPlace};
+                if (c.fits)
+                    options.Fits = [](const std::vector<std::string> &fields, char) {
+                        return std::count(fields.begin(), fields.end(), "species") == 1 &&
+                               std::count(fields.begin(), fields.end(), "bred") == 1;
+                    };
+                TCsvReader reader(
+                    [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
+                        const std::size_t n = std::min({size, chunk, text.size() - at});
+                        std::memcpy(buffer, text.data() + at, n);
+                        at += n;
+                        return static_cast<std::ptrdiff_t>(n);
+                    },
+                    options);
+                std::vector<TRecordSeen> seen;
+                for (TCsvRecord record; reader.Next(record);) {
+                    TRecordSeen r{record.Line, {}, record.Error, record.ErrorField};
+                    if (!record.Blank && record.Error.empty())
+                        r.fields.assign(record.Fields.begin(), record.Fields.begin() + static_cast<long>(record.Count));
+                    seen.push_back(r);
+                }
+                EXPECT_EQ(seen, c.records);
+                EXPECT_FALSE(reader.Failed());
+                if (!c.text.empty()) {
+                    EXPECT_EQ(reader.Delimiter(), c.delimiter);
+                    EXPECT_EQ(reader.Bom(), c.bom);
+                    EXPECT_EQ(reader.Crlf(), c.crlf);
+                }
             }
-            EXPECT_EQ(seen, c.records);
-            EXPECT_FALSE(reader.Failed());
-            if (!c.text.empty()) {
-                EXPECT_EQ(reader.Delimiter(), c.delimiter);
-                EXPECT_EQ(reader.Bom(), c.bom);
-                EXPECT_EQ(reader.Crlf(), c.crlf);
-            }
-        }
     }
 }
 
