@@ -63,8 +63,7 @@ inline constexpr TMonthStarts kMonthStarts = [] {
 // Day number of a calendar date of the years 1..9999, or nothing when the
 // date does not exist or lies outside them.
 // Example: DayNumber(1900, 1, 1) == 693596; DayNumber(2005, 2, 30) == std::nullopt.
-// Inline always: out of line, the optional came back through memory in pieces that were
-// read whole, a stall for each of a herd's dates.
+// Always inline, for the herd's dates (bench/README.md, benchmark 15).
 [[gnu::always_inline]] inline std::optional<std::int32_t> DayNumber(std::int64_t year, int month, int day) {
     if (month < 1 || month > 12)
         return std::nullopt;

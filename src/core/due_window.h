@@ -42,9 +42,7 @@ struct TDueWindow {
 TDueWindow DueWindow(int shortest, int longest, TDateTime bred, std::optional<TDateTime> until, TDateTime today,
                      const TBirth &birth = {});
 // The same, written into window, field by field, for a reader that fills its breedings in
-// place: a window returned and then copied went through memory in pieces that the copy
-// read whole, a stall each row of a herd. Inline, its errors' texts apart, so that a herd's
-// row costs no call and no frame for them.
+// place; inline, its errors' texts apart (bench/README.md, benchmark 15).
 [[noreturn]] void ThrowBadDueWindow(int shortest, int longest, bool untilBeforeBred);
 inline void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime bred,
                       const std::optional<TDateTime> &until, TDateTime today, const TBirth &birth) {
@@ -61,7 +59,7 @@ inline void DueWindow(TDueWindow &window, int shortest, int longest, TDateTime b
     window.Born.reset();
     window.BornAfterWindow = 0;
     if (birth.Born) {
-        const TDateTime born = *birth.Born; // copied whole, the optional would go through memory in pieces
+        const TDateTime born = *birth.Born;
         window.Status = TDueStatus::Born;
         window.Born = born;
         window.BornAfterWindow = born < window.Earliest ? -static_cast<std::int64_t>(window.Earliest - born)

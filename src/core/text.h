@@ -95,8 +95,6 @@ std::string EscapeControls(std::string_view text);
 
 // ---- Digits ----
 
-// Writes a value of 0 or more in decimal, with leading zeros to at least width
-// digits (width at most 20), and answers the end. Example: WriteDigits(out, 7, 2) writes "07".
 // Writes a value of 0 to 99 in two digits and answers the end. Example: WriteTwoDigits(out, 7) writes "07".
 inline char *WriteTwoDigits(char *out, std::uint32_t value) {
     static constexpr struct TPairs { // "000102...99"
@@ -110,6 +108,8 @@ inline char *WriteTwoDigits(char *out, std::uint32_t value) {
     return out + 2;
 }
 
+// Writes a value of 0 or more in decimal, with leading zeros to at least width
+// digits (width at most 20), and answers the end. Example: WriteDigits(out, 7, 2) writes "07".
 inline char *WriteDigits(char *out, std::int64_t value, int width) {
     static constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
                                                 100000, 1000000, 10000000, 100000000, 1000000000};

@@ -78,8 +78,7 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
         error.Column = column;
         errors.push_back(std::move(error));
     };
-    // Read straight into the result: a breeding put together beside it and copied in went
-    // through memory in pieces that the copy read whole, a stall each row of a herd.
+    // Read straight into the result, not copied in (bench/README.md, benchmark 15).
     TResult<TBreeding> &result = result_;
     if (!result)
         result = TBreeding{};

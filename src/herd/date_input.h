@@ -33,8 +33,7 @@ struct TOrderSign {
 
 // The day of YYYY-MM-DD (or with "/" or "."), most herds' form, read at once: the same day
 // as the general reading gives it, which says nothing of the order; 0 for any other text or
-// a day that does not exist. A plain number, as an optional returned came back through
-// memory in pieces that were read whole, a stall each date.
+// a day that does not exist (a plain number, not an optional: bench/README.md, benchmark 15).
 inline std::int32_t IsoDay(std::string_view text) {
     if (text.size() != 10 || text[4] != text[7] || (text[4] != '-' && text[4] != '/' && text[4] != '.'))
         return 0;

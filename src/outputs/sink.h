@@ -42,7 +42,7 @@ public:
 
 protected:
     TSink() : buffer_(new char[kBufferBytes]) {}
-    // Written in few large blocks: a herd's copy took 4 % less time than in blocks of 256 KiB.
+    // Written in few large blocks (bench/README.md, benchmark 15).
     static constexpr std::size_t kFlushBytes = 1024 * 1024;
     static constexpr std::size_t kBufferBytes = kFlushBytes + kRoomBytes; // and room for a row past them
     // Raw bytes, not a string: a row written in place costs no check of room for each piece of it.
