@@ -4,7 +4,6 @@
 #include "core/text.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -222,32 +221,6 @@ char *WriteIsoDate(char *out, core::TDateTime date) {
 void AppendIsoDate(std::string &out, core::TDateTime date) {
     char text[kIsoDateBytes];
     out.append(text, WriteIsoDate(text, date));
-}
-
-namespace {
-
-const std::int64_t kFirstKept = *core::DayNumber(1900, 1, 1);
-const std::int64_t kDaysKept = *core::DayNumber(2100, 1, 1) - kFirstKept;
-constexpr std::size_t kKeptBytes = 10; // YYYY-MM-DD
-
-} // namespace
-
-void TIsoDates::TFree::operator()(char *texts) const { std::free(texts); }
-
-char *TIsoDates::Write(char *out, core::TDateTime date) {
-    const std::int64_t day = static_cast<std::int64_t>(date) - kFirstKept;
-    if (day < 0 || day >= kDaysKept)
-        return WriteIsoDate(out, date);
-    if (!texts_) { // calloc's fresh pages: untouched, they take no memory
-        texts_.reset(static_cast<char *>(std::calloc(static_cast<std::size_t>(kDaysKept), kKeptBytes)));
-        if (!texts_)
-            return WriteIsoDate(out, date);
-    }
-    char *const text = texts_.get() + static_cast<std::size_t>(day) * kKeptBytes;
-    if (text[0] == '\0')
-        WriteIsoDate(text, date);
-    std::memcpy(out, text, kKeptBytes);
-    return out + kKeptBytes;
 }
 
 std::string IsoDate(core::TDateTime date) {

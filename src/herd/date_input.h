@@ -7,7 +7,6 @@
 #include "herd/result.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,19 +90,5 @@ void AppendIsoDate(std::string &out, core::TDateTime date);
 // The same written at out, which has room for kIsoDateBytes; answers the end.
 inline constexpr std::size_t kIsoDateBytes = 26;
 char *WriteIsoDate(char *out, core::TDateTime date);
-
-// WriteIsoDate with the texts of the days of the years 1900 to 2099 kept once
-// written: a herd's dates mostly fall there, a few thousand days over and over.
-// Only the pages of the days in use take memory.
-class TIsoDates {
-public:
-    char *Write(char *out, core::TDateTime date);
-
-private:
-    struct TFree {
-        void operator()(char *texts) const;
-    };
-    std::unique_ptr<char[], TFree> texts_; // 10 bytes a day, all zero until written
-};
 
 } // namespace tovanel::herd

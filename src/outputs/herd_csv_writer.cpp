@@ -153,8 +153,8 @@ private:
             out = stop;
             ++k;
         };
-        put(isoDates_.Write(out + 1, w.Earliest));
-        put(isoDates_.Write(out + 1, w.Latest));
+        put(herd::WriteIsoDate(out + 1, w.Earliest));
+        put(herd::WriteIsoDate(out + 1, w.Latest));
         put(WriteNumber(out + 1, w.DaysToEarliest));
         put(WriteNumber(out + 1, w.DaysToLatest));
         const TStatusName &status = kStatusNames[static_cast<std::size_t>(w.Status)];
@@ -165,7 +165,7 @@ private:
             const core::TBirthChecks &c = breeding.Checks;
             for (const std::optional<core::TDateTime> *day : {&c.HeatFrom, &c.HeatTo, &c.Check, &c.DryOff, &c.Move}) {
                 if (asked_[k - herd::kWindowColumns.size()])
-                    put(*day ? isoDates_.Write(out + 1, **day) : out + 1); // empty for a check the row has not
+                    put(*day ? herd::WriteIsoDate(out + 1, **day) : out + 1); // empty for a check the row has not
                 else
                     ++k;
             }
@@ -195,8 +195,7 @@ private:
     // Per input column: the window or check column written there (the window's, then the checks'), or -1.
     std::vector<int> windowAt_;
     bool ownColumns_ = false; // the input has a column of the window or of a check asked
-    herd::TIsoDates isoDates_;
-    std::string line_; // a row that is put together, reused
+    std::string line_;        // a row that is put together, reused
 };
 
 } // namespace
