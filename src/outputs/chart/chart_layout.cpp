@@ -289,7 +289,7 @@ std::vector<TLegendItem> Legend(const TLegendShown &shown, double width) {
             status == core::TDueStatus::Past ? !shown.BirthsRecorded : !ofBirths || shown.BirthsRecorded;
         if (shown.Counts[s] > 0 || possible)
             items.push_back({TLegendMark::Status, static_cast<std::uint8_t>(s),
-                             std::string(kStatusLabel[s]) + " " + std::to_string(shown.Counts[s])});
+                             std::string(StatusLabel(static_cast<int>(s))) + " " + std::to_string(shown.Counts[s])});
     }
     if (shown.OneDay)
         items.push_back({TLegendMark::OneDay, 0, "one-day window"});

@@ -66,9 +66,11 @@ struct TFrame {
 // Example: Frame(1) has its axis at 78 and its rows from 164.
 TFrame Frame(std::size_t legendLines);
 
-// What each core::TDueStatus is called in the legend and the tooltips.
-inline constexpr std::array<const char *, core::kDueStatusCount> kStatusLabel = {"upcoming", "due now", "past", "born",
-                                                                                 "overdue"};
+// What a core::TDueStatus is called in the legend and the tooltips: its name, "due now" for Due.
+constexpr const char *StatusLabel(int status) {
+    const auto s = static_cast<core::TDueStatus>(status);
+    return s == core::TDueStatus::Due ? "due now" : core::DueStatusName(s);
+}
 
 // ---- Rows ----
 

@@ -138,7 +138,7 @@ std::string TChartRows::Tooltip(const TChartRow &r) const {
     if (r.Until != r.Bred)
         title += " to " + Date(r.Until);
     title += ", ";
-    title += kStatusLabel[r.Status];
+    title += StatusLabel(r.Status);
     return title;
 }
 

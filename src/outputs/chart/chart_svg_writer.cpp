@@ -23,7 +23,10 @@ using namespace chart;
 // page (297 mm) inside a browser's print margins.
 constexpr double kMillimetresPerUnit = 0.26;
 
-constexpr std::array<const char *, core::kDueStatusCount> kStatusClass = {"upcoming", "due", "past", "born", "overdue"};
+// Each status's class in the style sheet: its name.
+constexpr const char *StatusClass(std::uint8_t status) {
+    return core::DueStatusName(static_cast<core::TDueStatus>(status));
+}
 
 constexpr const char *kStyle =
     "@page{size:A4 landscape;margin:10mm}"
@@ -165,8 +168,8 @@ void TChartWriter::LegendMarks(std::string &out, const TFrame &frame, const std:
         const double y = frame.LegendY + kLegendLine * static_cast<double>(item.Line);
         const double top = y - 8, middle = y - 3.5;
         switch (item.Mark) {
-        case TLegendMark::Status: AppendRect(out, kStatusClass[item.Status], item.X, top, kSwatch, 9); break;
-        case TLegendMark::OneDay: AppendDiamond(out, kStatusClass[0], {item.X, top - 1, kSwatch, kSwatch + 1}); break;
+        case TLegendMark::Status: AppendRect(out, StatusClass(item.Status), item.X, top, kSwatch, 9); break;
+        case TLegendMark::OneDay: AppendDiamond(out, StatusClass(0), {item.X, top - 1, kSwatch, kSwatch + 1}); break;
         case TLegendMark::Bred:
             AppendRect(out, "mark", item.X + (kSwatch - kMarkWidth) / 2, top - 1, kMarkWidth, 11);
             break;
@@ -202,9 +205,9 @@ void TChartWriter::RowElements(std::string &out, const TChartRow &r, const TSpan
 
     const TWindowMark window = WindowMark(r, span, top);
     if (window.Diamond)
-        AppendDiamond(out, kStatusClass[r.Status], window.Box);
+        AppendDiamond(out, StatusClass(r.Status), window.Box);
     else
-        AppendRect(out, kStatusClass[r.Status], window.Box.X, window.Box.Y, window.Box.Width, window.Box.Height);
+        AppendRect(out, StatusClass(r.Status), window.Box.X, window.Box.Y, window.Box.Width, window.Box.Height);
     const std::optional<TBox> mark = BreedingMark(r, span, top);
     if (mark)
         AppendRect(out, r.Until == r.Bred ? "mark" : "pasture", mark->X, mark->Y, mark->Width, mark->Height);
