@@ -1404,5 +1404,22 @@ TEST(CliHerd, StandardOutputStreams) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
+// With SIGPIPE ignored, a reader that went still ends the run at once: exit code 73, and
+// nothing said, as the signal would have said nothing.
+TEST(CliHerd, ClosedPipeWithSigpipeIgnored) {
+    TCliSandbox sandbox;
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ::close(pipe[0]);
+    std::string herd = "species,bred\n";
+    for (int i = 0; i < 100000; ++i)
+        herd += "cat,2005-01-15\n";
+    const TRun run =
+        sandbox.Run({"herd", "-", "--today", "2005-03-03"}, herd, {.Stdout = pipe[1], .Ignored = {SIGPIPE}});
+    ::close(pipe[1]);
+    EXPECT_EQ(run.ExitCode, 73);
+    EXPECT_EQ(run.Err, "");
+}
+
 } // namespace
 } // namespace tovanel::cli::testing
