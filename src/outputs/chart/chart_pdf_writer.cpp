@@ -102,18 +102,24 @@ constexpr double kPageMargin = 20; // points, around the chart's own kMargin
 enum TFontStyle { kRegular, kBold, kItalic };
 
 // Text as a line of the chart shows it, as the SVG does: tabs and line breaks as
-// spaces, other control characters as U+FFFD (a line separator Pango shows as a
-// glyph, in single-paragraph mode).
+// spaces (in single-paragraph mode Pango would show a break as a glyph), other
+// control characters as U+FFFD, and so each byte that is not UTF-8, which Pango
+// and cairo refuse.
 std::string OneLine(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\t' || c == '\n' || c == '\r')
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = core::Utf8SequenceLength(text, at);
+        const std::string_view c = text.substr(at, std::max<std::size_t>(length, 1));
+        at += c.size();
+        const auto byte = static_cast<unsigned char>(c[0]);
+        if (c == "\t" || c == "\n" || c == "\r" || c == "\u0085" || c == "\u2028" || c == "\u2029")
             line.push_back(' ');
-        else if (byte < 0x20 || byte == 0x7F)
-            line.append("\xEF\xBF\xBD");
+        else if (length == 0 || byte < 0x20 || byte == 0x7F ||
+                 (byte == 0xC2 && static_cast<unsigned char>(c[1]) < 0xA0))
+            line.append(kReplacement);
         else
-            line.push_back(c);
+            line.append(c);
     }
     return line;
 }
@@ -460,7 +466,7 @@ void TPdfWriter::Finish() {
     pages_ = pages.size();
 
     surface_ = p_.cairo_pdf_surface_create_for_stream(Written, &out_, paper_.Width, paper_.Height);
-    p_.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title_.c_str());
+    p_.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, OneLine(title_).c_str());
     p_.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "tovanel-cli");
     cr_ = p_.cairo_create(surface_);
     p_.cairo_translate(cr_, kPageMargin, kPageMargin);
