@@ -106,10 +106,10 @@ constexpr double kPageMargin = 20; // points, around the chart's own kMargin
 
 enum TFontStyle { kRegular, kBold, kItalic };
 
-// Text as a line of the chart shows it, as the SVG does: tabs and line breaks as
-// spaces (in single-paragraph mode Pango would show a break as a glyph), other
-// control characters as U+FFFD, and so each byte that is not UTF-8, which Pango
-// and cairo refuse.
+// Text as a line of the chart shows it, as the SVG does: tabs and line breaks
+// (NEL, U+2028 and U+2029 too) as spaces, where single-paragraph mode would draw
+// a glyph; other control characters (C1's too), and each byte that is not UTF-8,
+// which Pango and cairo refuse, as U+FFFD.
 std::string OneLine(std::string_view text) {
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     std::string line;
