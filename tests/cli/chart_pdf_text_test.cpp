@@ -32,11 +32,15 @@ std::string Poppler(const std::string &command) {
     return out;
 }
 
-// A fontconfig configuration of one folder of fonts, and no others.
-std::string FontsConf(const std::string &dir) {
-    return "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>" + dir +
-           "</dir></fontconfig>\n";
+// A fontconfig configuration of these folders of fonts, and no others.
+std::string FontsConf(const std::vector<std::string> &dirs) {
+    std::string conf = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+    for (const std::string &dir : dirs)
+        conf += "<dir>" + dir + "</dir>\n";
+    return conf + "</fontconfig>\n";
 }
+
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu", kNotoCjk = "/usr/share/fonts/opentype/noto";
 
 const std::string kNoFonts =
     "tovanel-cli: cannot draw the PDF chart: fontconfig finds no fonts; install some, e.g. the "
@@ -53,22 +57,22 @@ std::string NoFontHas(const std::string &text) {
 TEST(ChartPdfText, TextNoFontHasFailsAndWritesNothing) {
     const struct {
         const char *name;
-        const char *fonts; // the one folder fontconfig is given; nullptr an empty one
+        std::string fonts; // the one folder fontconfig is given; empty: an empty one
         std::string herd;
         std::vector<std::string> more;
         std::string err;
         bool existing; // an old chart at the target
     } cases[] = {
-        {"no fonts at all", nullptr, "animal,species,bred\nBella,Sheep,2025-01-10\n", {}, kNoFonts, true},
-        {"no fonts, no old chart", nullptr, "animal,species,bred\nBella,Sheep,2025-01-10\n", {}, kNoFonts, false},
+        {"no fonts at all", "", "animal,species,bred\nBella,Sheep,2025-01-10\n", {}, kNoFonts, true},
+        {"no fonts, no old chart", "", "animal,species,bred\nBella,Sheep,2025-01-10\n", {}, kNoFonts, false},
         {"the first name in no font",
-         "/usr/share/fonts/truetype/dejavu",
+         kDejaVu,
          "animal,species,bred\nМилка,Goat,2025-02-03\n花子,Sheep,2025-02-01\n山羊,Goat,2025-02-20\n",
          {},
          NoFontHas("花子"),
          true},
         {"a title in no font",
-         "/usr/share/fonts/truetype/dejavu",
+         kDejaVu,
          "animal,species,bred\nBella,Sheep,2025-01-10\n",
          {"--title", "牧場"},
          NoFontHas("牧場"),
@@ -78,7 +82,7 @@ TEST(ChartPdfText, TextNoFontHasFailsAndWritesNothing) {
         SCOPED_TRACE(c.name);
         TCliSandbox sandbox;
         fs::create_directory(sandbox.Dir() / "no-fonts");
-        sandbox.WriteFile("fonts.conf", FontsConf(c.fonts ? c.fonts : (sandbox.Dir() / "no-fonts").string()));
+        sandbox.WriteFile("fonts.conf", FontsConf({c.fonts.empty() ? (sandbox.Dir() / "no-fonts").string() : c.fonts}));
         sandbox.WriteFile("herd.csv", c.herd);
         if (c.existing)
             sandbox.WriteFile("due.pdf", "precious\n");
@@ -94,18 +98,18 @@ TEST(ChartPdfText, TextNoFontHasFailsAndWritesNothing) {
     }
 }
 
-// Fonts that lack a script are fine when another font has it.
+// A script the first font lacks is drawn in another that has it.
 TEST(ChartPdfText, TextSomeFontHasIsDrawn) {
     TCliSandbox sandbox;
-    sandbox.WriteFile("fonts.conf", FontsConf("/usr/share/fonts/truetype/dejavu"));
-    sandbox.WriteFile("herd.csv", "animal,species,bred\nМилка,Goat,2025-02-03\nBella,Sheep,2025-01-10\n");
+    sandbox.WriteFile("fonts.conf", FontsConf({kDejaVu, kNotoCjk}));
+    sandbox.WriteFile("herd.csv", "animal,species,bred\nМилка,Goat,2025-02-03\n花子,Sheep,2025-01-10\n");
     const TRun run = sandbox.Run({"herd", "{dir}/herd.csv", "-o", "/dev/null", "--chart", "{dir}/due.pdf", "--today",
                                   "2025-03-01", "--title", "Ферма"},
                                  "", {.Environment = {"FONTCONFIG_FILE={dir}/fonts.conf"}});
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.ExitCode, 0);
     const std::string text = Poppler("pdftotext " + (sandbox.Dir() / "due.pdf").string() + " -");
-    for (const char *shown : {"Ферма", "Милка", "Bella"})
+    for (const char *shown : {"Ферма", "Милка", "花子"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in:\n" << text;
 }
 
