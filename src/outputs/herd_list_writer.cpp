@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
+#include <cwchar>
 #include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -44,11 +46,77 @@ const char *StatusColour(core::TDueStatus status) {
     return "";
 }
 
-// Text cut to width code points, its last one "…" when cut.
+// Terminal cells as the C library's wcwidth counts them, which it does only under a
+// UTF-8 locale, while the companion's own LC_CTYPE is C's: for as long as one lives,
+// the thread's is C.UTF-8. One is made for each text that is not ASCII.
+class TCells {
+public:
+    TCells() : previous_(::uselocale(Utf8())) {}
+    ~TCells() { ::uselocale(previous_); }
+    TCells(const TCells &) = delete;
+    TCells &operator=(const TCells &) = delete;
+
+    struct TChar {
+        std::size_t Bytes, Cells;
+    };
+    // The character at text[at]; one a terminal does not know, or a byte that is not UTF-8, takes a cell.
+    TChar At(std::string_view text, std::size_t at) const {
+        const std::size_t length = core::Utf8SequenceLength(text, at);
+        if (length <= 1)
+            return {1, 1};
+        static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+        char32_t c = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+        const int cells = ::wcwidth(static_cast<wchar_t>(c));
+        return {length, cells < 0 ? 1 : static_cast<std::size_t>(cells)};
+    }
+
+private:
+    // C.UTF-8 is always there on Debian; without it, wcwidth counts in the program's
+    // locale, where anything past ASCII takes a cell.
+    static locale_t Utf8() {
+        static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+        return utf8 ? utf8 : LC_GLOBAL_LOCALE;
+    }
+    locale_t previous_;
+};
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The cells text takes on a terminal. Example: Cells("花子 e\u0301") == 6.
+std::size_t Cells(std::string_view text) {
+    if (IsAscii(text))
+        return text.size();
+    const TCells measuring;
+    std::size_t cells = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const TCells::TChar c = measuring.At(text, at);
+        cells += c.Cells;
+        at += c.Bytes;
+    }
+    return cells;
+}
+
+// Text cut to width cells, its last one "…" when cut: between characters, and
+// after the marks that combine with the last one kept, which take no cell.
 std::string Fit(std::string_view text, std::size_t width) {
-    if (core::Utf8Length(text) <= width)
+    if (Cells(text) <= width)
         return std::string(text);
-    return width == 0 ? std::string() : std::string(core::Utf8Prefix(text, width - 1)) + "…";
+    if (width == 0)
+        return std::string();
+    const TCells measuring;
+    std::size_t end = 0;
+    for (std::size_t cells = 0; end < text.size();) {
+        const TCells::TChar c = measuring.At(text, end);
+        if (cells + c.Cells > width - 1)
+            break;
+        cells += c.Cells;
+        end += c.Bytes;
+    }
+    return std::string(text.substr(0, end)) + "…";
 }
 
 class THerdListWriter : public herd::THerdWriter {
@@ -98,7 +166,7 @@ public:
         std::array<std::size_t, 5> widths{};
         for (const TLine *line : All(header))
             for (std::size_t c = 0; c < widths.size(); ++c)
-                widths[c] = std::max(widths[c], core::Utf8Length(line->Cells[c]));
+                widths[c] = std::max(widths[c], Cells(line->Cells[c]));
         // The names give way first to a dozen characters, then the status to its word,
         // then the names to a few characters.
         const auto shrink = [&](std::size_t narrowest) {
@@ -116,7 +184,7 @@ public:
         if (!shrink(kComfortable)) {
             widths[4] = 0;
             for (const TLine *line : All(header))
-                widths[4] = std::max(widths[4], core::Utf8Length(line->Short));
+                widths[4] = std::max(widths[4], Cells(line->Short));
             shrink(kNarrowest);
         }
         Write(header, widths, true);
@@ -145,13 +213,13 @@ private:
         std::string plain;
         for (std::size_t c = 0; c < 4; ++c) {
             const std::string cell = Fit(line.Cells[c], widths[c]);
-            const std::string pad(widths[c] - core::Utf8Length(cell), ' ');
+            const std::string pad(widths[c] - Cells(cell), ' ');
             plain += c == 3 ? pad + cell : cell + pad;
             plain += std::string(kGap, ' ');
         }
         const std::size_t statusAt = plain.size();
-        const std::size_t before = core::Utf8Length(plain);
-        plain += before + core::Utf8Length(line.Cells[4]) <= style_.Columns ? line.Cells[4] : line.Short;
+        const std::size_t before = Cells(plain);
+        plain += before + Cells(line.Cells[4]) <= style_.Columns ? line.Cells[4] : line.Short;
         std::string shown = Fit(plain, style_.Columns);
         const char *colour = header ? "\x1b[1m" : StatusColour(line.Status);
         // Where the cut leaves some of the status, the colour starts where it starts.

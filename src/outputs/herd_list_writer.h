@@ -21,9 +21,11 @@ struct TListStyle {
 // noColour (NO_COLOR set); 80 columns without colour when it is no terminal.
 TListStyle ListStyleFor(int descriptor, bool noColour);
 
-// Too wide, the animal and the species columns give way, the wider first, down to
-// 12 characters each, cut with "…"; then the status becomes one word ("overdue",
-// "born"), then the two columns go down to 4; what still does not fit is cut at the edge.
+// Widths are in terminal cells, as the C library's wcwidth counts them (two for a
+// CJK character or an emoji, none for a combining mark). Too wide, the animal and
+// the species columns give way, the wider first, down to 12 cells each, cut with
+// "…"; then the status becomes one word ("overdue", "born"), then the two columns
+// go down to 4; what still does not fit is cut at the edge, between characters.
 std::unique_ptr<herd::THerdWriter> HerdListWriter(TSink &out, const core::TDateSettings &settings, TListStyle style);
 
 } // namespace tovanel::outputs

@@ -49,20 +49,23 @@ std::string TCliSandbox::ReadFile(const std::string &name) const {
 namespace {
 
 // The program's argument and environment vectors: "{dir}" replaced, the C
-// locale, the sandbox's settings home.
+// locale, the sandbox's settings home, and the entries added.
 struct TCommand {
     std::vector<std::string> argv, env;
     std::vector<char *> argvp, envp;
 };
 
-TCommand Command(const std::vector<std::string> &args, const fs::path &dir) {
+std::string Substitute(std::string text, const fs::path &dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, dir.string());
+    return text;
+}
+
+TCommand Command(const std::vector<std::string> &args, const fs::path &dir, const std::vector<std::string> &added) {
     TCommand c;
     c.argv.push_back(TOVANEL_CLI);
-    for (std::string arg : args) {
-        for (std::size_t at; (at = arg.find("{dir}")) != std::string::npos;)
-            arg.replace(at, 5, dir.string());
-        c.argv.push_back(arg);
-    }
+    for (const std::string &arg : args)
+        c.argv.push_back(Substitute(arg, dir));
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
@@ -70,6 +73,8 @@ TCommand Command(const std::vector<std::string> &args, const fs::path &dir) {
     }
     c.env.push_back("LC_ALL=C");
     c.env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+    for (const std::string &entry : added)
+        c.env.push_back(Substitute(entry, dir));
     for (std::string &a : c.argv)
         c.argvp.push_back(a.data());
     c.argvp.push_back(nullptr);
@@ -110,7 +115,7 @@ int Spawn(const TCommand &c, int in, int out, int err, const TStart &start) {
 } // namespace
 
 int TCliSandbox::Start(const std::vector<std::string> &args, const TStart &start) const {
-    const TCommand c = Command(args, dir_);
+    const TCommand c = Command(args, dir_, start.Environment);
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     const int pid = Spawn(c, null, null, STDERR_FILENO, start);
     ::close(null);
@@ -119,7 +124,7 @@ int TCliSandbox::Start(const std::vector<std::string> &args, const TStart &start
 
 TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &input, const TStart &start) const {
     WriteFile(".stdin", input);
-    const TCommand c = Command(args, dir_);
+    const TCommand c = Command(args, dir_, start.Environment);
     const int in = ::open((dir_ / ".stdin").c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open((dir_ / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int err = ::open((dir_ / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -11,6 +11,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <stdexcept>
 #include <utility>
@@ -25,8 +26,8 @@ namespace {
 
 using namespace chart;
 
-// The cairo, Pango and GObject functions used, loaded by name (pangocairo brings
-// the others), with the types their headers declare.
+// The cairo, Pango, fontconfig and GObject functions used, loaded by name
+// (pangocairo brings the others), with the types their headers declare.
 #define TOVANEL_PANGO_FUNCTIONS(X)                                                                                     \
     X(cairo_pdf_surface_create_for_stream)                                                                             \
     X(cairo_pdf_surface_set_metadata)                                                                                  \
@@ -64,9 +65,13 @@ using namespace chart;
     X(pango_layout_set_single_paragraph_mode)                                                                          \
     X(pango_layout_get_size)                                                                                           \
     X(pango_layout_get_baseline)                                                                                       \
+    X(pango_layout_get_unknown_glyphs_count)                                                                           \
+    X(pango_layout_get_text)                                                                                           \
     X(pango_font_description_from_string)                                                                              \
     X(pango_font_description_set_absolute_size)                                                                        \
     X(pango_font_description_free)                                                                                     \
+    X(FcConfigGetCurrent)                                                                                              \
+    X(FcConfigGetFonts)                                                                                                \
     X(g_object_unref)
 
 struct TPango {
@@ -101,19 +106,25 @@ constexpr double kPageMargin = 20; // points, around the chart's own kMargin
 
 enum TFontStyle { kRegular, kBold, kItalic };
 
-// Text as a line of the chart shows it, as the SVG does: tabs and line breaks as
-// spaces, other control characters as U+FFFD (a line separator Pango shows as a
-// glyph, in single-paragraph mode).
+// Text as a line of the chart shows it, as the SVG does: tabs and line breaks
+// (NEL, U+2028 and U+2029 too) as spaces, where single-paragraph mode would draw
+// a glyph; other control characters (C1's too), and each byte that is not UTF-8,
+// which Pango and cairo refuse, as U+FFFD.
 std::string OneLine(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\t' || c == '\n' || c == '\r')
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = core::Utf8SequenceLength(text, at);
+        const std::string_view c = text.substr(at, std::max<std::size_t>(length, 1));
+        at += c.size();
+        const auto byte = static_cast<unsigned char>(c[0]);
+        if (c == "\t" || c == "\n" || c == "\r" || c == "\u0085" || c == "\u2028" || c == "\u2029")
             line.push_back(' ');
-        else if (byte < 0x20 || byte == 0x7F)
-            line.append("\xEF\xBF\xBD");
+        else if (length == 0 || byte < 0x20 || byte == 0x7F ||
+                 (byte == 0xC2 && static_cast<unsigned char>(c[1]) < 0xA0))
+            line.append(kReplacement);
         else
-            line.push_back(c);
+            line.append(c);
     }
     return line;
 }
@@ -136,7 +147,8 @@ private:
         return CAIRO_STATUS_SUCCESS;
     }
     void Close();
-    void Check() const;
+    // Throws for a status cairo failed with, or for text drawn in no font.
+    void Check(cairo_status_t status) const;
 
     void Fill(const TColour &c, double x, double y, double width, double height);
     void Line(const TColour &c, double width, double x1, double y1, double x2, double y2);
@@ -148,6 +160,7 @@ private:
     // The species' names, laid out once each: a herd has few.
     PangoLayout *SpeciesLayout(const TChartRow &r, double maxWidth);
     // Draws the layout with its first baseline at y; anchor as SVG's text-anchor.
+    // Text that no font has the characters of is kept for Check.
     void Show(PangoLayout *layout, const TColour &c, double x, double y, const char *anchor = "start");
     // Draws text with its baseline at y; anchor as SVG's text-anchor.
     void Text(const TColour &c, double x, double y, std::string_view text, double size, TFontStyle style = kRegular,
@@ -157,8 +170,9 @@ private:
     // gridlines, axis and strip; the today line and its label.
     void Heading(double linesBottom);
     void Today(double linesBottom);
-    // What draw draws, recorded once for every page; Paint replays it on the page, down to linesBottom.
-    cairo_surface_t *Record(void (TPdfWriter::*draw)(double), double linesBottom);
+    // What draw draws, recorded once for every page into recording; Paint replays it on the page,
+    // down to linesBottom.
+    void Record(cairo_surface_t *&recording, void (TPdfWriter::*draw)(double), double linesBottom);
     void Paint(cairo_surface_t *recording, double linesBottom);
     void Page(const std::vector<TPage> &pages, std::size_t index);
 
@@ -189,6 +203,7 @@ private:
     std::vector<std::uint32_t> groupOf_;   // by row: its group's place among groups_
     std::vector<std::size_t> groupStarts_; // by group: its first row
     std::string summary_;
+    std::string uncovered_; // the first text drawn whose characters no font has
 };
 
 void TPdfWriter::Close() {
@@ -210,10 +225,15 @@ void TPdfWriter::Close() {
     layout_ = nullptr, fonts_ = {}, cr_ = nullptr, surface_ = nullptr, heading_ = todayLine_ = nullptr;
 }
 
-// cairo keeps its first failure; a chart it could not draw is no chart.
-void TPdfWriter::Check() const {
-    if (const cairo_status_t status = p_.cairo_status(cr_); status != CAIRO_STATUS_SUCCESS)
+// cairo keeps its first failure; a chart it could not draw is no chart, and
+// neither is one with a name drawn as empty boxes.
+void TPdfWriter::Check(cairo_status_t status) const {
+    if (status != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(std::string("cannot draw the PDF chart: ") + p_.cairo_status_to_string(status));
+    if (!uncovered_.empty())
+        throw std::runtime_error("cannot draw the PDF chart: no font has the characters of '" + uncovered_ +
+                                 "'; install one that has them, e.g. the Debian package fonts-noto-core, or "
+                                 "fonts-noto-cjk for Chinese, Japanese and Korean");
 }
 
 void TPdfWriter::Fill(const TColour &c, double x, double y, double width, double height) {
@@ -286,6 +306,9 @@ void TPdfWriter::Show(PangoLayout *layout, const TColour &c, double x, double y,
     p_.cairo_set_source_rgb(cr_, c.R, c.G, c.B);
     p_.cairo_move_to(cr_, x - shift, y - static_cast<double>(p_.pango_layout_get_baseline(layout)) / PANGO_SCALE);
     p_.pango_cairo_show_layout(cr_, layout);
+    // Pango draws a character that no font has as a box.
+    if (uncovered_.empty() && p_.pango_layout_get_unknown_glyphs_count(layout) > 0)
+        uncovered_ = p_.pango_layout_get_text(layout);
 }
 
 void TPdfWriter::Heading(double linesBottom) {
@@ -341,18 +364,17 @@ void TPdfWriter::Today(double linesBottom) {
     Text(kToday, x, frame_.TodayLabelY, text, kSmallFont, kRegular, TodayAnchor(x, Width(text, kSmallFont), span_));
 }
 
-cairo_surface_t *TPdfWriter::Record(void (TPdfWriter::*draw)(double), double linesBottom) {
+void TPdfWriter::Record(cairo_surface_t *&recording, void (TPdfWriter::*draw)(double), double linesBottom) {
     const cairo_rectangle_t sheet{0, 0, paper_.Width, paper_.Height};
-    cairo_surface_t *recording = p_.cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &sheet);
-    cairo_t *page = cr_;
-    cr_ = p_.cairo_create(recording);
+    recording = p_.cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &sheet);
+    cairo_t *page = std::exchange(cr_, p_.cairo_create(recording));
     p_.cairo_translate(cr_, kPageMargin, kPageMargin);
     p_.cairo_scale(cr_, unit_, unit_);
     (this->*draw)(linesBottom);
-    Check();
-    p_.cairo_destroy(cr_);
-    cr_ = page;
-    return recording;
+    // The page's context back before Check may throw, so that Close frees both.
+    const cairo_status_t status = p_.cairo_status(cr_);
+    p_.cairo_destroy(std::exchange(cr_, page));
+    Check(status);
 }
 
 void TPdfWriter::Paint(cairo_surface_t *recording, double linesBottom) {
@@ -433,7 +455,7 @@ void TPdfWriter::Page(const std::vector<TPage> &pages, std::size_t index) {
     }
     Paint(todayLine_, linesBottom); // on top of the bars
     p_.cairo_show_page(cr_);
-    Check();
+    Check(p_.cairo_status(cr_));
 }
 
 void TPdfWriter::Finish() {
@@ -460,7 +482,7 @@ void TPdfWriter::Finish() {
     pages_ = pages.size();
 
     surface_ = p_.cairo_pdf_surface_create_for_stream(Written, &out_, paper_.Width, paper_.Height);
-    p_.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title_.c_str());
+    p_.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, OneLine(title_).c_str());
     p_.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "tovanel-cli");
     cr_ = p_.cairo_create(surface_);
     p_.cairo_translate(cr_, kPageMargin, kPageMargin);
@@ -472,11 +494,11 @@ void TPdfWriter::Finish() {
         fonts_[style] = p_.pango_font_description_from_string(style == kBold     ? "sans-serif bold"
                                                               : style == kItalic ? "sans-serif italic"
                                                                                  : "sans-serif");
-    Check();
+    Check(p_.cairo_status(cr_));
     // What every page repeats, drawn once: the PDF holds it once, and each page refers to it.
     const double fullPage = frame_.RowsTop + kRowHeight * static_cast<double>(linesPerPage);
-    heading_ = Record(&TPdfWriter::Heading, fullPage);
-    todayLine_ = Record(&TPdfWriter::Today, fullPage);
+    Record(heading_, &TPdfWriter::Heading, fullPage);
+    Record(todayLine_, &TPdfWriter::Today, fullPage);
     for (std::size_t i = 0; i < pages.size(); ++i)
         Page(pages, i);
     p_.cairo_surface_finish(surface_);
@@ -494,6 +516,13 @@ herd::TResult<std::unique_ptr<herd::THerdWriter>> HerdPdfChartWriter(TSink &out,
     const herd::TResult<const TPango *> pango = LoadPango();
     if (!pango)
         return pango.Errors();
+    // Without a font every text would be boxes; found before the herd is read.
+    const TPango &p = **pango;
+    if (const FcFontSet *fonts = p.FcConfigGetFonts(p.FcConfigGetCurrent(), FcSetSystem); !fonts || fonts->nfont == 0)
+        return herd::TError{herd::TErrorKind::Failure,
+                            "cannot draw the PDF chart: fontconfig finds no fonts; install some, e.g. the Debian "
+                            "package fonts-dejavu-core or fonts-noto-core (and fonts-noto-cjk for Chinese, Japanese "
+                            "and Korean names)"};
     return std::unique_ptr<herd::THerdWriter>(
         std::make_unique<TPdfWriter>(**pango, out, std::move(title), today, settings, paper));
 }

@@ -27,7 +27,9 @@ struct TPaper {
 };
 
 // title: the chart's title line; today and settings as for the SVG.
-// A Failure when Pango or cairo cannot be loaded.
+// A Failure when Pango or cairo cannot be loaded, or fontconfig finds no fonts.
+// Finish throws std::runtime_error when cairo fails, or when a text has
+// characters that no font has, naming it and fonts to install.
 herd::TResult<std::unique_ptr<herd::THerdWriter>> HerdPdfChartWriter(TSink &out, std::string title,
                                                                      core::TDateTime today,
                                                                      const core::TDateSettings &settings,

@@ -164,7 +164,7 @@ TLabelColumns TChartRows::Columns() const {
     for (const TChartRow &r : rows_) {
         nameChars = std::max(nameChars, core::Utf8Length(Label(r)) + ((r.NameBytes & kNameCut) ? 1 : 0));
         if (r.NameBytes)
-            speciesChars = std::max(speciesChars, Species(r).size());
+            speciesChars = std::max(speciesChars, core::Utf8Length(Species(r)));
     }
     return LabelColumns(nameChars, speciesChars);
 }

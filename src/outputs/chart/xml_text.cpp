@@ -27,7 +27,8 @@ void AppendXmlText(std::string &out, std::string_view text) {
             ++i;
             continue;
         }
-        // A well-formed sequence is copied, but for U+FFFE and U+FFFF; a byte of any other, replaced.
+        // A well-formed sequence is copied, but for line breaks, C1 controls, U+FFFE and
+        // U+FFFF; a byte of any other, replaced.
         const std::size_t length = core::Utf8SequenceLength(text, i);
         if (length == 0) {
             out.append(kReplacement);
@@ -35,7 +36,13 @@ void AppendXmlText(std::string &out, std::string_view text) {
             continue;
         }
         const std::string_view sequence = text.substr(i, length);
-        out.append(sequence == "\xEF\xBF\xBE" || sequence == "\xEF\xBF\xBF" ? kReplacement : sequence);
+        if (sequence == "\u0085" || sequence == "\u2028" || sequence == "\u2029")
+            out.push_back(' ');
+        else if ((c == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0) || sequence == "\xEF\xBF\xBE" ||
+                 sequence == "\xEF\xBF\xBF")
+            out.append(kReplacement);
+        else
+            out.append(sequence);
         i += length;
     }
 }

@@ -20,6 +20,8 @@ TEST(ChartText, XmlEscaping) {
         {"a closing tag", "</text><script>", "&lt;/text&gt;&lt;script&gt;"},
         {"line breaks and tabs as spaces", "two\nlines\r\n\tend", "two lines   end"},
         {"other control characters", "a\x01\x1f"s + "b", "a\xEF\xBF\xBD\xEF\xBF\xBD"s + "b"},
+        {"Unicode's line breaks as spaces", "a\u0085b\u2028c\u2029d", "a b c d"},
+        {"C1 controls", "a\u0080\u009Fb\u00A0", "a\xEF\xBF\xBD\xEF\xBF\xBD"s + "b\u00A0"},
         {"UTF-8 kept", "Bärbel Łukasz 🐑", "Bärbel Łukasz 🐑"},
         {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"a lone continuation byte", "a\x80", "a\xEF\xBF\xBD"},
