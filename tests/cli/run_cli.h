@@ -16,11 +16,11 @@ struct TRun {
 // How the program is started beside its arguments: every signal at its default
 // action and none blocked, unless named here.
 struct TStart {
-    std::vector<int> Closed;              // standard descriptors closed
-    int Stdout = -1;                      // a descriptor given as standard output, which Run then does not capture
-    std::vector<int> Ignored;             // signals ignored, as nohup does
-    long FileSizeLimit = -1;              // in bytes, as ulimit -f sets it
-    std::vector<std::string> Environment; // entries added, e.g. "FONTCONFIG_FILE={dir}/fonts.conf"
+    std::vector<int> Closed{};              // standard descriptors closed
+    int Stdout = -1;                        // a descriptor given as standard output, which Run then does not capture
+    std::vector<int> Ignored{};             // signals ignored, as nohup does
+    long FileSizeLimit = -1;                // in bytes, as ulimit -f sets it
+    std::vector<std::string> Environment{}; // entries added, e.g. "FONTCONFIG_FILE={dir}/fonts.conf"
 };
 
 class TCliSandbox {
