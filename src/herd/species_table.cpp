@@ -102,6 +102,8 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
     TCsvRecord record;
     while (reader.Next(record) && record.Blank) {
     }
+    if (reader.Failed()) // the caller says why; a directory reads as no header otherwise
+        return std::nullopt;
     if (record.Count == 0 || record.Blank) {
         report.Add(RowError(1, "header", "no header line: the file is empty"));
         return std::nullopt;
