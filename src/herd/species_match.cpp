@@ -97,16 +97,14 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view text) {
     if (text.empty())
         return Unmatched("empty");
 
-    std::vector<int> prefixed;
-    for (int p = 0; p < table.Count(); ++p) {
-        const std::string_view name = table[p].Name;
-        if (core::EqualsIgnoringAsciiCase(name, text))
-            return p;
-        if (name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text))
-            prefixed.push_back(p);
-    }
+    if (const int whole = table.Find(text); whole >= 0)
+        return whole;
     if (std::optional<TResult<int>> farm = FarmWord(table, text))
         return std::move(*farm);
+    const std::vector<int> prefixed = RowsWhere(table, [text](const TSpecies &row) {
+        const std::string_view name = row.Name;
+        return name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text);
+    });
     if (prefixed.size() == 1)
         return prefixed.front();
     if (!prefixed.empty())

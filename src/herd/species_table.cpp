@@ -96,9 +96,10 @@ std::optional<int> Days(std::string_view text, std::string &error) {
 }
 
 // A file's rows, put into the table; the count of bad rows, reported to report,
-// or none for a bad header. notText: text not of the file's encoding was found.
+// or none for a bad header. notText: text not of the file's encoding was found;
+// stopped: why the rest of the file was not read, said last as it may come after the rows shown.
 std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader, TSpeciesTable &table,
-                                    TErrorReport &report, bool &notText) {
+                                    TErrorReport &report, bool &notText, std::string &stopped) {
     TCsvRecord record;
     while (reader.Next(record) && record.Blank) {
     }
@@ -123,15 +124,16 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
         columns.emplace_back(core::TrimBlanks(record.Fields[i]));
     const auto column = [&](TColumn c) { return std::string_view(columns[static_cast<std::size_t>(header.at[c])]); };
 
-    struct TSeen {
-        std::string name;
-        std::int64_t line;
-    };
-    std::vector<TSeen> seen;
-    std::size_t badRows = 0;
+    std::unordered_map<std::string, std::int64_t> seen; // the lines of the file's names, by their matched forms
+    std::size_t badRows = 0, rows = 0;
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
+        // No more rows than the table holds can all be good; reading on would only cost time.
+        if (++rows > TSpeciesTable::kMaxRows) {
+            stopped = "has more than " + std::to_string(TSpeciesTable::kMaxRows) + " rows, the most a table holds";
+            return badRows + 1;
+        }
         const std::size_t before = report.Count();
         const auto bad = [&](std::string_view at, std::string message) {
             report.Add(RowError(record.Line, at, std::move(message)));
@@ -167,9 +169,9 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 bad(column(kName), "longer than " + std::to_string(kMaxNameChars) + " characters");
             else if (core::EscapeControls(row.Name) != row.Name)
                 bad(column(kName), "a control character in the name");
-            for (const TSeen &s : seen)
-                if (!row.Name.empty() && core::EqualsIgnoringAsciiCase(s.name, row.Name))
-                    bad(column(kName), Quoted(row.Name) + " is on line " + std::to_string(s.line) + " already");
+            const std::string matched = MatchedSpeciesName(row.Name);
+            if (const auto s = seen.find(matched); !row.Name.empty() && s != seen.end())
+                bad(column(kName), Quoted(row.Name) + " is on line " + std::to_string(s->second) + " already");
             const std::optional<int> shortest = days(kShortest), longest = days(kLongest);
             if (shortest && longest && *longest < *shortest)
                 bad(column(kLongest),
@@ -199,9 +201,13 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 row.Longest = *longest;
                 row.Source = name + ":" + std::to_string(record.Line);
                 row.FiguresSource = "the species table " + row.Source;
-                seen.push_back({row.Name, record.Line});
-                if (!table.Put(std::move(row)))
-                    bad("row", "the table holds at most " + std::to_string(TSpeciesTable::kMaxRows) + " species");
+                seen.emplace(matched, record.Line);
+                if (!table.Put(std::move(row))) {
+                    stopped = "adds a species on line " + std::to_string(record.Line) + " past the " +
+                              std::to_string(TSpeciesTable::kMaxRows) + " a table holds, " +
+                              std::to_string(core::AnimalCount) + " of them built in";
+                    return badRows + 1;
+                }
             }
         }
         badRows += report.Count() > before;
@@ -228,12 +234,15 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
          [](const std::vector<std::string> &fields, char) { return MatchHeader(fields, fields.size()).Fits(); }, ""});
     TErrorReport report(errors, name);
     bool notText = false;
-    const std::optional<std::size_t> badRows = ReadRows(name, reader, table, report, notText);
+    std::string stopped;
+    const std::optional<std::size_t> badRows = ReadRows(name, reader, table, report, notText, stopped);
     if (reader.Failed())
         return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": " + std::strerror(readErrno)};
     report.Finish();
     if (badRows == 0u)
         return Done();
+    if (!stopped.empty())
+        return TError{TErrorKind::Data, "the species table " + Quoted(name) + " " + stopped + "; nothing written"};
     if (notText)
         return TError{TErrorKind::Data, "the species table " + Quoted(name) +
                                             " is not UTF-8 text, nothing written; save it from the spreadsheet in "
@@ -248,22 +257,38 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
 
 bool TSpecies::Added() const { return Position >= core::AnimalCount; }
 
+std::string MatchedSpeciesName(std::string_view name) {
+    std::string matched(core::TrimBlanks(name));
+    for (char &c : matched)
+        c = core::AsciiLower(c);
+    return matched;
+}
+
 TSpeciesTable::TSpeciesTable() {
-    for (const core::TAnimal &a : core::Animals)
+    for (const core::TAnimal &a : core::Animals) {
+        positions_.emplace(MatchedSpeciesName(a.Name), Count());
         rows_.push_back({std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, "", "", Count()});
+    }
+}
+
+int TSpeciesTable::Find(std::string_view name) const {
+    const auto found = positions_.find(MatchedSpeciesName(name));
+    return found == positions_.end() ? -1 : found->second;
 }
 
 bool TSpeciesTable::Put(TSpecies row) {
-    for (TSpecies &r : rows_)
-        if (core::EqualsIgnoringAsciiCase(r.Name, row.Name)) {
-            row.Name = std::move(r.Name); // as it was written first: the calendar's UIDs are made of it
-            row.Position = r.Position;
-            r = std::move(row);
-            return true;
-        }
+    std::string matched = MatchedSpeciesName(row.Name);
+    if (const auto found = positions_.find(matched); found != positions_.end()) {
+        TSpecies &r = rows_[static_cast<std::size_t>(found->second)];
+        row.Name = std::move(r.Name); // as it was written first: the calendar's UIDs are made of it
+        row.Position = r.Position;
+        r = std::move(row);
+        return true;
+    }
     if (Count() >= kMaxRows)
         return false;
     row.Position = Count();
+    positions_.emplace(std::move(matched), Count());
     rows_.push_back(std::move(row));
     return true;
 }

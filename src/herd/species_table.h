@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tovanel::herd {
@@ -30,6 +32,10 @@ struct TSpecies {
     bool Added() const;
 };
 
+// A species name as rows are told apart and found by their whole names: without
+// the blanks around it, A-Z as a-z. Example: MatchedSpeciesName(" Holstein CATTLE ") == "holstein cattle".
+std::string MatchedSpeciesName(std::string_view name);
+
 class TSpeciesTable {
 public:
     // Positions fit a byte, as the chart keeps them.
@@ -42,13 +48,16 @@ public:
     // position: 0 to Count() - 1. After the last Put, the rows stay where they are as long as the table lives.
     const TSpecies &operator[](int position) const { return rows_[static_cast<std::size_t>(position)]; }
 
-    // The row of row's name (without blanks around it), in any case as FindSpecies
-    // matches a whole name, replaced but for its name and position; else row added
-    // at the end. False when the table is full.
+    // The position of the row whose name has the matched form of name, or -1.
+    int Find(std::string_view name) const;
+
+    // The row of row's name (matched), replaced but for its name and position; else
+    // row added at the end. False when the table is full.
     bool Put(TSpecies row);
 
 private:
     std::vector<TSpecies> rows_;
+    std::unordered_map<std::string, int> positions_; // by the matched form of their names
 };
 
 // The table of a run: the built-in rows, then the rows of the settings home's
@@ -63,7 +72,8 @@ private:
 // optionally cycle_shortest and cycle_longest, and check (matched as a herd
 // file's names, "Cycle Shortest" too), and no other column; then one row per
 // species: a name of 1 to 32 characters, no two alike in a file, and whole days,
-// shortest <= longest <= 730, the cycle shorter than the shortest gestation, the check too.
+// shortest <= longest <= 730, the cycle shorter than the shortest gestation, the check too;
+// at most kMaxRows rows, as no more could be good: the rest of a longer file is not read.
 // Example: "name,shortest,longest\nBoer Goat,148,152\n" adds the row Boer Goat at position 55.
 TResult<TSpeciesTable> ReadSpeciesTable(const std::optional<std::string> &config,
                                         const std::optional<std::string> &file, std::FILE *errors);
