@@ -92,10 +92,15 @@ std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_vie
 
 } // namespace
 
-TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view text) {
-    text = core::TrimBlanks(text);
+TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
+    const std::string collapsed = core::CollapseBlanks(typed);
+    const std::string_view text = collapsed;
     if (text.empty())
         return Unmatched("empty");
+    // No name has one: the text would be unknown, and its message would not show why.
+    if (const std::string invisible = core::FirstInvisible(text); !invisible.empty())
+        return Unmatched(QuotedText(text) + " has an invisible character, " + invisible +
+                         ", that no name has; type the name anew");
 
     if (const int whole = table.Find(text); whole >= 0)
         return whole;

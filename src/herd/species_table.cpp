@@ -41,6 +41,11 @@ std::optional<TColumn> ColumnNamed(std::string_view text) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// A row as a message names it: "the built-in 'Sheep'", "'Boer Goat' of farm.csv:2".
+std::string Named(const TSpecies &row) {
+    return row.Source.empty() ? "the built-in " + Quoted(row.Name) : Quoted(row.Name) + " of " + row.Source;
+}
+
 // Where the columns stand in a header (-1: absent), and what is wrong with it.
 struct THeader {
     std::array<int, kColumns.size()> at{};
@@ -162,16 +167,25 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 return core::TrimBlanks(field(c)).empty() ? std::nullopt : days(c);
             };
             TSpecies row;
-            row.Name = core::TrimBlanks(field(kName));
+            // A name pasted from a web page has blanks of other kinds, which are blanks all the same.
+            row.Name = core::CollapseBlanks(field(kName));
+            const std::string matched = MatchedSpeciesName(row.Name), invisible = core::FirstInvisible(row.Name);
+            const auto s = seen.find(matched);
+            const int lookAlike = table.LookingLike(row.Name);
             if (row.Name.empty())
                 bad(column(kName), "empty");
             else if (core::Utf8Length(row.Name) > kMaxNameChars)
                 bad(column(kName), "longer than " + std::to_string(kMaxNameChars) + " characters");
             else if (core::EscapeControls(row.Name) != row.Name)
                 bad(column(kName), "a control character in the name");
-            const std::string matched = MatchedSpeciesName(row.Name);
-            if (const auto s = seen.find(matched); !row.Name.empty() && s != seen.end())
+            else if (!invisible.empty())
+                bad(column(kName), "an invisible character, " + invisible +
+                                       ", in the name, which would look like one without it; type the name anew");
+            else if (s != seen.end())
                 bad(column(kName), Quoted(row.Name) + " is on line " + std::to_string(s->second) + " already");
+            else if (lookAlike >= 0)
+                bad(column(kName), Quoted(row.Name) + " differs only in blanks from " + Named(table[lookAlike]) +
+                                       "; write it as that one to replace its row, or give it a name of its own");
             const std::optional<int> shortest = days(kShortest), longest = days(kLongest);
             if (shortest && longest && *longest < *shortest)
                 bad(column(kLongest),
@@ -258,15 +272,27 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
 bool TSpecies::Added() const { return Position >= core::AnimalCount; }
 
 std::string MatchedSpeciesName(std::string_view name) {
-    std::string matched(core::TrimBlanks(name));
+    std::string matched = core::CollapseBlanks(name);
     for (char &c : matched)
         c = core::AsciiLower(c);
     return matched;
 }
 
+namespace {
+
+// The matched form without its blanks: names that have it in common look alike.
+std::string LookAlikeName(std::string_view name) {
+    std::string key = MatchedSpeciesName(name);
+    std::erase(key, ' ');
+    return key;
+}
+
+} // namespace
+
 TSpeciesTable::TSpeciesTable() {
     for (const core::TAnimal &a : core::Animals) {
         positions_.emplace(MatchedSpeciesName(a.Name), Count());
+        lookAlikes_.emplace(LookAlikeName(a.Name), Count());
         rows_.push_back({std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, "", "", Count()});
     }
 }
@@ -274,6 +300,11 @@ TSpeciesTable::TSpeciesTable() {
 int TSpeciesTable::Find(std::string_view name) const {
     const auto found = positions_.find(MatchedSpeciesName(name));
     return found == positions_.end() ? -1 : found->second;
+}
+
+int TSpeciesTable::LookingLike(std::string_view name) const {
+    const auto found = lookAlikes_.find(LookAlikeName(name));
+    return found == lookAlikes_.end() || Find(name) == found->second ? -1 : found->second;
 }
 
 bool TSpeciesTable::Put(TSpecies row) {
@@ -288,6 +319,7 @@ bool TSpeciesTable::Put(TSpecies row) {
     if (Count() >= kMaxRows)
         return false;
     row.Position = Count();
+    lookAlikes_.emplace(LookAlikeName(row.Name), Count());
     positions_.emplace(std::move(matched), Count());
     rows_.push_back(std::move(row));
     return true;

@@ -32,8 +32,9 @@ struct TSpecies {
     bool Added() const;
 };
 
-// A species name as rows are told apart and found by their whole names: without
-// the blanks around it, A-Z as a-z. Example: MatchedSpeciesName(" Holstein CATTLE ") == "holstein cattle".
+// A species name as rows are told apart and found by their whole names: blanks
+// of any kind (core::BlankLength) not around it and one space between words, A-Z as a-z.
+// Example: MatchedSpeciesName(" Holstein\u00A0\u00A0CATTLE ") == "holstein cattle".
 std::string MatchedSpeciesName(std::string_view name);
 
 class TSpeciesTable {
@@ -50,6 +51,9 @@ public:
 
     // The position of the row whose name has the matched form of name, or -1.
     int Find(std::string_view name) const;
+    // The position of the row whose name differs from name only in blanks ("GuineaPig"
+    // for Guinea Pig), which Put would add as a second row that looks like it; or -1.
+    int LookingLike(std::string_view name) const;
 
     // The row of row's name (matched), replaced but for its name and position; else
     // row added at the end. False when the table is full.
@@ -57,7 +61,8 @@ public:
 
 private:
     std::vector<TSpecies> rows_;
-    std::unordered_map<std::string, int> positions_; // by the matched form of their names
+    std::unordered_map<std::string, int> positions_,
+        lookAlikes_; // by the matched form of their names, and without blanks
 };
 
 // The table of a run: the built-in rows, then the rows of the settings home's
@@ -71,7 +76,8 @@ private:
 // a byte order mark): a header naming name (or species), shortest and longest,
 // optionally cycle_shortest and cycle_longest, and check (matched as a herd
 // file's names, "Cycle Shortest" too), and no other column; then one row per
-// species: a name of 1 to 32 characters, no two alike in a file, and whole days,
+// species: a name of 1 to 32 characters (its blanks as MatchedSpeciesName takes them,
+// without invisible characters, not differing from another only in blanks), no two alike in a file, and whole days,
 // shortest <= longest <= 730, the cycle shorter than the shortest gestation, the check too;
 // at most kMaxRows rows, as no more could be good: the rest of a longer file is not read.
 // Example: "name,shortest,longest\nBoer Goat,148,152\n" adds the row Boer Goat at position 55.

@@ -81,5 +81,62 @@ TEST(CliSpeciesTable, RowLimit) {
     }
 }
 
+// Names pasted from a web page or a word processor: their blanks of other kinds
+// are blanks, in the table and in the herd; a name that would look like another
+// in a list, but is not that one to the matcher, is refused.
+TEST(CliSpeciesTable, BlanksAndInvisibleCharacters) {
+    TCliSandbox sandbox;
+    sandbox.WriteFile("config/tovanel/species.csv", "name,shortest,longest\nBoer Goat,140,150\n");
+    sandbox.WriteFile("farm.csv", "name,shortest,longest\n"
+                                  "Sheep\u00A0,140,141\n"          // no-break space after it
+                                  "\uFEFFBoer\u200BGoat,145,146\n" // a byte order mark, a zero-width space
+                                  "Kunekune\u3000\u3000Pig,114,116\n");
+    sandbox.WriteFile("herd.csv", "animal,species,bred\n"
+                                  "Dolly,sheep,2026-01-01\n"
+                                  "Bella,\"boer\u00A0goat\u2009\",2026-01-01\n"
+                                  "Pua,Kunekune Pig,2026-01-01\n");
+    const TRun species = sandbox.Run({"species", "--csv", "--table", "{dir}/farm.csv"});
+    const std::string farm = (sandbox.Dir() / "farm.csv").string();
+    EXPECT_NE(species.Out.find("\n47,Sheep,140,141," + farm + ":2\n"), std::string::npos) << species.Out;
+    EXPECT_TRUE(
+        species.Out.ends_with("\n55,Boer Goat,145,146," + farm + ":3\n56,Kunekune Pig,114,116," + farm + ":4\n"))
+        << species.Out;
+    const TRun herd = sandbox.Run({"herd", "{dir}/herd.csv", "--table", "{dir}/farm.csv", "--today", "2026-01-01"});
+    EXPECT_EQ(herd.Out, "animal,species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+                        "Dolly,sheep,2026-01-01,2026-05-21,2026-05-22,140,141,upcoming\n"
+                        "Bella,boer\u00A0goat\u2009,2026-01-01,2026-05-26,2026-05-27,145,146,upcoming\n"
+                        "Pua,Kunekune Pig,2026-01-01,2026-04-25,2026-04-27,114,116,upcoming\n");
+    EXPECT_EQ(herd.Err, "");
+
+    sandbox.WriteFile("alike.csv", "name,shortest,longest\n"
+                                   "GuineaPig,60,70\n"
+                                   "BoerGoat,145,146\n"
+                                   "Kunekune Pig,114,116\n"
+                                   "Kune kune Pig,114,116\n"
+                                   "She\u00ADep,140,141\n"
+                                   "\u200EHolstein Cattle,276,283\n");
+    const TRun alike = sandbox.Run({"species", "--table", "{dir}/alike.csv"});
+    EXPECT_EQ(alike.Err,
+              Substitute("{dir}/alike.csv:2: name: 'GuineaPig' differs only in blanks from the built-in 'Guinea Pig'; "
+                         "write it as that one to replace its row, or give it a name of its own\n"
+                         "{dir}/alike.csv:3: name: 'BoerGoat' differs only in blanks from 'Boer Goat' of "
+                         "{dir}/config/tovanel/species.csv:2; write it as that one to replace its row, or give it a "
+                         "name of its own\n"
+                         "{dir}/alike.csv:5: name: 'Kune kune Pig' differs only in blanks from 'Kunekune Pig' of "
+                         "{dir}/alike.csv:4; write it as that one to replace its row, or give it a name of its own\n"
+                         "{dir}/alike.csv:6: name: an invisible character, U+00AD, in the name, which would look "
+                         "like one without it; type the name anew\n"
+                         "{dir}/alike.csv:7: name: an invisible character, U+200E, in the name, which would look "
+                         "like one without it; type the name anew\n"
+                         "tovanel-cli: the species table '{dir}/alike.csv': 5 bad rows, nothing written\n",
+                         sandbox.Dir()));
+    EXPECT_EQ(alike.ExitCode, 65);
+
+    const TRun invisible = sandbox.Run({"due", "She\u00ADep", "2026-01-01"});
+    EXPECT_EQ(invisible.Err, "tovanel-cli: SPECIES: 'She\u00ADep' has an invisible character, U+00AD, that no name "
+                             "has; type the name anew\n");
+    EXPECT_EQ(invisible.ExitCode, 65);
+}
+
 } // namespace
 } // namespace tovanel::cli::testing

@@ -54,6 +54,9 @@ TEST(FindSpecies, FarmWordsAndWordsOfNames) {
         {"bear", "ambiguous species 'bear': 'Black Bear', 'Brown Bear', 'Malay Sun Bear', 'Polar Bear'"},
         {"pig", "Pig"},
         {"guinea pig", "Guinea Pig"},
+        {"\u00A0guinea\u3000\u200Bpig\uFEFF", "Guinea Pig"}, // blanks of other kinds, as pasted
+        {"\u2009EWES\u00A0", "Sheep"},
+        {"Pi\u200Dg", "'Pi\u200Dg' has an invisible character, U+200D, that no name has; type the name anew"},
     };
     std::set<std::string> texts;
     for (const auto &row : rows) {
