@@ -275,6 +275,10 @@ std::string MatchedSpeciesName(std::string_view name) {
     std::string matched = core::CollapseBlanks(name);
     for (char &c : matched)
         c = core::AsciiLower(c);
+    // One name, so that a row named by either is what both mean: a farm's row Ewe is its ewes.
+    for (const core::TFarmWord &w : core::kFarmWords)
+        if (matched == w.Plural)
+            return std::string(w.Word);
     return matched;
 }
 

@@ -33,8 +33,10 @@ struct TSpecies {
 };
 
 // A species name as rows are told apart and found by their whole names: blanks
-// of any kind (core::BlankLength) not around it and one space between words, A-Z as a-z.
-// Example: MatchedSpeciesName(" Holstein\u00A0\u00A0CATTLE ") == "holstein cattle".
+// of any kind (core::BlankLength) not around it and one space between words, A-Z
+// as a-z, a farm word's plural as the word (core::kFarmWords).
+// Example: MatchedSpeciesName(" Holstein\u00A0\u00A0CATTLE ") == "holstein cattle", MatchedSpeciesName("Ewes") ==
+// "ewe".
 std::string MatchedSpeciesName(std::string_view name);
 
 class TSpeciesTable {

@@ -81,6 +81,36 @@ TEST(CliSpeciesTable, RowLimit) {
     }
 }
 
+// A farm's row named by a farm word is its animals of that word, whichever form
+// the herd writes; a word of the species that may or may not mean the row is refused.
+TEST(CliSpeciesTable, RowsNamedByFarmWords) {
+    TCliSandbox sandbox;
+    sandbox.WriteFile("farm.csv", "name,shortest,longest\nEwe,100,101\nSow,110,112\n");
+    sandbox.WriteFile("herd.csv", "animal,species,bred\nA,ewe,2026-01-01\nB,Ewes,2026-01-01\nC,sow,2026-01-01\n"
+                                  "D,SOWS,2026-01-01\nE,gilt,2026-01-01\nF,pig,2026-01-01\n");
+    const TRun run =
+        sandbox.Run({"herd", "{dir}/herd.csv", "--table", "{dir}/farm.csv", "--today", "2026-01-01", "--skip-bad"});
+    EXPECT_EQ(run.Out, "animal,species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
+                       "A,ewe,2026-01-01,2026-04-11,2026-04-12,100,101,upcoming\n"
+                       "B,Ewes,2026-01-01,2026-04-11,2026-04-12,100,101,upcoming\n"
+                       "C,sow,2026-01-01,2026-04-21,2026-04-23,110,112,upcoming\n"
+                       "D,SOWS,2026-01-01,2026-04-21,2026-04-23,110,112,upcoming\n"
+                       "F,pig,2026-01-01,2026-04-23,2026-04-26,112,115,upcoming\n");
+    EXPECT_EQ(run.Err, Substitute("{dir}/herd.csv:6: species: 'gilt' is one of 2 rows: 'Pig', 'Sow'; name the row, or "
+                                  "give 'gilt' a row of its own in the species table\n"
+                                  "tovanel-cli: 1 bad row skipped, 5 written\n",
+                                  sandbox.Dir()));
+    EXPECT_EQ(run.ExitCode, 0);
+
+    // The singular and the plural are one name.
+    sandbox.WriteFile("twice.csv", "name,shortest,longest\nEwe,100,101\newes,100,101\n");
+    const TRun twice = sandbox.Run({"species", "--table", "{dir}/twice.csv"});
+    EXPECT_EQ(twice.Err, Substitute("{dir}/twice.csv:3: name: 'ewes' is on line 2 already\n"
+                                    "tovanel-cli: the species table '{dir}/twice.csv': 1 bad row, nothing written\n",
+                                    sandbox.Dir()));
+    EXPECT_EQ(twice.ExitCode, 65);
+}
+
 // Names pasted from a web page or a word processor: their blanks of other kinds
 // are blanks, in the table and in the herd; a name that would look like another
 // in a list, but is not that one to the matcher, is refused.
