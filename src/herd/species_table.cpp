@@ -24,9 +24,9 @@ constexpr std::size_t kMaxNameChars = 32;
 constexpr int kMaxDays = 730;
 
 // The columns of a table file.
-enum TColumn { kName, kShortest, kLongest, kCycleShortest, kCycleLongest, kCheck };
-constexpr std::array<std::string_view, 6> kColumns = {"name",           "shortest",      "longest",
-                                                      "cycle_shortest", "cycle_longest", "check"};
+enum TColumn { kName, kShortest, kLongest, kCycleShortest, kCycleLongest, kCheck, kDairy };
+constexpr std::array<std::string_view, 7> kColumns = {"name",          "shortest", "longest", "cycle_shortest",
+                                                      "cycle_longest", "check",    "dairy"};
 
 // The column of a header's name, matched as a herd file's names are; "species", as a herd file has it, is the name.
 std::optional<TColumn> ColumnNamed(std::string_view text) {
@@ -64,7 +64,7 @@ THeader MatchHeader(const Fields &fields, std::size_t count) {
         if (!c)
             header.errors.push_back("unknown column " + Quoted(core::TrimBlanks(fields[i])) +
                                     "; a table has the columns name, shortest, longest, cycle_shortest, "
-                                    "cycle_longest and check");
+                                    "cycle_longest, check and dairy");
         else if (header.at[*c] >= 0)
             header.errors.push_back("two columns give the " + std::string(kColumns[*c]));
         else
@@ -98,6 +98,18 @@ std::optional<int> Days(std::string_view text, std::string &error) {
         return std::nullopt;
     }
     return days;
+}
+
+// Whether a row is a dairy breed: yes or no as a person types it, TRUE or FALSE
+// as a spreadsheet writes its booleans; none for an empty text, which keeps the core's figure.
+std::optional<bool> Dairy(std::string_view text, std::string &error) {
+    text = core::TrimBlanks(text);
+    for (const auto &[word, dairy] : {std::pair{"yes", true}, {"true", true}, {"no", false}, {"false", false}})
+        if (core::EqualsIgnoringAsciiCase(text, word))
+            return dairy;
+    if (!text.empty())
+        error = Quoted(text) + " is not yes, no, true or false";
+    return std::nullopt;
 }
 
 // A file's rows, put into the table; the count of bad rows, reported to report,
@@ -206,6 +218,10 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                                                    std::to_string(*shortest));
                 row.Cycle = TDayRange{*cycleShortest, *cycleLongest};
             }
+            std::string dairyError;
+            row.Dairy = Dairy(field(kDairy), dairyError);
+            if (!dairyError.empty())
+                bad(column(kDairy), dairyError);
             row.Check = optionalDays(kCheck);
             if (row.Check && shortest && *row.Check >= *shortest)
                 bad(column(kCheck), std::to_string(*row.Check) + " days is not before the shortest gestation, " +
@@ -297,7 +313,8 @@ TSpeciesTable::TSpeciesTable() {
     for (const core::TAnimal &a : core::Animals) {
         positions_.emplace(MatchedSpeciesName(a.Name), Count());
         lookAlikes_.emplace(LookAlikeName(a.Name), Count());
-        rows_.push_back({std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, "", "", Count()});
+        rows_.push_back(
+            {std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, std::nullopt, "", "", Count()});
     }
 }
 

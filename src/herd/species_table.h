@@ -24,6 +24,7 @@ struct TSpecies {
     int Shortest = 0, Longest = 0;
     std::optional<TDayRange> Cycle; // the oestrous cycle
     std::optional<int> Check;       // the days after the breeding for a pregnancy check
+    std::optional<bool> Dairy;      // milked, so dried off before the birth
     std::string Source;             // "FILE:LINE" of a farm's row; empty: built in
     std::string FiguresSource;      // of a farm's row's figures, as a calendar's description names it
     int Position = 0;               // in the table: the built-in rows' first, in their order, then the farm's
@@ -76,11 +77,12 @@ private:
 //
 // A file is CSV as a herd file is (comma, semicolon or tab; UTF-8 or UTF-16 with
 // a byte order mark): a header naming name (or species), shortest and longest,
-// optionally cycle_shortest and cycle_longest, and check (matched as a herd
+// optionally cycle_shortest and cycle_longest, check, and dairy (matched as a herd
 // file's names, "Cycle Shortest" too), and no other column; then one row per
 // species: a name of 1 to 32 characters (its blanks as MatchedSpeciesName takes them,
 // without invisible characters, not differing from another only in blanks), no two alike in a file, and whole days,
-// shortest <= longest <= 730, the cycle shorter than the shortest gestation, the check too;
+// shortest <= longest <= 730, the cycle shorter than the shortest gestation, the check too,
+// dairy yes or no (true or false, as spreadsheets write their booleans; any case) or empty;
 // at most kMaxRows rows, as no more could be good: the rest of a longer file is not read.
 // Example: "name,shortest,longest\nBoer Goat,148,152\n" adds the row Boer Goat at position 55.
 TResult<TSpeciesTable> ReadSpeciesTable(const std::optional<std::string> &config,

@@ -111,6 +111,41 @@ TEST(CliSpeciesTable, RowsNamedByFarmWords) {
     EXPECT_EQ(twice.ExitCode, 65);
 }
 
+// A table marks its dairy breeds, which are dried off; a run that asks for the
+// dry-offs names the rows that get none.
+TEST(CliSpeciesTable, DairyColumn) {
+    TCliSandbox sandbox;
+    sandbox.WriteFile("farm.csv", "name,shortest,longest,Dairy\n"
+                                  "Dutch Belted Cattle,279,283,yes\n"
+                                  "Holstein Cattle,276,283,\n" // keeps the built-in row's: dairy
+                                  "Jersey Cattle,279,279,No\n"
+                                  "Saanen Goat,148,152, TRUE \n"
+                                  "Boer Goat,148,152,false\n");
+    sandbox.WriteFile("herd.csv", "animal,species,bred\nA,dutch belted,2026-01-01\nB,holstein,2026-01-01\n"
+                                  "C,jersey,2026-01-01\nD,saanen,2026-01-01\nE,boer,2026-01-01\nF,angus,2026-01-01\n");
+    const TRun run = sandbox.Run(
+        {"herd", "{dir}/herd.csv", "--table", "{dir}/farm.csv", "--today", "2026-01-01", "--events", "dryoff"});
+    EXPECT_EQ(run.Out, "animal,species,bred,earliest,latest,days_to_earliest,days_to_latest,status,dry_off\n"
+                       "A,dutch belted,2026-01-01,2026-10-07,2026-10-11,279,283,upcoming,2026-08-08\n"
+                       "B,holstein,2026-01-01,2026-10-04,2026-10-11,276,283,upcoming,2026-08-05\n"
+                       "C,jersey,2026-01-01,2026-10-07,2026-10-07,279,279,upcoming,\n"
+                       "D,saanen,2026-01-01,2026-05-29,2026-06-02,148,152,upcoming,2026-03-30\n"
+                       "E,boer,2026-01-01,2026-05-29,2026-06-02,148,152,upcoming,\n"
+                       "F,angus,2026-01-01,2026-10-09,2026-10-09,281,281,upcoming,\n");
+    EXPECT_EQ(run.Err, "tovanel-cli: no dry-off for 3 rows: Angus Cattle 1 (not a dairy breed; a species table row "
+                       "with dairy yes makes one); Jersey Cattle 1, Boer Goat 1 (dairy no in the species table)\n");
+    EXPECT_EQ(run.ExitCode, 0);
+
+    sandbox.WriteFile("bad.csv", "name,shortest,longest,dairy\nA,100,110,ja\nB,100,110,1\nC,100,110,x\n");
+    const TRun bad = sandbox.Run({"species", "--table", "{dir}/bad.csv"});
+    EXPECT_EQ(bad.Err, Substitute("{dir}/bad.csv:2: dairy: 'ja' is not yes, no, true or false\n"
+                                  "{dir}/bad.csv:3: dairy: '1' is not yes, no, true or false\n"
+                                  "{dir}/bad.csv:4: dairy: 'x' is not yes, no, true or false\n"
+                                  "tovanel-cli: the species table '{dir}/bad.csv': 3 bad rows, nothing written\n",
+                                  sandbox.Dir()));
+    EXPECT_EQ(bad.ExitCode, 65);
+}
+
 // Names pasted from a web page or a word processor: their blanks of other kinds
 // are blanks, in the table and in the herd; a name that would look like another
 // in a list, but is not that one to the matcher, is refused.

@@ -74,7 +74,7 @@ TEST(FindSpecies, FarmRows) {
     TSpeciesTable table;
     for (const char *name :
          {"Boer Goat", "wagyu cattle", "Kunekune Pig", "horse, pony", "Goatee", "holstein CATTLE", "Sheep, Merino"})
-        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
+        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
     const struct {
         std::string text, found;
     } rows[] = {
@@ -112,8 +112,8 @@ TEST(FindSpecies, RowsNamedByFarmWords) {
     core::InitAnimals();
     TSpeciesTable table;
     for (const char *name : {"Ewe", "Sows", "Cattle", "Nanny"})
-        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
-    ASSERT_TRUE(table.Put({"ewes", 101, 111, {}, {}, "farm.csv:3", "the species table farm.csv:3"}));
+        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
+    ASSERT_TRUE(table.Put({"ewes", 101, 111, {}, {}, {}, "farm.csv:3", "the species table farm.csv:3"}));
     const struct {
         std::string text, found;
     } rows[] = {
