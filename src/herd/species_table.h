@@ -24,7 +24,7 @@ struct TSpecies {
     int Shortest = 0, Longest = 0;
     std::optional<TDayRange> Cycle; // the oestrous cycle
     std::optional<int> Check;       // the days after the breeding for a pregnancy check
-    std::optional<bool> Dairy;      // milked, so dried off before the birth
+    std::optional<bool> Dairy;      // milked, so dried off before the birth; none: as the core has it
     std::string Source;             // "FILE:LINE" of a farm's row; empty: built in
     std::string FiguresSource;      // of a farm's row's figures, as a calendar's description names it
     int Position = 0;               // in the table: the built-in rows' first, in their order, then the farm's
@@ -36,8 +36,8 @@ struct TSpecies {
 // A species name as rows are told apart and found by their whole names: blanks
 // of any kind (core::BlankLength) not around it and one space between words, A-Z
 // as a-z, a farm word's plural as the word (core::kFarmWords).
-// Example: MatchedSpeciesName(" Holstein\u00A0\u00A0CATTLE ") == "holstein cattle", MatchedSpeciesName("Ewes") ==
-// "ewe".
+// Examples: MatchedSpeciesName(" Holstein\u00A0\u00A0CATTLE ") == "holstein cattle";
+//           MatchedSpeciesName("Ewes") == "ewe".
 std::string MatchedSpeciesName(std::string_view name);
 
 class TSpeciesTable {
@@ -64,8 +64,8 @@ public:
 
 private:
     std::vector<TSpecies> rows_;
-    std::unordered_map<std::string, int> positions_,
-        lookAlikes_; // by the matched form of their names, and without blanks
+    std::unordered_map<std::string, int> positions_;  // by the matched forms of their names
+    std::unordered_map<std::string, int> lookAlikes_; // by the same without blanks
 };
 
 // The table of a run: the built-in rows, then the rows of the settings home's
@@ -79,11 +79,12 @@ private:
 // a byte order mark): a header naming name (or species), shortest and longest,
 // optionally cycle_shortest and cycle_longest, check, and dairy (matched as a herd
 // file's names, "Cycle Shortest" too), and no other column; then one row per
-// species: a name of 1 to 32 characters (its blanks as MatchedSpeciesName takes them,
-// without invisible characters, not differing from another only in blanks), no two alike in a file, and whole days,
-// shortest <= longest <= 730, the cycle shorter than the shortest gestation, the check too,
-// dairy yes or no (true or false, as spreadsheets write their booleans; any case) or empty;
-// at most kMaxRows rows, as no more could be good: the rest of a longer file is not read.
+// species: a name of 1 to 32 characters (its blanks as MatchedSpeciesName takes
+// them, without other invisible characters, not differing from another row's
+// only in blanks), no two alike in a file; whole days, shortest <= longest <= 730,
+// the cycle shorter than the shortest gestation, the check too; dairy yes or no
+// (true or false, as spreadsheets write logical values; any case) or empty. At
+// most kMaxRows rows, as no more could be good: the rest of a longer file is not read.
 // Example: "name,shortest,longest\nBoer Goat,148,152\n" adds the row Boer Goat at position 55.
 TResult<TSpeciesTable> ReadSpeciesTable(const std::optional<std::string> &config,
                                         const std::optional<std::string> &file, std::FILE *errors);
