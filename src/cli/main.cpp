@@ -44,7 +44,9 @@ constexpr const char *kTables = R"(Species tables: ~/.config/tovanel/species.csv
 set) when it exists, then --table FILE, add rows to the built-in table or
 replace a row of the same name (any case). CSV with the header
 name,shortest,longest and optionally cycle_shortest,cycle_longest and check,
-in whole days, e.g. "Boer Goat,148,152". 'man tovanel-cli' has the details.)";
+in whole days, e.g. "Boer Goat,148,152", and dairy: yes or no (TRUE or
+FALSE), whether --events dryoff dries the row off; empty keeps the built-in
+row's. 'man tovanel-cli' has the details.)";
 
 constexpr const char *kSpreadsheets = R"(Saving the file from LibreOffice or Excel, the header names, synonyms and
 encodings read, and the date forms read: the section "Spreadsheet files" in

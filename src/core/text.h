@@ -85,6 +85,25 @@ std::size_t Utf8Length(std::string_view text);
 // The first count code points of UTF-8 text. Example: Utf8Prefix("B\xC3\xA4r", 2) == "B\xC3\xA4".
 std::string_view Utf8Prefix(std::string_view text, std::size_t count);
 
+// ---- Characters that show nothing ----
+
+// The length of the blank that starts at text[at], 0 when none does: a space or
+// a tab, a Unicode space separator (U+00A0 no-break space, U+2000..U+200A,
+// U+202F, U+205F, U+3000, U+1680), U+2028 and U+2029, or one of no width that
+// web pages and word processors leave between words (U+200B zero-width space,
+// U+2060 word joiner, U+FEFF byte order mark, U+180E). Example: BlankLength("a\u00A0", 1) == 2.
+std::size_t BlankLength(std::string_view text, std::size_t at);
+
+// The text without blanks (BlankLength) around it, each run of them inside as one space.
+// Example: CollapseBlanks("\u00A0Boer\u200B\tGoat ") == "Boer Goat".
+std::string CollapseBlanks(std::string_view text);
+
+// The first character of the text that shows nothing and is no blank, as
+// "U+00AD"; empty when there is none. These are Unicode's default-ignorable code
+// points (Unicode 14) other than the blanks: the soft hyphen, the joiners, direction marks,
+// variation selectors, Hangul fillers, tags. Example: FirstInvisible("She\u00ADep") == "U+00AD".
+std::string FirstInvisible(std::string_view text);
+
 // ---- Messages ----
 
 // Text from outside as a message shows it on a terminal: each byte of a control

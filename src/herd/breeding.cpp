@@ -167,6 +167,7 @@ core::TReproduction SpeciesFigures(const TSpecies &species) {
         figures.CheckDays = static_cast<std::int16_t>(*species.Check);
         figures.CheckSource = species.FiguresSource;
     }
+    figures.Dairy = species.Dairy.value_or(figures.Dairy);
     return figures;
 }
 

@@ -67,7 +67,7 @@ TResult<core::TCheckRequest> CheckRequest(const THerdOptions &options) {
     return request;
 }
 
-// Counts the rows written without a heat watch or a check date asked for, by species, to say once why.
+// Counts the rows written without a heat watch, a check date or a dry-off asked for, by species, to say once why.
 class TCheckNotes : public THerdWriter {
 public:
     explicit TCheckNotes(const core::TCheckRequest &request) : request_(request) {}
@@ -78,12 +78,14 @@ public:
             ++heatless_[row.Breeding.Species->Position];
         if (request_.Check && !c.Check)
             ++checkless_[row.Breeding.Species->Position];
+        if (request_.DryOff && !c.DryOff)
+            ++dryless_[row.Breeding.Species->Position];
         species_[row.Breeding.Species->Position] = row.Breeding.Species;
     }
     void Finish() override {}
 
     // "no heat watch for 3 rows: Cat 1, Rabbit 1 (why); Dog 1 (why)", species of one reason
-    // together, and the same of checks.
+    // together, and the same of checks and dry-offs.
     void Notes(std::vector<std::string> &notes) const {
         const auto report = [this, &notes](const std::map<int, std::size_t> &rows, const char *what,
                                            const std::function<std::string_view(const TSpecies &)> &why) {
@@ -111,11 +113,16 @@ public:
         report(heatless_, "heat watch", [](const TSpecies &row) { return SpeciesFigures(row).CycleSource; });
         report(checkless_, "pregnancy check",
                [](const TSpecies &) { return "no reference gives the day; --check-after DAYS gives every row one"; });
+        // A farm's own dairy breed would otherwise go without a dry-off unseen.
+        report(dryless_, "dry-off", [](const TSpecies &row) {
+            return row.Dairy ? "dairy no in the species table"
+                             : "not a dairy breed; a species table row with dairy yes makes one";
+        });
     }
 
 private:
     core::TCheckRequest request_;
-    std::map<int, std::size_t> heatless_, checkless_; // of each species by its table position, the rows
+    std::map<int, std::size_t> heatless_, checkless_, dryless_; // of each species by its table position, the rows
     std::array<const TSpecies *, TSpeciesTable::kMaxRows> species_{};
 };
 } // namespace

@@ -63,17 +63,45 @@ bool FarmWordFinds(const TSpecies &row, std::string_view rows) {
     return first != std::string_view::npos && NameHasWord(row.Name, rows.substr(first, last - first + 1));
 }
 
+// The farm word that a row the farm added is named by ("Ewe", "Sows"), or none.
+const core::TFarmWord *NamingFarmWord(const TSpecies &row) {
+    if (!row.Added())
+        return nullptr;
+    const std::string name = MatchedSpeciesName(row.Name);
+    for (const core::TFarmWord &w : core::kFarmWords)
+        if (name == w.Word)
+            return &w;
+    return nullptr;
+}
+
+// Whether two farm words stand for a row in common: "gilt" and "sow" for Pig, "nanny" and "doe" for Goat.
+bool ShareRows(const core::TFarmWord &a, const core::TFarmWord &b) {
+    for (const std::string_view x : a.Rows)
+        for (const std::string_view y : b.Rows)
+            if (!x.empty() && x == y)
+                return true;
+    return false;
+}
+
 // The row a farm word stands for, or the error that lists its rows; nothing
-// when the text is no farm word.
+// when the text is no farm word. A row the farm named by another word of the
+// species is one of them: a farm's row Sow may or may not be meant for its gilts.
 std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_view text) {
     for (const core::TFarmWord &w : core::kFarmWords) {
         if (!core::EqualsIgnoringAsciiCase(text, w.Word) && !core::EqualsIgnoringAsciiCase(text, w.Plural))
             continue;
-        const std::vector<int> rows = RowsWhere(table, [&w](const TSpecies &row) {
-            return FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
+        bool named = false; // a row named by a farm word is one of them
+        const std::vector<int> rows = RowsWhere(table, [&w, &named](const TSpecies &row) {
+            const core::TFarmWord *naming = NamingFarmWord(row);
+            named = named || (naming && ShareRows(*naming, w));
+            return FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]) || (naming && ShareRows(*naming, w));
         });
         if (rows.size() == 1)
             return rows.front();
+        if (named)
+            return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) +
+                             " rows: " + List(table, rows) + "; name the row, or give " + Quoted(text) +
+                             " a row of its own in the species table");
         // One entry of several rows ("* Cattle") names their breeds, two entries their species.
         std::string kind = "species", one = "species";
         if (w.Rows[1].empty()) {
@@ -92,21 +120,24 @@ std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_vie
 
 } // namespace
 
-TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view text) {
-    text = core::TrimBlanks(text);
+TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
+    const std::string collapsed = core::CollapseBlanks(typed);
+    const std::string_view text = collapsed;
     if (text.empty())
         return Unmatched("empty");
+    // No name has one: the text would be unknown, and its message would not show why.
+    if (const std::string invisible = core::FirstInvisible(text); !invisible.empty())
+        return Unmatched(QuotedText(text) + " has an invisible character, " + invisible +
+                         ", that no name has; type the name anew");
 
-    std::vector<int> prefixed;
-    for (int p = 0; p < table.Count(); ++p) {
-        const std::string_view name = table[p].Name;
-        if (core::EqualsIgnoringAsciiCase(name, text))
-            return p;
-        if (name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text))
-            prefixed.push_back(p);
-    }
+    if (const int whole = table.Find(text); whole >= 0)
+        return whole;
     if (std::optional<TResult<int>> farm = FarmWord(table, text))
         return std::move(*farm);
+    const std::vector<int> prefixed = RowsWhere(table, [text](const TSpecies &row) {
+        const std::string_view name = row.Name;
+        return name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text);
+    });
     if (prefixed.size() == 1)
         return prefixed.front();
     if (!prefixed.empty())

@@ -8,7 +8,7 @@
 
 namespace tovanel::herd {
 
-// The row whose name equals the text, ignoring case and surrounding blanks; else
+// The row whose name equals the text, ignoring case and blanks as MatchedSpeciesName does; else
 // the row a farm word stands for (core::kFarmWords; and a row the farm added that
 // has the word's species as a word of its name: "Boer Goat" for "nanny", as "Goat"
 // is); else the one row whose name starts with the text; else the one

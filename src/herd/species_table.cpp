@@ -24,9 +24,9 @@ constexpr std::size_t kMaxNameChars = 32;
 constexpr int kMaxDays = 730;
 
 // The columns of a table file.
-enum TColumn { kName, kShortest, kLongest, kCycleShortest, kCycleLongest, kCheck };
-constexpr std::array<std::string_view, 6> kColumns = {"name",           "shortest",      "longest",
-                                                      "cycle_shortest", "cycle_longest", "check"};
+enum TColumn { kName, kShortest, kLongest, kCycleShortest, kCycleLongest, kCheck, kDairy };
+constexpr std::array<std::string_view, 7> kColumns = {"name",          "shortest", "longest", "cycle_shortest",
+                                                      "cycle_longest", "check",    "dairy"};
 
 // The column of a header's name, matched as a herd file's names are; "species", as a herd file has it, is the name.
 std::optional<TColumn> ColumnNamed(std::string_view text) {
@@ -40,6 +40,11 @@ std::optional<TColumn> ColumnNamed(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// A row as a message names it: "the built-in 'Sheep'", "'Boer Goat' of farm.csv:2".
+std::string Named(const TSpecies &row) {
+    return row.Source.empty() ? "the built-in " + Quoted(row.Name) : Quoted(row.Name) + " of " + row.Source;
+}
 
 // Where the columns stand in a header (-1: absent), and what is wrong with it.
 struct THeader {
@@ -59,7 +64,7 @@ THeader MatchHeader(const Fields &fields, std::size_t count) {
         if (!c)
             header.errors.push_back("unknown column " + Quoted(core::TrimBlanks(fields[i])) +
                                     "; a table has the columns name, shortest, longest, cycle_shortest, "
-                                    "cycle_longest and check");
+                                    "cycle_longest, check and dairy");
         else if (header.at[*c] >= 0)
             header.errors.push_back("two columns give the " + std::string(kColumns[*c]));
         else
@@ -95,13 +100,28 @@ std::optional<int> Days(std::string_view text, std::string &error) {
     return days;
 }
 
+// Whether a row is a dairy breed: yes or no as a person types it, TRUE or FALSE
+// as a spreadsheet writes its booleans; none for an empty text, which keeps the core's figure.
+std::optional<bool> Dairy(std::string_view text, std::string &error) {
+    text = core::TrimBlanks(text);
+    for (const auto &[word, dairy] : {std::pair{"yes", true}, {"true", true}, {"no", false}, {"false", false}})
+        if (core::EqualsIgnoringAsciiCase(text, word))
+            return dairy;
+    if (!text.empty())
+        error = Quoted(text) + " is not yes, no, true or false";
+    return std::nullopt;
+}
+
 // A file's rows, put into the table; the count of bad rows, reported to report,
-// or none for a bad header. notText: text not of the file's encoding was found.
+// or none for a bad header. notText: text not of the file's encoding was found;
+// stopped: why the rest of the file was not read, said last as it may come after the rows shown.
 std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader, TSpeciesTable &table,
-                                    TErrorReport &report, bool &notText) {
+                                    TErrorReport &report, bool &notText, std::string &stopped) {
     TCsvRecord record;
     while (reader.Next(record) && record.Blank) {
     }
+    if (reader.Failed()) // the caller says why; a directory reads as no header otherwise
+        return std::nullopt;
     if (record.Count == 0 || record.Blank) {
         report.Add(RowError(1, "header", "no header line: the file is empty"));
         return std::nullopt;
@@ -121,15 +141,16 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
         columns.emplace_back(core::TrimBlanks(record.Fields[i]));
     const auto column = [&](TColumn c) { return std::string_view(columns[static_cast<std::size_t>(header.at[c])]); };
 
-    struct TSeen {
-        std::string name;
-        std::int64_t line;
-    };
-    std::vector<TSeen> seen;
-    std::size_t badRows = 0;
+    std::unordered_map<std::string, std::int64_t> seen; // the lines of the file's names, by their matched forms
+    std::size_t badRows = 0, rows = 0;
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
+        // No more rows than the table holds can all be good; reading on would only cost time.
+        if (++rows > TSpeciesTable::kMaxRows) {
+            stopped = "has more than " + std::to_string(TSpeciesTable::kMaxRows) + " rows, the most a table holds";
+            return badRows + 1;
+        }
         const std::size_t before = report.Count();
         const auto bad = [&](std::string_view at, std::string message) {
             report.Add(RowError(record.Line, at, std::move(message)));
@@ -158,16 +179,25 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 return core::TrimBlanks(field(c)).empty() ? std::nullopt : days(c);
             };
             TSpecies row;
-            row.Name = core::TrimBlanks(field(kName));
+            // A name pasted from a web page has blanks of other kinds, which are blanks all the same.
+            row.Name = core::CollapseBlanks(field(kName));
+            const std::string matched = MatchedSpeciesName(row.Name), invisible = core::FirstInvisible(row.Name);
+            const auto s = seen.find(matched);
+            const int lookAlike = table.LookingLike(row.Name);
             if (row.Name.empty())
                 bad(column(kName), "empty");
             else if (core::Utf8Length(row.Name) > kMaxNameChars)
                 bad(column(kName), "longer than " + std::to_string(kMaxNameChars) + " characters");
             else if (core::EscapeControls(row.Name) != row.Name)
                 bad(column(kName), "a control character in the name");
-            for (const TSeen &s : seen)
-                if (!row.Name.empty() && core::EqualsIgnoringAsciiCase(s.name, row.Name))
-                    bad(column(kName), Quoted(row.Name) + " is on line " + std::to_string(s.line) + " already");
+            else if (!invisible.empty())
+                bad(column(kName), "an invisible character, " + invisible +
+                                       ", in the name, which would look like one without it; type the name anew");
+            else if (s != seen.end())
+                bad(column(kName), Quoted(row.Name) + " is on line " + std::to_string(s->second) + " already");
+            else if (lookAlike >= 0)
+                bad(column(kName), Quoted(row.Name) + " differs only in blanks from " + Named(table[lookAlike]) +
+                                       "; write it as that one to replace its row, or give it a name of its own");
             const std::optional<int> shortest = days(kShortest), longest = days(kLongest);
             if (shortest && longest && *longest < *shortest)
                 bad(column(kLongest),
@@ -188,6 +218,10 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                                                    std::to_string(*shortest));
                 row.Cycle = TDayRange{*cycleShortest, *cycleLongest};
             }
+            std::string dairyError;
+            row.Dairy = Dairy(field(kDairy), dairyError);
+            if (!dairyError.empty())
+                bad(column(kDairy), dairyError);
             row.Check = optionalDays(kCheck);
             if (row.Check && shortest && *row.Check >= *shortest)
                 bad(column(kCheck), std::to_string(*row.Check) + " days is not before the shortest gestation, " +
@@ -197,9 +231,13 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 row.Longest = *longest;
                 row.Source = name + ":" + std::to_string(record.Line);
                 row.FiguresSource = "the species table " + row.Source;
-                seen.push_back({row.Name, record.Line});
-                if (!table.Put(std::move(row)))
-                    bad("row", "the table holds at most " + std::to_string(TSpeciesTable::kMaxRows) + " species");
+                seen.emplace(matched, record.Line);
+                if (!table.Put(std::move(row))) {
+                    stopped = "adds a species on line " + std::to_string(record.Line) + " past the " +
+                              std::to_string(TSpeciesTable::kMaxRows) + " a table holds, " +
+                              std::to_string(core::AnimalCount) + " of them built in";
+                    return badRows + 1;
+                }
             }
         }
         badRows += report.Count() > before;
@@ -226,12 +264,15 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
          [](const std::vector<std::string> &fields, char) { return MatchHeader(fields, fields.size()).Fits(); }, ""});
     TErrorReport report(errors, name);
     bool notText = false;
-    const std::optional<std::size_t> badRows = ReadRows(name, reader, table, report, notText);
+    std::string stopped;
+    const std::optional<std::size_t> badRows = ReadRows(name, reader, table, report, notText, stopped);
     if (reader.Failed())
         return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": " + std::strerror(readErrno)};
     report.Finish();
     if (badRows == 0u)
         return Done();
+    if (!stopped.empty())
+        return TError{TErrorKind::Data, "the species table " + Quoted(name) + " " + stopped + "; nothing written"};
     if (notText)
         return TError{TErrorKind::Data, "the species table " + Quoted(name) +
                                             " is not UTF-8 text, nothing written; save it from the spreadsheet in "
@@ -246,22 +287,61 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
 
 bool TSpecies::Added() const { return Position >= core::AnimalCount; }
 
+std::string MatchedSpeciesName(std::string_view name) {
+    std::string matched = core::CollapseBlanks(name);
+    for (char &c : matched)
+        c = core::AsciiLower(c);
+    // One name, so that a row named by either is what both mean: a farm's row Ewe is its ewes.
+    for (const core::TFarmWord &w : core::kFarmWords)
+        if (matched == w.Plural)
+            return std::string(w.Word);
+    return matched;
+}
+
+namespace {
+
+// The matched form without its blanks: names that have it in common look alike.
+std::string LookAlikeName(std::string_view name) {
+    std::string key = MatchedSpeciesName(name);
+    std::erase(key, ' ');
+    return key;
+}
+
+} // namespace
+
 TSpeciesTable::TSpeciesTable() {
-    for (const core::TAnimal &a : core::Animals)
-        rows_.push_back({std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, "", "", Count()});
+    for (const core::TAnimal &a : core::Animals) {
+        positions_.emplace(MatchedSpeciesName(a.Name), Count());
+        lookAlikes_.emplace(LookAlikeName(a.Name), Count());
+        rows_.push_back(
+            {std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, std::nullopt, "", "", Count()});
+    }
+}
+
+int TSpeciesTable::Find(std::string_view name) const {
+    const auto found = positions_.find(MatchedSpeciesName(name));
+    return found == positions_.end() ? -1 : found->second;
+}
+
+int TSpeciesTable::LookingLike(std::string_view name) const {
+    const auto found = lookAlikes_.find(LookAlikeName(name));
+    return found == lookAlikes_.end() || Find(name) == found->second ? -1 : found->second;
 }
 
 bool TSpeciesTable::Put(TSpecies row) {
-    for (TSpecies &r : rows_)
-        if (core::EqualsIgnoringAsciiCase(r.Name, row.Name)) {
-            row.Name = std::move(r.Name); // as it was written first: the calendar's UIDs are made of it
-            row.Position = r.Position;
-            r = std::move(row);
-            return true;
-        }
+    std::string matched = MatchedSpeciesName(row.Name);
+    if (const auto found = positions_.find(matched); found != positions_.end()) {
+        TSpecies &r = rows_[static_cast<std::size_t>(found->second)];
+        row.Name = std::move(r.Name); // as it was written first: the calendar's UIDs are made of it
+        row.Position = r.Position;
+        r = std::move(row);
+        return true;
+    }
     if (Count() >= kMaxRows)
         return false;
     row.Position = Count();
+    lookAlikes_.emplace(LookAlikeName(row.Name), Count());
+    positions_.emplace(std::move(matched), Count());
     rows_.push_back(std::move(row));
     return true;
 }

@@ -759,6 +759,8 @@ TEST(CliHerd, ChecksAroundABirth) {
                                "cycle to watch); Elephant 1 (no reliable figure in the reference)\n";
     const std::string noCheck = "tovanel-cli: no pregnancy check for 2 rows: Elephant 1, Rabbit 1 (no reference gives "
                                 "the day; --check-after DAYS gives every row one)\n";
+    const std::string noDryOff = "tovanel-cli: no dry-off for 5 rows: Angus Cattle 1, Cat 1, Elephant 1, Rabbit 1, "
+                                 "Sheep 1 (not a dairy breed; a species table row with dairy yes makes one)\n";
     Check({
         {"all four kinds", with({"--events", "heat,check,dryoff,move", "--move-before", "14"}),
          window + ",heat_from,heat_to,pregnancy_check,dry_off,move_to_pen\n"
@@ -772,7 +774,7 @@ TEST(CliHerd, ChecksAroundABirth) {
                   // No heat while the ram is there: from the day after he left to a longest cycle after.
                   "Dolly,sheep,2005-01-15,2005-02-04,2005-06-12,2005-07-02,148,168,upcoming,2005-02-05,2005-02-24,"
                   "2005-03-11,,2005-05-29\n",
-         noHeat + noCheck, 0, herd},
+         noHeat + noCheck + noDryOff, 0, herd},
         {"the farm's own days, and only the columns asked",
          with({"--events", "dryoff,check", "--check-after", "30", "--dry-days", "45"}),
          window + ",pregnancy_check,dry_off\n"
@@ -782,7 +784,7 @@ TEST(CliHerd, ChecksAroundABirth) {
                   "Jumbo,elephant,2005-01-15,,2006-10-27,2006-10-27,650,650,upcoming,2005-02-14,\n"
                   "Bun,rabbit,2005-01-15,,2005-02-14,2005-02-19,30,35,upcoming,2005-02-14,\n"
                   "Dolly,sheep,2005-01-15,2005-02-04,2005-06-12,2005-07-02,148,168,upcoming,2005-03-06,\n",
-         "", 0, herd},
+         noDryOff, 0, herd},
         {"a column of the checks rewritten in place when asked", with({"--events", "check"}),
          "pregnancy_check,species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
          "2005-02-12,angus,2005-01-15,2005-10-23,2005-10-23,281,281,upcoming\n",
@@ -1002,7 +1004,9 @@ TEST(CliSpecies, FarmTables) {
          "2026-08-05\n",
          "tovanel-cli: no heat watch for 1 row: Alpaca 1 (the species table gives no cycle)\n"
          "tovanel-cli: no pregnancy check for 1 row: Alpaca 1 (no reference gives the day; --check-after DAYS gives "
-         "every row one)\n",
+         "every row one)\n"
+         "tovanel-cli: no dry-off for 2 rows: Boer Goat 1, Alpaca 1 (not a dairy breed; a species table row with "
+         "dairy yes makes one)\n",
          0},
         {"no such table",
          {"due", "cat", "2026-01-01", "--table", "{dir}/none.csv"},
@@ -1081,7 +1085,7 @@ TEST(CliSpecies, BadTableRows) {
     run = sandbox.Run({"species", "--table", "{dir}/header.csv"});
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, Substitute("{dir}/header.csv:1: header: unknown column 'notes'; a table has the columns name, "
-                                  "shortest, longest, cycle_shortest, cycle_longest and check\n"
+                                  "shortest, longest, cycle_shortest, cycle_longest, check and dairy\n"
                                   "{dir}/header.csv:1: header: no 'longest' column\n"
                                   "{dir}/header.csv:1: header: the cycle needs both columns, cycle_shortest and "
                                   "cycle_longest\n"

@@ -20,6 +20,35 @@ TEST(Text, BlanksAndCase) {
     EXPECT_FALSE(EqualsIgnoringAsciiCase("[", "{"));
 }
 
+// Blanks of every kind, as text pasted from a web page or a word processor has
+// them, are blanks; other characters that show nothing are found and named.
+TEST(Text, CharactersThatShowNothing) {
+    const struct {
+        std::string text, collapsed, invisible;
+    } cases[] = {
+        {" \tHolstein  Cattle\t", "Holstein Cattle", ""},
+        {"Sheep\u00A0", "Sheep", ""},                    // no-break space
+        {"\uFEFFSheep", "Sheep", ""},                    // a byte order mark inside the text
+        {"Boer\u200BGoat", "Boer Goat", ""},             // zero-width space
+        {"Boer\u3000\u2009\u202FGoat", "Boer Goat", ""}, // ideographic, thin, narrow no-break
+        {"\u1680\u2000\u200A\u205F\u2060\u180E\u2028\u2029", "", ""},
+        {"She\u00ADep", "She\u00ADep", "U+00AD"},             // soft hyphen
+        {"Sheep\u200D", "Sheep\u200D", "U+200D"},             // zero-width joiner
+        {"\u200ESheep", "\u200ESheep", "U+200E"},             // left-to-right mark
+        {"Sheep\uFE0F", "Sheep\uFE0F", "U+FE0F"},             // variation selector
+        {"Sheep\U000E0041", "Sheep\U000E0041", "U+E0041"},    // tag
+        {"B\u00E4r\u00A1\u2010", "B\u00E4r\u00A1\u2010", ""}, // beside the ranges: letters, a hyphen that shows
+        {"\nCat\r\x85\xC2", "\nCat\r\x85\xC2", ""},           // line ends and bytes outside UTF-8 stay
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CollapseBlanks(c.text), c.collapsed);
+        EXPECT_EQ(FirstInvisible(c.text), c.invisible);
+    }
+    EXPECT_EQ(BlankLength("a\u3000", 1), 3u);
+    EXPECT_EQ(BlankLength("a\u00AD", 1), 0u);
+}
+
 // The CSV reader refuses, and the XML writer replaces, what this calls no sequence.
 TEST(Text, Utf8Sequences) {
     const struct {

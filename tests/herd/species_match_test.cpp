@@ -54,6 +54,9 @@ TEST(FindSpecies, FarmWordsAndWordsOfNames) {
         {"bear", "ambiguous species 'bear': 'Black Bear', 'Brown Bear', 'Malay Sun Bear', 'Polar Bear'"},
         {"pig", "Pig"},
         {"guinea pig", "Guinea Pig"},
+        {"\u00A0guinea\u3000\u200Bpig\uFEFF", "Guinea Pig"}, // blanks of other kinds, as pasted
+        {"\u2009EWES\u00A0", "Sheep"},
+        {"Pi\u200Dg", "'Pi\u200Dg' has an invisible character, U+200D, that no name has; type the name anew"},
     };
     std::set<std::string> texts;
     for (const auto &row : rows) {
@@ -71,7 +74,7 @@ TEST(FindSpecies, FarmRows) {
     TSpeciesTable table;
     for (const char *name :
          {"Boer Goat", "wagyu cattle", "Kunekune Pig", "horse, pony", "Goatee", "holstein CATTLE", "Sheep, Merino"})
-        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
+        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
     const struct {
         std::string text, found;
     } rows[] = {
@@ -100,6 +103,44 @@ TEST(FindSpecies, FarmRows) {
     }
     EXPECT_EQ(table[*FindSpecies(table, "holstein")].Shortest, 100);
     EXPECT_EQ(table[*FindSpecies(table, "holstein")].Position, 28);
+}
+
+// A farm's row named by a farm word is what the word means, in the singular and
+// the plural; the other words of its species list it beside the built-in rows,
+// as the farm's sows may farrow on other days than its gilts.
+TEST(FindSpecies, RowsNamedByFarmWords) {
+    core::InitAnimals();
+    TSpeciesTable table;
+    for (const char *name : {"Ewe", "Sows", "Cattle", "Nanny"})
+        ASSERT_TRUE(table.Put({name, 100, 110, {}, {}, {}, "farm.csv:2", "the species table farm.csv:2"}));
+    ASSERT_TRUE(table.Put({"ewes", 101, 111, {}, {}, {}, "farm.csv:3", "the species table farm.csv:3"}));
+    const struct {
+        std::string text, found;
+    } rows[] = {
+        {"ewe", "Ewe"},
+        {" EWES ", "Ewe"},
+        {"sow", "Sows"},
+        {"Sows", "Sows"},
+        {"cattle", "Cattle"},
+        {"nannies", "Nanny"},
+        {"sheep", "Sheep"}, // a whole name
+        {"pig", "Pig"},
+        {"gilt", "'gilt' is one of 2 rows: 'Pig', 'Sows'; name the row, or give 'gilt' a row of its own in the "
+                 "species table"},
+        {"rams", "'rams' is one of 2 rows: 'Sheep', 'Ewe'; name the row, or give 'rams' a row of its own in the "
+                 "species table"},
+        {"heifer", "'heifer' is one of 11 rows: " + kCattle.substr(0, kCattle.find(";")) +
+                       ", 'Cattle'; name the row, or give 'heifer' a row of its own in the species table"},
+        {"doe", "'doe' is one of 3 rows: 'Goat', 'Rabbit', 'Nanny'; name the row, or give 'doe' a row of its own in "
+                "the species table"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        const TResult<int> found = FindSpecies(table, row.text);
+        EXPECT_EQ(found ? table[*found].Name : found.Errors().front().Message, row.found);
+    }
+    EXPECT_EQ(table.Count(), core::AnimalCount + 4); // "ewes" replaced Ewe
+    EXPECT_EQ(table[*FindSpecies(table, "ewe")].Shortest, 101);
 }
 
 } // namespace
