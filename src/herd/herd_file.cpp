@@ -275,11 +275,11 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     bool writing = true;
     bool notText = false;
     std::int64_t stopLine = 0; // the row before which the writing stopped
-    // Rows whose dates another order reads as other days wait until a date shows the
-    // order or the input ends, so that a file found to be in another order has no
-    // row written in the wrong one.
+    // Rows whose dates another order reads as other days wait, and the rows after them
+    // with them, until a date shows the order or the input ends, so that a file found to
+    // be in another order has no row written in the wrong one.
     std::vector<TCsvRecord> waiting;
-    bool orderShown = false;
+    bool mayWait = true; // until a date shows the order
     const auto textOf = [&](const TCsvRecord &r) {
         return TBreedingText{fieldOf(columns.Animal, r), fieldOf(columns.Species, r), fieldOf(columns.Bred, r),
                              fieldOf(columns.Until, r),
@@ -335,12 +335,14 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                                : nothingWritten;
                 bad = true;
             } else if (writing) {
-                if (breeding->Order.Shown && !orderShown) {
-                    orderShown = true;
+                if (!mayWait) {
+                    write(record, *breeding);
+                } else if (breeding->Order.Shown) {
+                    mayWait = false;
                     const TBreeding shown = *breeding; // the waiting rows are read again, into the reader's result
                     writeWaiting();
                     write(record, shown);
-                } else if (breeding->Order.Open && !orderShown) {
+                } else if (breeding->Order.Open || !waiting.empty()) {
                     waiting.push_back(record);
                 } else {
                     write(record, *breeding);

@@ -1,0 +1,68 @@
+// Reading a herd file whose form the run must find out: the order of its dates,
+// and its encoding, refused with the fix where it cannot be told.
+#include "run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tovanel::cli::testing {
+namespace {
+
+const std::string kHeader = "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n";
+const std::string kOld = "precious\n";
+
+// A run to standard output or to a file that holds kOld before it: what the output has
+// after it (kOld again when it fails), standard error and the exit code.
+struct TReadCase {
+    const char *name;
+    bool toFile;
+    std::string input, out, err;
+    int exitCode;
+};
+
+void Check(const std::vector<TReadCase> &cases, const std::vector<std::string> &more = {}) {
+    TCliSandbox sandbox;
+    for (const TReadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"herd", "-", "--today", "2012-01-01"};
+        if (c.toFile) {
+            sandbox.WriteFile("due.csv", kOld);
+            args.insert(args.end(), {"-o", "{dir}/due.csv"});
+        }
+        args.insert(args.end(), more.begin(), more.end());
+        const TRun run = sandbox.Run(args, c.input);
+        EXPECT_EQ(c.toFile ? sandbox.ReadFile("due.csv") : run.Out, c.out);
+        if (c.toFile)
+            EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, c.err);
+        EXPECT_EQ(run.ExitCode, c.exitCode);
+    }
+}
+
+// Under LC_TIME=C: 03/10 is 10 March, or 3 October day-first; 05/05 is the same day either
+// way; 12/20 and 20/12 read only one way each.
+TEST(CliHerdReading, RowsWaitForADateThatShowsTheOrder) {
+    const std::string sameDay = "cat,05/05/2012,2012-07-03,2012-07-12,184,193,upcoming\n";
+    const std::string march = "cat,03/10/2012,2012-05-08,2012-05-17,128,137,upcoming\n";
+    const std::string dayFirst = "species,bred\ncat,05/05/2012\ncat,03/10/2012\ncat,20/12/2012\n";
+    const std::string notMonthFirst = "<stdin>:4: bred: '20/12/2012' is not a month-first date (MM/DD/YYYY under "
+                                      "LC_TIME=C); if the file is day-first, run with --date-order dmy\n";
+    Check({
+        {"a date that reads the same either way lets no row out", false, dayFirst, kHeader + sameDay,
+         notMonthFirst + "tovanel-cli: output stops before line 3, no file replaced\n", 65},
+        {"a file has no row in the wrong order either", true, dayFirst, kOld,
+         notMonthFirst + "tovanel-cli: nothing written\n", 65},
+        {"a date only the settings' order reads lets them out, in their order", false,
+         "species,bred\ncat,03/10/2012\ncat,05/05/2012\ncat,2012-01-01\ncat,12/20/2012\n",
+         kHeader + march + sameDay + "cat,2012-01-01,2012-02-29,2012-03-09,59,68,upcoming\n" +
+             "cat,12/20/2012,2013-02-17,2013-02-26,413,422,upcoming\n",
+         "", 0},
+        {"without one, the end of the input does", false, "species,bred\ncat,03/10/2012\ncat,05/05/2012\n",
+         kHeader + march + sameDay, "", 0},
+    });
+}
+
+} // namespace
+} // namespace tovanel::cli::testing
