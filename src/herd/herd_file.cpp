@@ -15,6 +15,12 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The rows that wait for a date that shows the order. A herd's row takes some 300 bytes
+// waiting, so this is some 25 000 rows; a file in either order shows it within a few dozen
+// (19 days of 31 read only one way), so only a file whose days never pass 12 comes near it,
+// and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
+constexpr std::size_t kMaxWaitingBytes = 8 << 20;
+
 // Where a header's columns stand, and what is wrong with it.
 struct THeaderMatch {
     std::array<int, std::size(kRoles)> role{-1, -1, -1, -1, -1};
@@ -275,11 +281,13 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     bool writing = true;
     bool notText = false;
     std::int64_t stopLine = 0; // the row before which the writing stopped
-    // Rows whose dates another order reads as other days wait, and the rows after them
-    // with them, until a date shows the order or the input ends, so that a file found to
-    // be in another order has no row written in the wrong one.
+    // On a stream, rows whose dates another order reads as other days wait, and the rows
+    // after them with them, until a date shows the order or the input ends, so that a file
+    // found to be in another order has no row written in the wrong one. Files need no wait:
+    // they are renamed into place only at the end.
     std::vector<TCsvRecord> waiting;
-    bool mayWait = true; // until a date shows the order
+    std::size_t waitingBytes = 0; // about what they take of memory
+    bool mayWait = streaming;     // until a date shows the order
     const auto textOf = [&](const TCsvRecord &r) {
         return TBreedingText{fieldOf(columns.Animal, r), fieldOf(columns.Species, r), fieldOf(columns.Bred, r),
                              fieldOf(columns.Until, r),
@@ -343,7 +351,21 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                     writeWaiting();
                     write(record, shown);
                 } else if (breeding->Order.Open || !waiting.empty()) {
+                    waitingBytes +=
+                        sizeof(TCsvRecord) + record.Count * (sizeof(std::string) + sizeof(std::string_view));
+                    for (std::size_t i = 0; i < record.Count; ++i)
+                        waitingBytes += record.Field(i).size();
                     waiting.push_back(record);
+                    if (waitingBytes > kMaxWaitingBytes)
+                        return TError{
+                            TErrorKind::Data,
+                            "lines " + std::to_string(waiting.front().Line) + " to " + std::to_string(record.Line) +
+                                " have dates that read in either order and none that shows which, more "
+                                "rows than wait for one" +
+                                (counts.Written > 0 ? ": output stops before line " +
+                                                          std::to_string(waiting.front().Line) + ", no file replaced"
+                                                    : ", nothing written") +
+                                "; name the order with --date-order dmy or mdy"};
                 } else {
                     write(record, *breeding);
                 }

@@ -64,5 +64,34 @@ TEST(CliHerdReading, RowsWaitForADateThatShowsTheOrder) {
     });
 }
 
+// A file whose days never pass 12 cannot show its order: on a stream its rows wait only so
+// long, while a file, renamed into place at the end, needs no wait.
+TEST(CliHerdReading, WaitingRowsAreBounded) {
+    const std::string in[] = {"cat,03/10/2012\n", "cat,03/11/2012\n", "cat,03/12/2012\n"};
+    const std::string out[] = {"cat,03/10/2012,2012-05-08,2012-05-17,128,137,upcoming\n",
+                               "cat,03/11/2012,2012-05-09,2012-05-18,129,138,upcoming\n",
+                               "cat,03/12/2012,2012-05-10,2012-05-19,130,139,upcoming\n"};
+    std::string herd = "species,bred\ncat,2012-01-01\n", rows;
+    for (int i = 0; i < 40000; ++i) {
+        herd += in[i % 3];
+        rows += out[i % 3];
+    }
+    const std::string first = "cat,2012-01-01,2012-02-29,2012-03-09,59,68,upcoming\n";
+    TCliSandbox sandbox;
+    const TRun streamed = sandbox.Run({"herd", "-", "--today", "2012-01-01"}, herd);
+    EXPECT_TRUE(streamed.Out == kHeader + first) << streamed.Out.size() << " bytes";
+    EXPECT_EQ(streamed.ExitCode, 65);
+    EXPECT_TRUE(streamed.Err.starts_with("tovanel-cli: lines 3 to ")) << streamed.Err;
+    EXPECT_TRUE(streamed.Err.ends_with(" have dates that read in either order and none that shows which, more rows "
+                                       "than wait for one: output stops before line 3, no file replaced; name the "
+                                       "order with --date-order dmy or mdy\n"))
+        << streamed.Err;
+
+    const TRun toFile = sandbox.Run({"herd", "-", "--today", "2012-01-01", "-o", "{dir}/due.csv"}, herd);
+    EXPECT_EQ(toFile.Err, "");
+    EXPECT_EQ(toFile.ExitCode, 0);
+    EXPECT_TRUE(sandbox.ReadFile("due.csv") == kHeader + first + rows);
+}
+
 } // namespace
 } // namespace tovanel::cli::testing
