@@ -221,8 +221,16 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     }
     if (!header.Error.empty()) {
         errors.Add(RowError(header.Line, "header", header.Error));
-        return header.NotText ? TError{TErrorKind::Data, NotTextMessage(source.Name, reader, ", nothing written")}
-                              : nothingWritten;
+        if (header.NotText)
+            return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, ", nothing written")};
+        // UTF-16 of a header's letters has a NUL in every other byte, where the byte order puts it.
+        if (!reader.Utf16Look().empty())
+            return TError{TErrorKind::Data, Quoted(source.Name) + " looks like " + std::string(reader.Utf16Look()) +
+                                                " text without a byte order mark, nothing written; read it with "
+                                                "--encoding " +
+                                                std::string(reader.Utf16Look()) +
+                                                ", or save it from the spreadsheet as \"CSV UTF-8\""};
+        return nothingWritten;
     }
     if (fitting.size() > 1) {
         const auto shown = [](char c) { return c == '\t' ? std::string("a tab") : Quoted(std::string(1, c)); };

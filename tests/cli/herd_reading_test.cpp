@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovanel::cli::testing {
 namespace {
+
+using namespace std::string_literals;
 
 const std::string kHeader = "species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n";
 const std::string kOld = "precious\n";
@@ -91,6 +94,36 @@ TEST(CliHerdReading, WaitingRowsAreBounded) {
     EXPECT_EQ(toFile.Err, "");
     EXPECT_EQ(toFile.ExitCode, 0);
     EXPECT_TRUE(sandbox.ReadFile("due.csv") == kHeader + first + rows);
+}
+
+std::string Utf16(std::string_view ascii, bool bigEndian) {
+    std::string out;
+    for (const char c : ascii)
+        out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+// Without a byte order mark, UTF-16 would be read as UTF-8 with NULs in it.
+TEST(CliHerdReading, Utf16WithoutAByteOrderMark) {
+    const std::string herd = "species,bred\r\ncat,2012-01-15\r\n";
+    const auto looks = [](const char *encoding) {
+        return "<stdin>:1: header: NUL byte\ntovanel-cli: '<stdin>' looks like "s + encoding +
+               " text without a byte order mark, nothing written; read it with --encoding " + encoding +
+               ", or save it from the spreadsheet as \"CSV UTF-8\"\n";
+    };
+    Check({
+        {"little-endian: NULs second", true, Utf16(herd, false), kOld, looks("UTF-16LE"), 65},
+        {"big-endian: NULs first", false, Utf16(herd, true), "", looks("UTF-16BE"), 65},
+        {"a stray NUL is no UTF-16", false, "species,b\0red\ncat,2012-01-15\n"s, "",
+         "<stdin>:1: header: NUL byte\ntovanel-cli: nothing written\n", 65},
+    });
+    Check({{"as the encoding named reads it", false, Utf16(herd, false), "", looks("UTF-16LE"), 65}},
+          {"--encoding", "cp1252"});
+    Check({{"read in the encoding it looks like", false, Utf16(herd, false),
+            "\xEF\xBB\xBFspecies,bred,earliest,latest,days_to_earliest,days_to_latest,status\r\n"
+            "cat,2012-01-15,2012-03-14,2012-03-23,73,82,upcoming\r\n",
+            "", 0}},
+          {"--encoding", "UTF-16LE"});
 }
 
 } // namespace
