@@ -335,20 +335,21 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         } else {
             TResult<TBreeding> &breeding = breedings.Read(textOf(record), breedingColumns, forCalendar);
             if (!breeding) {
-                bool wholeFile = false;
+                std::optional<TErrorKind> wholeFile;
                 for (TError &e : breeding.Errors()) {
-                    wholeFile = wholeFile || e.WholeFile;
+                    if (e.WholeFile && !wholeFile)
+                        wholeFile = e.Kind;
                     e.Line = record.Line;
                     errors.Add(std::move(e));
                 }
-                // The rows already read are no more trustworthy than this one: no file is
-                // written, and standard output, which has them already, says where it stops.
+                // The rows already read are no more trustworthy than this one, or the run's options
+                // do not fit the file: no file is written, and standard output, which has them
+                // already, says where it stops.
                 if (wholeFile)
-                    return streaming && counts.Written > 0
-                               ? TError{TErrorKind::Data, "output stops before line " +
-                                                              std::to_string(stopsBefore(record.Line)) +
-                                                              ", no file replaced"}
-                               : nothingWritten;
+                    return TError{*wholeFile, streaming && counts.Written > 0
+                                                  ? "output stops before line " +
+                                                        std::to_string(stopsBefore(record.Line)) + ", no file replaced"
+                                                  : "nothing written"};
                 bad = true;
             } else if (writing) {
                 if (!mayWait) {
