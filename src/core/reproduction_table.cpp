@@ -10,19 +10,21 @@ namespace tovanel::core {
 namespace {
 
 // Every row of the gestation table has its figures, in its order, so that none is forgotten;
-// a cycle has both ends and its source, and a check its source.
+// a cycle has both ends and its source, and a check its source; both end before the shortest
+// gestation, as a species table's own must (so a built-in row's checks never fall outside it).
 constexpr bool RowsMatchTheGestationTable() {
     if (std::size(kReproductionRows) != std::size(kAnimalRows))
         return false;
     for (std::size_t i = 0; i < std::size(kAnimalRows); ++i) {
         const TReproduction &r = kReproductionRows[i];
         if (r.Name != kAnimalRows[i].Name || r.CycleSource.empty() || (r.CycleShortest == 0) != (r.CycleLongest == 0) ||
-            r.CycleShortest > r.CycleLongest || r.CheckDays < 0 || (r.CheckDays > 0) == r.CheckSource.empty())
+            r.CycleShortest > r.CycleLongest || r.CheckDays < 0 || (r.CheckDays > 0) == r.CheckSource.empty() ||
+            r.CycleLongest >= kAnimalRows[i].MinDays || r.CheckDays >= kAnimalRows[i].MinDays)
             return false;
     }
     return true;
 }
-static_assert(RowsMatchTheGestationTable(), "one row of figures for each gestation row, in its order");
+static_assert(RowsMatchTheGestationTable(), "one row of figures for each gestation row, in its order, inside it");
 
 } // namespace
 
@@ -47,6 +49,14 @@ TBirthChecks BirthChecks(const TReproduction &figures, TDateTime bred, std::opti
     if (request.Move)
         checks.Move = window.Earliest - request.MoveBefore;
     return checks;
+}
+
+TChecksOutside ChecksOutside(const TReproduction &figures, int shortest, int longest, const TCheckRequest &request) {
+    const int checkDays = request.CheckAfter.value_or(figures.CheckDays);
+    return {request.Heat && figures.CycleShortest > 0 && figures.CycleLongest > longest,
+            request.Check && checkDays > 0 && checkDays > longest,
+            request.DryOff && figures.Dairy && request.DryDays > shortest,
+            request.Move && request.MoveBefore > shortest};
 }
 
 } // namespace tovanel::core

@@ -132,4 +132,17 @@ struct TBirthChecks {
 TBirthChecks BirthChecks(const TReproduction &figures, TDateTime bred, std::optional<TDateTime> until,
                          const TDueWindow &window, const TCheckRequest &request);
 
+// The checks asked that BirthChecks puts outside the pregnancy, after the latest birth or
+// before the breeding, for a species of that gestation. The same for every breeding of it,
+// pasture or not: the heat watch and the check count from the last day with the male, as
+// the latest birth does, and the dry-off and the move from the earliest birth, which counts
+// from the first. So the heat watch falls outside when the longest cycle is longer than the
+// longest gestation, the check when its days are; the dry-off and the move when their days
+// are more than the shortest gestation.
+// Example: a cat (59 to 68 days) with CheckAfter 70 and MoveBefore 60: Check and Move.
+struct TChecksOutside {
+    bool Heat = false, Check = false, DryOff = false, Move = false;
+};
+TChecksOutside ChecksOutside(const TReproduction &figures, int shortest, int longest, const TCheckRequest &request);
+
 } // namespace tovanel::core

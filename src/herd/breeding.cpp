@@ -128,30 +128,44 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
                             ", after 9999-12-31, which a calendar file cannot hold",
                         std::string(columns.Bred)};
     else if (anyCheck_)
-        if (std::optional<TError> error = Checks(breeding, columns.Bred, forCalendar))
-            result = std::move(*error);
+        if (std::vector<TError> refused = Checks(breeding, columns.Species); !refused.empty())
+            result = std::move(refused);
     return result;
 }
 
-std::optional<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_view column, bool forCalendar) const {
-    const core::TReproduction figures = SpeciesFigures(*breeding.Species);
+std::vector<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_view column) const {
+    const TSpecies &species = *breeding.Species;
+    const core::TReproduction figures = SpeciesFigures(species);
+    const core::TChecksOutside outside = core::ChecksOutside(figures, species.Shortest, species.Longest, checks_);
+    // An option's days are the same for every row: where they do not fit a species, the command line is wrong.
+    std::vector<TError> refused;
+    const auto refuse = [&](const std::string &option, int days, const char *what, bool after, std::string more) {
+        const std::string within = std::to_string(after ? species.Longest : species.Shortest);
+        TError error{TErrorKind::Usage,
+                     option + " " + std::to_string(days) + " puts the " + what + " of " + species.Name +
+                         (after ? " after its latest birth, " + within + " days after the breeding"
+                                : " before its breeding, " + within + " days before the earliest birth") +
+                         "; give at most " + within + " days" + more,
+                     std::string(column)};
+        error.WholeFile = true;
+        refused.push_back(std::move(error));
+    };
+    if (outside.Check && checks_.CheckAfter)
+        refuse("--check-after", *checks_.CheckAfter, "pregnancy check", true,
+               ", or leave it out and give " + species.Name + " its day in a species table's check column");
+    if (outside.DryOff)
+        refuse("--dry-days", checks_.DryDays, "dry-off", false, "");
+    if (outside.Move)
+        refuse("--move-before", checks_.MoveBefore, "move to the birthing pen", false, "");
+    if (!refused.empty())
+        return refused;
     breeding.Checks = core::BirthChecks(figures, breeding.Bred, breeding.Until, breeding.Window, checks_);
-    const core::TBirthChecks &c = breeding.Checks;
-    for (const auto &[date, what] : {std::pair{c.HeatTo, "the heat watch ends"},
-                                     {c.Check, "the pregnancy check falls"},
-                                     {c.DryOff, "the dry-off falls"},
-                                     {c.Move, "the move to the birthing pen falls"}}) {
-        if (!date)
-            continue;
-        if (*date < 1)
-            return TError{TErrorKind::Data, std::string(what) + " before 0001-01-01", std::string(column)};
-        if (forCalendar && *date + 1 > kCalendarEnd)
-            return TError{TErrorKind::Data,
-                          std::string(what) + " on " + IsoDate(*date) +
-                              ", after 9999-12-31, which a calendar file cannot hold",
-                          std::string(column)};
-    }
-    return std::nullopt;
+    // The built-in figures against a farm's gestation: the row goes without that check, and the run's notes say why.
+    if (outside.Heat)
+        breeding.Checks.HeatFrom.reset(), breeding.Checks.HeatTo.reset();
+    if (outside.Check)
+        breeding.Checks.Check.reset();
+    return refused;
 }
 
 core::TReproduction SpeciesFigures(const TSpecies &species) {

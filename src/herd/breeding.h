@@ -50,9 +50,10 @@ public:
                     const core::TCheckRequest &checks = {});
 
     // The breeding of the texts with its window and checks, or every error they hold (Data,
-    // with their columns). forCalendar: a window or check whose exclusive end falls after
-    // 9999-12-31 is an error, as calendar dates have four-digit years; a check before
-    // 0001-01-01 always is.
+    // with their columns), or the WholeFile Usage errors of the options that put a check of its
+    // species outside the pregnancy. forCalendar: a window whose exclusive end falls after
+    // 9999-12-31 is an error, as calendar dates have four-digit years. The checks fall from
+    // the breeding to the latest birth.
     // Example: {"", "cat", "2005-01-15", ""} with today 2005-03-03 gives the window
     // 2005-03-15 .. 2005-03-24, 12 and 21 days away.
     // The result is the reader's own, valid until its next Read: filled in place, it costs
@@ -63,8 +64,10 @@ public:
 
 private:
     const TResult<int> &Species(std::string_view text);
-    // Fills breeding.Checks; the error of a date it cannot hold, with column.
-    std::optional<TError> Checks(TBreeding &breeding, std::string_view column, bool forCalendar) const;
+    // Fills breeding.Checks; the Usage errors, with column, of the options that put a check
+    // outside the pregnancy of its species (core::ChecksOutside). A check of the species' own
+    // figures that falls outside is left out.
+    std::vector<TError> Checks(TBreeding &breeding, std::string_view column) const;
 
     const TSpeciesTable &table_;
     TDateInput dates_;

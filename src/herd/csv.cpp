@@ -237,6 +237,16 @@ void TCsvReader::Start() {
         lineEnd = FindLineEnd(lineStart);
     };
     std::string_view line(buffer_.data() + lineStart, lineEnd - lineStart);
+    if (!bom_) {
+        std::size_t nuls[2] = {};
+        for (std::size_t i = 0; i < line.size(); ++i)
+            nuls[i % 2] += line[i] == '\0';
+        const std::size_t pairs = (line.size() + 1) / 2;
+        if (nuls[0] == 0 && nuls[1] > 0 && 2 * nuls[1] >= pairs)
+            utf16Look_ = "UTF-16LE";
+        else if (nuls[1] == 0 && nuls[0] > 0 && 2 * nuls[0] >= pairs)
+            utf16Look_ = "UTF-16BE";
+    }
     // "sep=;", or "sep=;;;" from a spreadsheet; a printable character or a tab, not a quote.
     const auto separator = [](char c) { return c == '\t' || (c > ' ' && c < '\x7F' && c != '"'); };
     if (!delimiter_ && line.size() >= 5 && line.starts_with("sep=") && separator(line[4]) &&

@@ -93,6 +93,10 @@ public:
     bool Crlf() const { return crlf_; }       // the first record ended with CR LF
     // The encoding the text was converted from, as iconv names it; empty for UTF-8.
     const std::string &Encoding() const;
+    // "UTF-16LE" or "UTF-16BE" when the first line, without a byte order mark, has a NUL in
+    // at least every other pair of bytes, always the pair's second or always its first, as
+    // UTF-16 of Latin letters has in that byte order; else empty.
+    std::string_view Utf16Look() const { return utf16Look_; }
     bool Failed() const { return failed_; }
 
 private:
@@ -117,6 +121,7 @@ private:
     bool inPlace_;
     std::unique_ptr<TTextDecoder> decoder_;
     std::string notText_ = "not UTF-8 text";
+    std::string_view utf16Look_;
     char lineEnd_ = '\n';
     std::vector<char> buffer_;
     std::size_t pos_ = 0;

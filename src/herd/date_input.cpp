@@ -168,13 +168,15 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
         return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
     if (const auto day = DayOf(*parts, input.Order, input.Separator, input.OrderGiven, today)) {
         if (sign && !input.OrderGiven && parts->Numbers[0].Digits < 3) {
-            bool otherDay = false;
+            bool otherDay = false, sameDay = false;
             for (const TOrderName &other : kOrders)
-                if (other.Order != input.Order) {
-                    const auto read = DayOf(*parts, other.Order, input.Separator, true, today);
-                    otherDay = otherDay || (read && *read != *day);
-                }
-            (otherDay ? sign->Open : sign->Shown) = true;
+                if (other.Order != input.Order)
+                    if (const auto read = DayOf(*parts, other.Order, input.Separator, true, today))
+                        (*read == *day ? sameDay : otherDay) = true;
+            if (otherDay)
+                sign->Open = true;
+            else if (!sameDay)
+                sign->Shown = true;
         }
         return *day;
     }

@@ -24,7 +24,8 @@ struct TDateInput {
 
 // What the dates read so far say of the order of an input that --date-order did not name:
 // a date that another order reads as another day (12/01/2005) leaves it Open; one that only
-// the input's order reads (12/20/2005) Shows it; a year-first date says nothing.
+// the input's order reads (12/20/2005) Shows it; one that every order reading it reads as
+// the same day (05/05/2005), and a year-first date, say nothing.
 struct TOrderSign {
     bool Open = false;
     bool Shown = false;

@@ -15,6 +15,12 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The rows that wait for a date that shows the order. A herd's row takes some 300 bytes
+// waiting, so this is some 25 000 rows; a file in either order shows it within a few dozen
+// (19 days of 31 read only one way), so only a file whose days never pass 12 comes near it,
+// and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
+constexpr std::size_t kMaxWaitingBytes = 8 << 20;
+
 // Where a header's columns stand, and what is wrong with it.
 struct THeaderMatch {
     std::array<int, std::size(kRoles)> role{-1, -1, -1, -1, -1};
@@ -215,8 +221,16 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     }
     if (!header.Error.empty()) {
         errors.Add(RowError(header.Line, "header", header.Error));
-        return header.NotText ? TError{TErrorKind::Data, NotTextMessage(source.Name, reader, ", nothing written")}
-                              : nothingWritten;
+        if (header.NotText)
+            return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, ", nothing written")};
+        // UTF-16 of a header's letters has a NUL in every other byte, where the byte order puts it.
+        if (!reader.Utf16Look().empty())
+            return TError{TErrorKind::Data, Quoted(source.Name) + " looks like " + std::string(reader.Utf16Look()) +
+                                                " text without a byte order mark, nothing written; read it with "
+                                                "--encoding " +
+                                                std::string(reader.Utf16Look()) +
+                                                ", or save it from the spreadsheet as \"CSV UTF-8\""};
+        return nothingWritten;
     }
     if (fitting.size() > 1) {
         const auto shown = [](char c) { return c == '\t' ? std::string("a tab") : Quoted(std::string(1, c)); };
@@ -275,11 +289,13 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     bool writing = true;
     bool notText = false;
     std::int64_t stopLine = 0; // the row before which the writing stopped
-    // Rows whose dates another order reads as other days wait until a date shows the
-    // order or the input ends, so that a file found to be in another order has no
-    // row written in the wrong one.
+    // On a stream, rows whose dates another order reads as other days wait, and the rows
+    // after them with them, until a date shows the order or the input ends, so that a file
+    // found to be in another order has no row written in the wrong one. Files need no wait:
+    // they are renamed into place only at the end.
     std::vector<TCsvRecord> waiting;
-    bool orderShown = false;
+    std::size_t waitingBytes = 0; // about what they take of memory
+    bool mayWait = streaming;     // until a date shows the order
     const auto textOf = [&](const TCsvRecord &r) {
         return TBreedingText{fieldOf(columns.Animal, r), fieldOf(columns.Species, r), fieldOf(columns.Bred, r),
                              fieldOf(columns.Until, r),
@@ -319,29 +335,46 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         } else {
             TResult<TBreeding> &breeding = breedings.Read(textOf(record), breedingColumns, forCalendar);
             if (!breeding) {
-                bool wholeFile = false;
+                std::optional<TErrorKind> wholeFile;
                 for (TError &e : breeding.Errors()) {
-                    wholeFile = wholeFile || e.WholeFile;
+                    if (e.WholeFile && !wholeFile)
+                        wholeFile = e.Kind;
                     e.Line = record.Line;
                     errors.Add(std::move(e));
                 }
-                // The rows already read are no more trustworthy than this one: no file is
-                // written, and standard output, which has them already, says where it stops.
+                // The rows already read are no more trustworthy than this one, or the run's options
+                // do not fit the file: no file is written, and standard output, which has them
+                // already, says where it stops.
                 if (wholeFile)
-                    return streaming && counts.Written > 0
-                               ? TError{TErrorKind::Data, "output stops before line " +
-                                                              std::to_string(stopsBefore(record.Line)) +
-                                                              ", no file replaced"}
-                               : nothingWritten;
+                    return TError{*wholeFile, streaming && counts.Written > 0
+                                                  ? "output stops before line " +
+                                                        std::to_string(stopsBefore(record.Line)) + ", no file replaced"
+                                                  : "nothing written"};
                 bad = true;
             } else if (writing) {
-                if (breeding->Order.Shown && !orderShown) {
-                    orderShown = true;
+                if (!mayWait) {
+                    write(record, *breeding);
+                } else if (breeding->Order.Shown) {
+                    mayWait = false;
                     const TBreeding shown = *breeding; // the waiting rows are read again, into the reader's result
                     writeWaiting();
                     write(record, shown);
-                } else if (breeding->Order.Open && !orderShown) {
+                } else if (breeding->Order.Open || !waiting.empty()) {
+                    waitingBytes +=
+                        sizeof(TCsvRecord) + record.Count * (sizeof(std::string) + sizeof(std::string_view));
+                    for (std::size_t i = 0; i < record.Count; ++i)
+                        waitingBytes += record.Field(i).size();
                     waiting.push_back(record);
+                    if (waitingBytes > kMaxWaitingBytes)
+                        return TError{
+                            TErrorKind::Data,
+                            "lines " + std::to_string(waiting.front().Line) + " to " + std::to_string(record.Line) +
+                                " have dates that read in either order and none that shows which, more "
+                                "rows than wait for one" +
+                                (counts.Written > 0 ? ": output stops before line " +
+                                                          std::to_string(waiting.front().Line) + ", no file replaced"
+                                                    : ", nothing written") +
+                                "; name the order with --date-order dmy or mdy"};
                 } else {
                     write(record, *breeding);
                 }

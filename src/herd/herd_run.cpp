@@ -88,13 +88,13 @@ public:
     // together, and the same of checks and dry-offs.
     void Notes(std::vector<std::string> &notes) const {
         const auto report = [this, &notes](const std::map<int, std::size_t> &rows, const char *what,
-                                           const std::function<std::string_view(const TSpecies &)> &why) {
-            std::vector<std::pair<std::string_view, std::string>> reasons; // each with its species, in table order
+                                           const std::function<std::string(const TSpecies &)> &why) {
+            std::vector<std::pair<std::string, std::string>> reasons; // each with its species, in table order
             std::size_t count = 0;
             for (const auto &[species, n] : rows) {
                 const TSpecies &row = *species_[static_cast<std::size_t>(species)];
                 const std::string_view name = row.Name;
-                const std::string_view reason = why(row);
+                const std::string reason = why(row);
                 auto group =
                     std::find_if(reasons.begin(), reasons.end(), [&](const auto &r) { return r.first == reason; });
                 if (group == reasons.end())
@@ -110,13 +110,29 @@ public:
             notes.push_back("no " + std::string(what) + " for " + std::to_string(count) +
                             (count == 1 ? " row: " : " rows: ") + each);
         };
-        report(heatless_, "heat watch", [](const TSpecies &row) { return SpeciesFigures(row).CycleSource; });
-        report(checkless_, "pregnancy check",
-               [](const TSpecies &) { return "no reference gives the day; --check-after DAYS gives every row one"; });
+        // A built-in figure outside a farm's gestation (core::ChecksOutside), or none.
+        const auto outside = [this](const TSpecies &row) {
+            return core::ChecksOutside(SpeciesFigures(row), row.Shortest, row.Longest, request_);
+        };
+        report(heatless_, "heat watch", [&](const TSpecies &row) {
+            const core::TReproduction figures = SpeciesFigures(row);
+            if (outside(row).Heat)
+                return "its built-in cycle of up to " + std::to_string(figures.CycleLongest) +
+                       " days is longer than its gestation in " + row.Source + ", at most " +
+                       std::to_string(row.Longest) + " days";
+            return std::string(figures.CycleSource);
+        });
+        report(checkless_, "pregnancy check", [&](const TSpecies &row) {
+            if (outside(row).Check)
+                return "its built-in check, " + std::to_string(SpeciesFigures(row).CheckDays) +
+                       " days after the breeding, is after its latest birth in " + row.Source + ", " +
+                       std::to_string(row.Longest) + " days";
+            return std::string("no reference gives the day; --check-after DAYS gives every row one");
+        });
         // A farm's own dairy breed would otherwise go without a dry-off unseen.
         report(dryless_, "dry-off", [](const TSpecies &row) {
-            return row.Dairy ? "dairy no in the species table"
-                             : "not a dairy breed; a species table row with dairy yes makes one";
+            return std::string(row.Dairy ? "dairy no in the species table"
+                                         : "not a dairy breed; a species table row with dairy yes makes one");
         });
     }
 

@@ -66,10 +66,13 @@ TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &dates
 // plan.SkipBad, the first bad row stops the writing (the reading goes on, to
 // report every error) and the result is a Data error, as it is for a bad header,
 // for rows that are all bad even with SkipBad, and at once for an error of the
-// whole file (a date in another order), as for text that is not of the file's
+// whole file (a date in another order; Usage, for days of an option that put a check
+// outside the pregnancy of a row's species), as for text that is not of the file's
 // encoding even with SkipBad; an input that fails gives NoInput, a writer whose
 // reader went (Flush) its error. streaming: a writer's rows reach their reader as
-// they are handed over (standard output), so that the Data error says where they stop.
+// they are handed over (standard output), so that the error says where they stop,
+// and rows whose dates read in either order wait for one that shows it (at most 8 MiB
+// of them, then a Data error that asks for --date-order).
 //
 // The header's names are matched without regard to case, blanks, hyphens and
 // underscores ("Bred Until" is bred_until), with a few synonyms (kRoles), and the

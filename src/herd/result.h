@@ -36,10 +36,12 @@ struct TError {
 
     TErrorKind Kind;
     std::string Message;
-    std::string Column;     // the column or argument it concerns, e.g. "bred", "--today"; may be empty
-    std::string File;       // empty: the command line
-    std::int64_t Line = 0;  // in File, from 1
-    bool WholeFile = false; // no row of the input can be trusted (its dates in another order): never skipped
+    std::string Column;    // the column or argument it concerns, e.g. "bred", "--today"; may be empty
+    std::string File;      // empty: the command line
+    std::int64_t Line = 0; // in File, from 1
+    // No row of the input can be trusted (its dates in another order), or the options do not
+    // fit it (a check outside the pregnancy of a species it has): never skipped.
+    bool WholeFile = false;
 };
 
 // "FILE:LINE: COLUMN: MESSAGE" for an error in a file, "tovanel-cli: COLUMN: MESSAGE"

@@ -42,7 +42,9 @@ std::ptrdiff_t TTextDecoder::Read(const TSource &source, char *out, std::size_t 
             std::size_t inLeft = inEnd_ - inPos_;
             const std::size_t done = ::iconv(converter_, &in, &inLeft, &next, &left);
             inPos_ = static_cast<std::size_t>(in - in_.data());
-            if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
+            // No room comes first: an iconv may report the byte after a full room as
+            // invalid, and glibc's does, with no room for the byte that stands for it.
+            if (done != static_cast<std::size_t>(-1) || errno == E2BIG || left == 0)
                 break;
             if (errno != EILSEQ)
                 break; // EINVAL: a character goes on past what is read so far

@@ -739,7 +739,7 @@ TEST(CliHerd, Births) {
 }
 
 // The checks around a birth: each kind for a species that has it and one that has not,
-// the pasture period's, the farm's own days, and the dates no file can hold.
+// the pasture period's, and the farm's own days.
 TEST(CliHerd, ChecksAroundABirth) {
     // Holstein: all four; Angus: no dry-off; Cat: no heat; Elephant and Rabbit: no heat, no check.
     const std::string herd = "animal,species,bred,bred_until\n"
@@ -793,15 +793,6 @@ TEST(CliHerd, ChecksAroundABirth) {
          "pregnancy_check,species,bred,earliest,latest,days_to_earliest,days_to_latest,status\n"
          "old,angus,2005-01-15,2005-10-23,2005-10-23,281,281,upcoming\n",
          "", 0, "pregnancy_check,species,bred\nold,angus,2005-01-15\n"},
-        {"a dry-off before the year 1", with({"--events", "dryoff", "--dry-days", "300"}), "",
-         "<stdin>:2: bred: the dry-off falls before 0001-01-01\n" + kNothingWritten, 65,
-         "species,bred\nholstein,0001-01-01\n"},
-        {"a check after 9999 in a calendar",
-         with({"--events", "check", "--check-after", "3650", "--ics", "{dir}/h.ics"}), "",
-         "<stdin>:2: bred: the pregnancy check falls on 10008-12-29, after 9999-12-31, which a calendar file cannot "
-         "hold\n" +
-             kNothingWritten,
-         65, "species,bred\ncat,9999-01-01\n"},
         {"unknown kind", with({"--events", "heat,bogus"}), "",
          "tovanel-cli: --events bogus: a kind is heat, check, dryoff or move\n", 2, herd},
         {"a move without its days", with({"--events", "move"}), "",
