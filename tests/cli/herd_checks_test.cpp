@@ -86,7 +86,8 @@ TEST(CliHerdChecks, OptionsThatPutACheckOutsideThePregnancy) {
                {"--events", "dryoff", "--dry-days", "600"},
                "species,bred,bred_until\nangus,2005-01-15,\n",
                kWindow + ",dry_off\n" + angus + "\n",
-               "",
+               "tovanel-cli: no dry-off for 1 row: Angus Cattle 1 (not a dairy breed; a species table row with "
+               "dairy yes makes one)\n",
                0},
           });
 

@@ -37,8 +37,9 @@ void Check(const std::vector<TReadCase> &cases, const std::vector<std::string> &
         args.insert(args.end(), more.begin(), more.end());
         const TRun run = sandbox.Run(args, c.input);
         EXPECT_EQ(c.toFile ? sandbox.ReadFile("due.csv") : run.Out, c.out);
-        if (c.toFile)
+        if (c.toFile) {
             EXPECT_EQ(run.Out, "");
+        }
         EXPECT_EQ(run.Err, c.err);
         EXPECT_EQ(run.ExitCode, c.exitCode);
     }

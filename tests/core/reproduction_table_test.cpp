@@ -19,7 +19,8 @@ TEST(ChecksOutside, AsTheDatesOfEveryBreedingSayIt) {
                              std::to_string(days) + (option ? " by the options" : " by the figures"));
                 const TReproduction figures{
                     "", 1, static_cast<std::int16_t>(days), "cycle", static_cast<std::int16_t>(days), "check", true};
-                TCheckRequest request{true, true, true, true};
+                TCheckRequest request;
+                request.Heat = request.Check = request.DryOff = request.Move = true;
                 if (option)
                     request.CheckAfter = days;
                 request.DryDays = request.MoveBefore = days;
