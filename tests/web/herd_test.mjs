@@ -34,6 +34,26 @@ const kFiles = [
   { name: 'unicode.txt', today: '2025-12-01', remind: 3,
     bytes: Buffer.concat([Buffer.from([0xFF, 0xFE]),
                           Buffer.from('Name\tBreed\tServed\nB\u00e4rbel \ud83d\udc11\tSheep\t2025-09-20\n', 'utf16le')]) },
+  { name: 'utf16le.csv', today: '2025-12-01', remind: 3, encoding: 'UTF-16LE',
+    bytes: Buffer.from('animal;species;bred\r\nB\u00e4rbel \ud83d\udc11;Sheep;2025-09-20\r\n\u00c5sa;Goat;2025-09-01\r\n',
+                       'utf16le') },
+  { name: 'utf16be.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16BE',
+    bytes: Buffer.from('animal,species,bred\nZo\u00eb \u20ac,Pig,2025-09-01\n', 'utf16le').swap16() },
+  // A pair of surrogates cut by the end of the first block the decoder is given (64 KiB).
+  { name: 'utf16be-long.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16BE',
+    bytes: (() => {
+      let text = 'animal,species,bred,notes\n';
+      for (let i = 0; text.length < 32000; ++i)
+        text += `A${i},Sheep,2025-09-01,${'n'.repeat(200)}\n`;
+      text += `${'x'.repeat(32767 - text.length)}\ud83d\udc11,Goat,2025-09-02,\n`;
+      for (let i = 0; i < 100; ++i)
+        text += `\ud83d\udc0f${i},Goat,2025-09-03,${'\u00e9'.repeat(200)}\n`;
+      return Buffer.from(text, 'utf16le').swap16();
+    })() },
+  { name: 'utf16le-lone.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16LE',
+    bytes: Buffer.from('animal,species,bred\nA,Pig,2025-09-01\nB\udc11,Pig,2025-09-01\n', 'utf16le') },
+  { name: 'utf16le-odd.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16LE', skipBad: true,
+    bytes: Buffer.concat([Buffer.from('animal,species,bred\nA,Pig,2025-09-01\n', 'utf16le'), Buffer.from([0x41])]) },
   { name: 'belegt.csv', today: '2025-12-01', remind: -1, columns: 'bred=Belegt\nspecies = Tierart',
     bytes: 'Tier,Tierart,Belegt\nLiesel,Schaf,2025-09-01\nErna,Sheep,2025-09-02\n', skipBad: true },
   { name: 'bad.csv', today: '2025-12-01', remind: -1,
