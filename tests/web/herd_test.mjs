@@ -122,7 +122,13 @@ async function Open(page, file) {
                                    document.getElementById('herd-progress').hidden, null, { timeout: 120000 });
 }
 
+// Chromium drops a page's eleventh download within a second: each waits its turn.
+const started = [];
 async function Download(page, id) {
+  const turn = started.length >= 10 ? started.at(-10) + 1100 - Date.now() : 0;
+  if (turn > 0)
+    await page.waitForTimeout(turn);
+  started.push(Date.now());
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(id)]);
   return readFileSync(await download.path());
 }
