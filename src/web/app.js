@@ -153,6 +153,8 @@ $('sort').addEventListener('click', () => {
 });
 $('herd-file').addEventListener('change', async event => {
   const file = event.target.files[0];
+  // Emptied, so that choosing the same file again, as it is now on the disk, is read anew.
+  event.target.value = '';
   if (file)
     ReadHerd(await file.arrayBuffer(), file.name);
 });

@@ -1,7 +1,8 @@
 // A herd file opened (or dropped) in the page gives the companion's files: the CSV and the
 // chart byte for byte, the calendar's events field by field as ical.js reads
 // them, the same messages for bad rows; the table sorts by the earliest date;
-// 10^5 rows are read in the worker with a progress bar while the page answers.
+// a file opened again is read as it is now; 10^5 rows are read in the worker
+// with a progress bar while the page answers.
 // Usage: node herd_test.mjs SITE TOVANEL_CLI WORK_DIR
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -177,6 +178,22 @@ try {
     await page.waitForFunction(() => /^Calendar reminder: a whole number/.test(
       document.getElementById('herd-status').textContent));
   }
+
+  // A file opened again after it was edited is read as it is now; what an earlier one gave is
+  // gone once another is read, also when that one writes nothing.
+  const edits = [['species,bred\nSheep,2025-09-20\n', 'Due windows: 1 row', 'Sheep'],
+                 ['species,bred\nGoat,2025-09-20\nPig,2025-09-01\n', 'Due windows: 2 rows', 'PigGoat'],
+                 ['species,bred\nSheep,2025-02-30\n', null, null]];
+  for (const [bytes, caption, species] of edits) {
+    await Open(page, { name: 'edited.csv', bytes, today: '2025-12-01', remind: -1 });
+    assert.equal(await page.isVisible('#herd-table'), caption !== null, `edited.csv: ${bytes}`);
+    if (caption === null)
+      continue;
+    assert.equal(await page.textContent('#table-caption'), caption);
+    assert.equal((await page.$$eval('#herd-table tbody tr', trs => trs.map(tr => tr.cells[2].textContent))).join(''),
+                 species);
+  }
+  assert.ok(!await page.isVisible('#herd-downloads') && !await page.isVisible('#herd-chart'), 'no stale downloads');
 
   // A large herd: read in the worker, with the bar moving, while the page draws
   // frames and the calculator answers keystrokes.
