@@ -64,7 +64,7 @@ ShowDue();
 
 const worker = new Worker(new URL('herd-worker.js', import.meta.url), { type: 'module' });
 const progress = $('herd-progress'), herdStatus = $('herd-status'), messages = $('herd-messages');
-let count = 0, ascending = true, urls = [];
+let shown = null, count = 0, ascending = true, urls = [];
 // A chart of more rows than this is offered for download, not drawn in the page.
 const kDrawnRows = 2000;
 
@@ -84,17 +84,18 @@ function ReadHerd(bytes, name) {
   worker.postMessage({ bytes, name, options, settings }, [bytes]);
 }
 
-function Download(id, bytes, name, type) {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
+function Download(id, blocks, name, type) {
+  const url = URL.createObjectURL(new Blob(blocks, { type }));
   urls.push(url);
   Object.assign($(id), { href: url, download: name });
 }
 
 const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
-function ShowTable(shown) {
+function ShowTable() {
   const body = document.createElement('tbody');
-  for (const r of shown) {
+  const rows = ascending ? shown.first : shown.last;
+  for (const r of rows) {
     const tr = document.createElement('tr');
     tr.append(element('td', r.line, 'num'), element('td', r.animal), element('td', r.species),
               element('td', r.until ? `${r.bred} to ${r.until}` : r.bred), element('td', r.earliest),
@@ -107,8 +108,8 @@ function ShowTable(shown) {
   $('herd-table').querySelector('tbody').replaceWith(body);
   $('sort-earliest').setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
   $('sort-arrow').textContent = ascending ? '▲' : '▼';
-  $('table-caption').textContent = count > shown.length
-    ? `Due windows: the first ${shown.length} of ${count} rows (the CSV download has them all)`
+  $('table-caption').textContent = count > rows.length
+    ? `Due windows: the first ${rows.length} of ${count} rows (the CSV download has them all)`
     : `Due windows: ${plural(count, 'row', 'rows')}`;
 }
 
@@ -117,39 +118,46 @@ worker.onmessage = ({ data }) => {
     progress.value = data.progress;
     return;
   }
-  if (!data.csv) {
-    ShowTable(data.shown);
-    return;
-  }
   progress.hidden = true;
   for (const line of data.messages.split('\n').filter(Boolean))
     messages.append(element('li', line));
   urls.forEach(URL.revokeObjectURL);
   urls = [];
-  count = data.ok ? data.count : 0;
-  ascending = true;
   $('herd-downloads').hidden = $('herd-table').hidden = !data.ok;
-  $('herd-chart').hidden = !data.ok || count > kDrawnRows;
+  $('herd-chart').hidden = true;
   if (!data.ok) {
     herdStatus.textContent = 'Nothing written: see the messages below.';
     return;
   }
+  count = data.count;
+  shown = data;
+  ascending = true;
+  const files = count <= data.fileRows;
   Download('download-csv', data.csv, 'herd-due.csv', 'text/csv');
-  Download('download-svg', data.svg, 'herd-due.svg', 'image/svg+xml');
-  Download('download-ics', data.ics, 'herd-due.ics', 'text/calendar');
+  for (const id of ['download-svg', 'download-ics']) {
+    $(id).hidden = !files;
+    $(id).removeAttribute('href');
+  }
+  if (files) {
+    Download('download-svg', data.svg, 'herd-due.svg', 'image/svg+xml');
+    Download('download-ics', data.ics, 'herd-due.ics', 'text/calendar');
+  }
   if (count <= kDrawnRows) {
+    $('herd-chart').hidden = false;
     $('chart').src = $('download-svg').href;
     $('chart').alt = `Chart of the due windows of ${plural(count, 'row', 'rows')}`;
   }
-  ShowTable(data.shown);
+  ShowTable();
   herdStatus.textContent = `${plural(count, 'row', 'rows')} read` +
     (messages.childElementCount ? `, with ${plural(messages.childElementCount, 'message', 'messages')} below.` : '.') +
-    (count > kDrawnRows ? ' The chart of so many rows is in its download.' : '');
+    (!files ? ` The chart and the calendar are made for herds of up to ${data.fileRows} rows; ` +
+              'tovanel-cli herd --chart and --ics make them for larger ones.'
+            : count > kDrawnRows ? ' The chart of so many rows is in its download.' : '');
 };
 
 $('sort').addEventListener('click', () => {
   ascending = !ascending;
-  worker.postMessage({ sort: ascending ? 'ascending' : 'descending' });
+  ShowTable();
 });
 $('herd-file').addEventListener('change', async event => {
   const file = event.target.files[0];
