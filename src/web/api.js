@@ -20,15 +20,22 @@ export async function Load(options = {}) {
   let outputs = [[], []]; // the blocks of the herd run's CSV and SVG
   const m = await Tovanel({ ...options, onOutput: (k, bytes) => outputs[k].push(bytes) });
   m._tovanel_init();
+  // malloc answers 0 when the memory cannot grow, and the heap's start is no place to write to.
+  const allocate = size => {
+    const pointer = m._malloc(size);
+    if (!pointer)
+      throw new RangeError(`out of memory for ${size} bytes`);
+    return pointer;
+  };
   // Calls fn with each text as a NUL-terminated UTF-8 string on the module's heap.
   const withTexts = (texts, fn) => {
-    const pointers = texts.map(text => {
-      const size = m.lengthBytesUTF8(text) + 1;
-      const pointer = m._malloc(size);
-      m.stringToUTF8(text, pointer, size);
-      return pointer;
-    });
+    const pointers = [];
     try {
+      for (const text of texts) {
+        const size = m.lengthBytesUTF8(text) + 1;
+        pointers.push(allocate(size));
+        m.stringToUTF8(text, pointers.at(-1), size);
+      }
       return fn(...pointers);
     } finally {
       pointers.forEach(p => m._free(p));
@@ -46,7 +53,7 @@ export async function Load(options = {}) {
     // as --today, --skip-bad, --remind, --date-order, --encoding and --column take them.
     // The CSV and the SVG come as lists of blocks (Uint8Array).
     herd: (bytes, name, options, settings) => {
-      const pointer = m._malloc(bytes.length || 1);
+      const pointer = allocate(bytes.length || 1);
       m.HEAPU8.set(bytes, pointer);
       outputs = [[], []];
       try {

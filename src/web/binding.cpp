@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 using namespace tovanel;
 
@@ -436,15 +437,21 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
 // {"ok", "count": the rows written, "first" and "last": the table's rows by the
 // earliest date and the other way round, "fileRows": kFileRows, "events" (of a
 // herd no larger), "stamp", "messages": what the companion writes to standard
-// error}.
+// error}, or {"failed": "memory"} when the module's memory could not grow.
 // The CSV and, no larger than kFileRows, the SVG go to Module.onOutput.
 // remind: days, or -1 for no alarm.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const char *name, const char *today,
                                               int skipBad, int remind, const char *dateOrder, const char *encoding,
                                               const char *columns, const char *sDate, const char *sShortDate,
                                               const char *language) {
-    Herd(std::string_view(bytes, static_cast<std::size_t>(size)), name, today, skipBad != 0, remind, dateOrder,
-         encoding, columns, Environment(sDate, sShortDate, language));
+    // A run stopped here leaves its stream of messages open: the worker is ended after
+    // each run, and its memory with it.
+    try {
+        Herd(std::string_view(bytes, static_cast<std::size_t>(size)), name, today, skipBad != 0, remind, dateOrder,
+             encoding, columns, Environment(sDate, sShortDate, language));
+    } catch (const std::bad_alloc &) {
+        answer = "{\"failed\":\"memory\"}";
+    }
     return answer.c_str();
 }
 }
