@@ -17,24 +17,31 @@ export function LocaleSettings(locale) {
 }
 
 export async function Load(options = {}) {
-  const m = await Tovanel(options);
+  let outputs = [[], []]; // the blocks of the herd run's CSV and SVG
+  const m = await Tovanel({ ...options, onOutput: (k, bytes) => outputs[k].push(bytes) });
   m._tovanel_init();
+  // malloc answers 0 when the memory cannot grow, and the heap's start is no place to write to.
+  const allocate = size => {
+    const pointer = m._malloc(size);
+    if (!pointer)
+      throw new RangeError(`out of memory for ${size} bytes`);
+    return pointer;
+  };
   // Calls fn with each text as a NUL-terminated UTF-8 string on the module's heap.
   const withTexts = (texts, fn) => {
-    const pointers = texts.map(text => {
-      const size = m.lengthBytesUTF8(text) + 1;
-      const pointer = m._malloc(size);
-      m.stringToUTF8(text, pointer, size);
-      return pointer;
-    });
+    const pointers = [];
     try {
+      for (const text of texts) {
+        const size = m.lengthBytesUTF8(text) + 1;
+        pointers.push(allocate(size));
+        m.stringToUTF8(text, pointers.at(-1), size);
+      }
       return fn(...pointers);
     } finally {
       pointers.forEach(p => m._free(p));
     }
   };
   const json = pointer => JSON.parse(m.UTF8ToString(pointer));
-  const output = k => m.HEAPU8.slice(m._tovanel_output(k), m._tovanel_output(k) + m._tovanel_output_size(k));
   return {
     species: () => json(m._tovanel_species()),
     // One breeding, as `tovanel-cli due` reads it; today '' for the system's date.
@@ -44,17 +51,20 @@ export async function Load(options = {}) {
     // A herd file's bytes, as `tovanel-cli herd FILE -o .csv --chart .svg --ics .ics` reads them;
     // options: { today, skipBad, remind (-1: none), dateOrder, encoding, columns (ROLE=NAME a line) },
     // as --today, --skip-bad, --remind, --date-order, --encoding and --column take them.
+    // The CSV and the SVG come as lists of blocks (Uint8Array).
     herd: (bytes, name, options, settings) => {
-      const pointer = m._malloc(bytes.length || 1);
+      const pointer = allocate(bytes.length || 1);
       m.HEAPU8.set(bytes, pointer);
+      outputs = [[], []];
       try {
         const texts = [name, options.today, options.dateOrder, options.encoding, options.columns, settings.sDate,
                        settings.sShortDate, settings.language];
         const result = withTexts(texts, (n, t, ...rest) => json(
           m._tovanel_herd(pointer, bytes.length, n, t, options.skipBad ? 1 : 0, options.remind, ...rest)));
-        return { result, csv: output(0), svg: output(1) };
+        return { result, csv: outputs[0], svg: outputs[1] };
       } finally {
         m._free(pointer);
+        outputs = [[], []];
       }
     },
   };

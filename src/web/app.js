@@ -62,14 +62,80 @@ ShowDue();
 
 // ---- The herd ----
 
-const worker = new Worker(new URL('herd-worker.js', import.meta.url), { type: 'module' });
 const progress = $('herd-progress'), herdStatus = $('herd-status'), messages = $('herd-messages');
-let count = 0, ascending = true, urls = [];
 // A chart of more rows than this is offered for download, not drawn in the page.
 const kDrawnRows = 2000;
 
-function ReadHerd(bytes, name) {
+// What went wrong, and what to do.
+const kFailures = {
+  memory: name => `Not enough memory to read ${name}; nothing was written. Close other tabs and try again, ` +
+                  'or read it with tovanel-cli herd, which reads a herd of any size in little memory.',
+  stopped: name => `The herd reader stopped on an error in ${name}; nothing was written. Reload the page and try again.`,
+  start: name => `The herd reader could not start; ${name} was not read. Reload the page and try again.`,
+  open: name => `${name} could not be opened; nothing was read. Choose it again.`,
+};
+
+// The worker that reads herds (herd-worker.js), made at once so that its module is ready for the
+// first; one that failed, or is still reading a herd no longer asked for, is ended, and the next
+// herd is read by a new one. reading: the name of the herd it reads.
+let reader = null, reading = null, reads = 0;
+let shown = null, count = 0, ascending = true, urls = [];
+
+function EndReader() {
+  reader?.terminate();
+  reader = reading = null;
+}
+
+function NewReader() {
+  const worker = reader = new Worker(new URL('herd-worker.js', import.meta.url), { type: 'module' });
+  const failed = (failure, detail) => {
+    const name = reading;
+    EndReader();
+    if (name !== null)
+      Failed(name, failure, detail);
+  };
+  worker.onmessage = ({ data }) => {
+    if (worker !== reader || reading === null)
+      return;
+    if (data.progress !== undefined)
+      progress.value = data.progress;
+    else if (data.failed)
+      failed(data.failed, data.detail);
+    else
+      ShowHerd(data);
+  };
+  worker.onerror = event => {
+    event.preventDefault();
+    if (worker === reader)
+      failed('start', event.message);
+  };
+  worker.onmessageerror = () => worker === reader && failed('stopped', 'an unreadable answer');
+}
+NewReader();
+
+// Takes what the last herd gave off the page.
+function Clear() {
   messages.replaceChildren();
+  progress.hidden = true;
+  herdStatus.className = '';
+  $('herd-downloads').hidden = $('herd-table').hidden = $('herd-chart').hidden = true;
+  $('chart').removeAttribute('src');
+  urls.forEach(URL.revokeObjectURL);
+  urls = [];
+}
+
+function Failed(name, failure, detail) {
+  Clear();
+  herdStatus.className = 'error';
+  herdStatus.textContent = kFailures[failure](name) + (detail ? ` (${detail})` : '');
+}
+
+// read: the herd's bytes, as an ArrayBuffer or its promise; the options are those shown now.
+async function ReadHerd(name, read) {
+  const asked = ++reads;
+  Clear();
+  if (reading !== null)
+    EndReader();
   // The field's own constraints (min, max, step) are those of --remind.
   if (!$('remind').validity.valid) {
     herdStatus.textContent = 'Calendar reminder: a whole number of days from 0 to 3650, or empty for none.';
@@ -81,20 +147,34 @@ function ReadHerd(bytes, name) {
   const remind = $('remind').value === '' ? -1 : Number($('remind').value);
   const options = { today: $('herd-today').value, skipBad: $('skip-bad').checked, remind,
                     dateOrder: $('date-order').value, encoding: $('encoding').value, columns: $('columns').value };
-  worker.postMessage({ bytes, name, options, settings }, [bytes]);
+  let bytes;
+  try {
+    bytes = await read();
+  } catch (e) {
+    if (asked === reads)
+      Failed(name, 'open', e.message);
+    return;
+  }
+  if (asked !== reads)
+    return;
+  if (!reader)
+    NewReader();
+  reading = name;
+  reader.postMessage({ bytes, name, options, settings }, [bytes]);
 }
 
-function Download(id, bytes, name, type) {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
+function Download(id, blocks, name, type) {
+  const url = URL.createObjectURL(new Blob(blocks, { type }));
   urls.push(url);
   Object.assign($(id), { href: url, download: name });
 }
 
 const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
-function ShowTable(shown) {
+function ShowTable() {
   const body = document.createElement('tbody');
-  for (const r of shown) {
+  const rows = ascending ? shown.first : shown.last;
+  for (const r of rows) {
     const tr = document.createElement('tr');
     tr.append(element('td', r.line, 'num'), element('td', r.animal), element('td', r.species),
               element('td', r.until ? `${r.bred} to ${r.until}` : r.bred), element('td', r.earliest),
@@ -107,57 +187,60 @@ function ShowTable(shown) {
   $('herd-table').querySelector('tbody').replaceWith(body);
   $('sort-earliest').setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
   $('sort-arrow').textContent = ascending ? '▲' : '▼';
-  $('table-caption').textContent = count > shown.length
-    ? `Due windows: the first ${shown.length} of ${count} rows (the CSV download has them all)`
+  $('table-caption').textContent = count > rows.length
+    ? `Due windows: the first ${rows.length} of ${count} rows (the CSV download has them all)`
     : `Due windows: ${plural(count, 'row', 'rows')}`;
 }
 
-worker.onmessage = ({ data }) => {
-  if (data.progress !== undefined) {
-    progress.value = data.progress;
-    return;
-  }
-  if (!data.csv) {
-    ShowTable(data.shown);
-    return;
-  }
+function ShowHerd(data) {
+  reading = null;
   progress.hidden = true;
   for (const line of data.messages.split('\n').filter(Boolean))
     messages.append(element('li', line));
-  urls.forEach(URL.revokeObjectURL);
-  urls = [];
-  count = data.ok ? data.count : 0;
-  ascending = true;
-  $('herd-downloads').hidden = $('herd-table').hidden = !data.ok;
-  $('herd-chart').hidden = !data.ok || count > kDrawnRows;
   if (!data.ok) {
     herdStatus.textContent = 'Nothing written: see the messages below.';
     return;
   }
+  count = data.count;
+  shown = data;
+  ascending = true;
+  const files = count <= data.fileRows;
+  $('herd-downloads').hidden = $('herd-table').hidden = false;
   Download('download-csv', data.csv, 'herd-due.csv', 'text/csv');
-  Download('download-svg', data.svg, 'herd-due.svg', 'image/svg+xml');
-  Download('download-ics', data.ics, 'herd-due.ics', 'text/calendar');
+  for (const id of ['download-svg', 'download-ics']) {
+    $(id).hidden = !files;
+    $(id).removeAttribute('href');
+  }
+  if (files) {
+    Download('download-svg', data.svg, 'herd-due.svg', 'image/svg+xml');
+    Download('download-ics', data.ics, 'herd-due.ics', 'text/calendar');
+  }
   if (count <= kDrawnRows) {
+    $('herd-chart').hidden = false;
     $('chart').src = $('download-svg').href;
     $('chart').alt = `Chart of the due windows of ${plural(count, 'row', 'rows')}`;
   }
-  ShowTable(data.shown);
+  ShowTable();
   herdStatus.textContent = `${plural(count, 'row', 'rows')} read` +
     (messages.childElementCount ? `, with ${plural(messages.childElementCount, 'message', 'messages')} below.` : '.') +
-    (count > kDrawnRows ? ' The chart of so many rows is in its download.' : '');
-};
+    (!files ? ` The chart and the calendar are made for herds of up to ${data.fileRows} rows; ` +
+              'tovanel-cli herd --chart and --ics make them for larger ones.'
+            : count > kDrawnRows ? ' The chart of so many rows is in its download.' : '');
+}
 
 $('sort').addEventListener('click', () => {
   ascending = !ascending;
-  worker.postMessage({ sort: ascending ? 'ascending' : 'descending' });
+  ShowTable();
 });
-$('herd-file').addEventListener('change', async event => {
+$('herd-file').addEventListener('change', event => {
   const file = event.target.files[0];
+  // Emptied, so that choosing the same file again, as it is now on the disk, is read anew.
+  event.target.value = '';
   if (file)
-    ReadHerd(await file.arrayBuffer(), file.name);
+    ReadHerd(file.name, () => file.arrayBuffer());
 });
 $('herd-read').addEventListener('click', () => {
-  ReadHerd(new TextEncoder().encode($('herd-text').value).buffer, 'pasted.csv');
+  ReadHerd('pasted.csv', () => new TextEncoder().encode($('herd-text').value).buffer);
 });
 const drop = $('drop');
 drop.addEventListener('dragover', event => {
@@ -165,12 +248,12 @@ drop.addEventListener('dragover', event => {
   drop.classList.add('over');
 });
 drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-drop.addEventListener('drop', async event => {
+drop.addEventListener('drop', event => {
   event.preventDefault();
   drop.classList.remove('over');
   const file = event.dataTransfer.files[0];
   if (file)
-    ReadHerd(await file.arrayBuffer(), file.name);
+    ReadHerd(file.name, () => file.arrayBuffer());
 });
 
 if ('serviceWorker' in navigator)

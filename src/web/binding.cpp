@@ -6,7 +6,8 @@
 //   tovanel_herd(bytes, size, name, today, skipBad, remind, ...)  the herd run with a CSV, a chart and events
 // Each takes the date settings last: sDate, sShortDate and the language they
 // come from (as the companion's come from LC_TIME), which messages name.
-//   tovanel_output(k), tovanel_output_size(k)                     the run's CSV (0) and SVG (1) bytes
+// The herd run hands its CSV (0) and SVG (1) to Module.onOutput(k, bytes) a
+// block at a time, so that the module never holds a whole file.
 //
 // Every answer stays valid until the next call.
 #include "core/gestation_table.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 using namespace tovanel;
 
@@ -35,9 +37,13 @@ namespace {
 // Rows between two progress reports: often enough for a smooth bar, seldom
 // enough that reporting costs nothing against the reading.
 constexpr std::int64_t kProgressRows = 2000;
+// The rows the page's table shows, either way round: more is no table to read on a phone.
+constexpr std::size_t kShownRows = 500;
+// The rows past which the run makes no chart and no calendar: of a larger herd,
+// ical.js alone would take gigabytes, and the chart would be kilometres tall.
+constexpr std::int64_t kFileRows = 10000;
 
-std::string answer;     // the JSON of the last call
-std::string results[2]; // the CSV and the SVG of the last herd run
+std::string answer; // the JSON of the last call
 
 void AppendJson(std::string &out, std::string_view text) {
     out += '"';
@@ -164,19 +170,110 @@ void AppendWindow(std::string &out, const herd::TBreeding &b, const core::TDateS
     AppendField(out, "status", core::DueStatusName(w.Status));
 }
 
-// The rows for the page's table, and their calendar events for ical.js.
+// An output's bytes, handed to the worker as its buffer fills.
+class TWorkerSink : public outputs::TSink {
+public:
+    explicit TWorkerSink(int output) : output_(output) {}
+    bool Streams() const override { return false; }
+    void Flush() override {
+        if (size_ > 0)
+            EM_ASM({ Module["onOutput"]($0, HEAPU8.slice($1, $1 + $2)); }, output_, buffer_.get(), size_);
+        size_ = 0;
+    }
+    herd::TStatus Written() const override { return herd::Done(); }
+
+private:
+    int output_;
+};
+
+// A row of the table, by the earliest date, then by line.
+struct TShownRow {
+    std::int64_t Earliest = 0, Line = 0;
+    std::string Json;
+    bool operator<(const TShownRow &other) const {
+        return Earliest != other.Earliest ? Earliest < other.Earliest : Line < other.Line;
+    }
+    bool operator>(const TShownRow &other) const { return other < *this; }
+};
+
+// Of a stream of rows, the kShownRows first in an order, as a heap whose top is
+// the first to go; Sorted gives them in that order.
+template <class TBefore>
+class TFirstRows {
+public:
+    bool Takes(const TShownRow &row) const { return rows_.size() < kShownRows || TBefore()(row, rows_.front()); }
+    void Take(TShownRow row) {
+        if (rows_.size() == kShownRows) {
+            std::pop_heap(rows_.begin(), rows_.end(), TBefore());
+            rows_.pop_back();
+        }
+        rows_.push_back(std::move(row));
+        std::push_heap(rows_.begin(), rows_.end(), TBefore());
+    }
+    std::string Sorted() {
+        std::sort_heap(rows_.begin(), rows_.end(), TBefore());
+        std::string out = "[";
+        for (const TShownRow &row : rows_)
+            out += row.Json + ',';
+        if (out.back() == ',')
+            out.pop_back();
+        return out + ']';
+    }
+
+private:
+    std::vector<TShownRow> rows_;
+};
+
+// What the page gets of the rows: the first and the last of them by the
+// earliest date for its table, and, of a herd no larger than kFileRows, the
+// chart and each row's calendar event for ical.js.
 class TPageWriter : public herd::THerdWriter {
 public:
-    TPageWriter(const core::TDateSettings &settings, std::int64_t lines) : settings_(settings), lines_(lines) {}
+    TPageWriter(const core::TDateSettings &settings, std::int64_t lines, std::unique_ptr<herd::THerdWriter> chart)
+        : settings_(settings), lines_(lines), chart_(std::move(chart)) {}
 
-    void Header(const herd::THerdHeader &header) override { id_ = header.Id; }
+    void Header(const herd::THerdHeader &header) override {
+        id_ = header.Id;
+        chart_->Header(header);
+    }
     void Row(const herd::THerdRow &row) override {
-        rowsJson_ += '{';
-        AppendField(rowsJson_, "line", row.Record.Line);
-        AppendField(rowsJson_, "animal", row.Breeding.Animal);
-        AppendWindow(rowsJson_, row.Breeding, settings_);
-        CloseObject(rowsJson_);
-        rowsJson_ += ',';
+        const TShownRow key{static_cast<std::int64_t>(row.Breeding.Window.Earliest), row.Record.Line, {}};
+        if (const bool first = first_.Takes(key), last = last_.Takes(key); first || last) {
+            TShownRow shown = key;
+            shown.Json += '{';
+            AppendField(shown.Json, "line", row.Record.Line);
+            AppendField(shown.Json, "animal", row.Breeding.Animal);
+            AppendWindow(shown.Json, row.Breeding, settings_);
+            CloseObject(shown.Json);
+            if (first)
+                first_.Take(shown);
+            if (last)
+                last_.Take(std::move(shown));
+        }
+        if (++count_ <= kFileRows)
+            Files(row);
+        else if (chart_)
+            DropFiles();
+        if (count_ % kProgressRows == 0)
+            EM_ASM({ Module["onProgress"] && Module["onProgress"]($0); },
+                   static_cast<double>(row.Record.Line) / static_cast<double>(lines_));
+    }
+    void Finish() override {
+        if (chart_)
+            chart_->Finish();
+    }
+
+    std::int64_t Count() const { return count_; }
+    bool MadeFiles() const { return chart_ != nullptr; }
+    std::string First() { return first_.Sorted(); }
+    std::string Last() { return last_.Sorted(); }
+    std::string Events() const {
+        return "[" + eventsJson_.substr(0, eventsJson_.empty() ? 0 : eventsJson_.size() - 1) + "]";
+    }
+
+private:
+    void Files(const herd::THerdRow &row) {
+        chart_->Row(row);
         if (const std::optional<outputs::TCalendarEvent> event = events_.Row(row, id_, true)) {
             eventsJson_ += '{';
             AppendField(eventsJson_, "uid", event->Uid);
@@ -187,25 +284,91 @@ public:
             CloseObject(eventsJson_);
             eventsJson_ += ',';
         }
-        if (++count_ % kProgressRows == 0)
-            EM_ASM({ Module["onProgress"] && Module["onProgress"]($0); },
-                   static_cast<double>(row.Record.Line) / static_cast<double>(lines_));
     }
-    void Finish() override {}
-
-    std::string Rows() const { return "[" + rowsJson_.substr(0, rowsJson_.empty() ? 0 : rowsJson_.size() - 1) + "]"; }
-    std::string Events() const {
-        return "[" + eventsJson_.substr(0, eventsJson_.empty() ? 0 : eventsJson_.size() - 1) + "]";
+    // Past kFileRows: what the chart and the events held is let go at once, not at the end.
+    void DropFiles() {
+        chart_.reset();
+        events_ = outputs::TCalendarEvents();
+        std::string().swap(eventsJson_);
     }
 
-private:
     const core::TDateSettings &settings_;
     std::int64_t lines_;
     std::int64_t count_ = 0;
     int id_ = -1; // the id column
+    TFirstRows<std::less<>> first_;
+    TFirstRows<std::greater<>> last_;
+    std::unique_ptr<herd::THerdWriter> chart_; // none once the herd is past kFileRows
     outputs::TCalendarEvents events_;
-    std::string rowsJson_, eventsJson_; // JSON objects, each followed by a comma
+    std::string eventsJson_; // JSON objects, each followed by a comma
 };
+
+// The herd run of tovanel_herd, its answer in answer.
+void Herd(std::string_view text, const char *name, const char *today, bool skipBad, int remind, const char *dateOrder,
+          const char *encoding, const char *columns, const TBrowserEnvironment &environment) {
+    // The file's own name, which the messages and the chart's title show, as the companion's would.
+    std::string input = name;
+    input.erase(0, input.rfind('/') + 1);
+    if (input.empty())
+        input = "herd.csv";
+    const std::int64_t lines = 1 + std::count(text.begin(), text.end(), '\n');
+
+    herd::THerdOptions options;
+    options.Today = TodayText(today);
+    options.SkipBad = skipBad;
+    options.DateOrder = herd::DateOrderNamed(dateOrder); // the page offers only the names it knows
+    options.Encoding = encoding;
+    options.ForCalendar = true; // as --ics: which rows are good does not hang on the herd's size
+    for (std::string_view rest = columns; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
+            options.Columns.emplace_back(line);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    char *messages = nullptr;
+    std::size_t messagesSize = 0;
+    std::FILE *errors = ::open_memstream(&messages, &messagesSize);
+    TWorkerSink csv(0), svg(1);
+    bool ok = false;
+    std::string page;
+    if (const herd::TResult<herd::THerdPlan> plan = herd::PlanHerd(options, environment.Dates, environment.Clock);
+        !plan) {
+        for (const herd::TError &e : plan.Errors())
+            herd::Report(errors, e);
+    } else {
+        const std::unique_ptr<herd::THerdWriter> csvWriter = outputs::HerdCsvWriter(csv, plan->Checks);
+        TPageWriter rows(environment.Settings, lines,
+                         outputs::HerdChartWriter(svg, "Due windows of " + input, plan->Today, environment.Settings));
+        const herd::TSpeciesTable table; // the built-in rows: the page reads no table file
+        const herd::TResult<herd::THerdCounts> counts =
+            herd::RunHerd(herd::THerdInput::Bytes(input, text), *plan, table, {csvWriter.get(), &rows}, false, errors);
+        ok = counts.Ok();
+        if (!counts)
+            for (const herd::TError &e : counts.Errors())
+                herd::Report(errors, e);
+        else
+            for (const std::string &note : counts->Notes)
+                std::fprintf(errors, "tovanel-cli: %s\n", core::EscapeControls(note).c_str());
+        if (ok) {
+            csv.Flush();
+            svg.Flush();
+            page = "\"count\":" + std::to_string(rows.Count()) + ",\"first\":" + rows.First() +
+                   ",\"last\":" + rows.Last() + (rows.MadeFiles() ? ",\"events\":" + rows.Events() : "") + ",";
+        }
+    }
+    std::fclose(errors);
+
+    answer = "{\"ok\":";
+    answer += ok ? "true," : "false,";
+    answer += page;
+    AppendField(answer, "fileRows", kFileRows);
+    AppendField(answer, "stamp", Stamp(environment.Now));
+    if (remind >= 0)
+        AppendField(answer, "remind", remind);
+    AppendField(answer, "messages", std::string_view(messages, messagesSize));
+    std::free(messages);
+    CloseObject(answer);
+}
 
 } // namespace
 
@@ -271,78 +434,24 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
 // The herd command on the bytes of a file called name, with every output.
 // dateOrder: --date-order's dmy, mdy or ymd, or empty for the settings' order;
 // encoding: --encoding's, or empty; columns: --column's ROLE=NAME, one a line.
-// {"ok", "rows", "events", "stamp", "messages": what the companion writes to
-// standard error}; the CSV and the SVG through tovanel_output. remind: days, or -1 for no alarm.
+// {"ok", "count": the rows written, "first" and "last": the table's rows by the
+// earliest date and the other way round, "fileRows": kFileRows, "events" (of a
+// herd no larger), "stamp", "messages": what the companion writes to standard
+// error}, or {"failed": "memory"} when the module's memory could not grow.
+// The CSV and, no larger than kFileRows, the SVG go to Module.onOutput.
+// remind: days, or -1 for no alarm.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const char *name, const char *today,
                                               int skipBad, int remind, const char *dateOrder, const char *encoding,
                                               const char *columns, const char *sDate, const char *sShortDate,
                                               const char *language) {
-    const TBrowserEnvironment environment = Environment(sDate, sShortDate, language);
-    // The file's own name, which the messages and the chart's title show, as the companion's would.
-    std::string input = name;
-    input.erase(0, input.rfind('/') + 1);
-    if (input.empty())
-        input = "herd.csv";
-    const std::string_view text(bytes, static_cast<std::size_t>(size));
-    const std::int64_t lines = 1 + std::count(text.begin(), text.end(), '\n');
-
-    herd::THerdOptions options;
-    options.Today = TodayText(today);
-    options.SkipBad = skipBad != 0;
-    options.DateOrder = herd::DateOrderNamed(dateOrder); // the page offers only the names it knows
-    options.Encoding = encoding;
-    options.ForCalendar = true; // the page offers every row's calendar
-    for (std::string_view rest = columns; !rest.empty();) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
-            options.Columns.emplace_back(line);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
+    // A run stopped here leaves its stream of messages open: the worker is ended after
+    // each run, and its memory with it.
+    try {
+        Herd(std::string_view(bytes, static_cast<std::size_t>(size)), name, today, skipBad != 0, remind, dateOrder,
+             encoding, columns, Environment(sDate, sShortDate, language));
+    } catch (const std::bad_alloc &) {
+        answer = "{\"failed\":\"memory\"}";
     }
-    const std::optional<int> remindDays = remind >= 0 ? std::optional(remind) : std::nullopt;
-    char *messages = nullptr;
-    std::size_t messagesSize = 0;
-    std::FILE *errors = ::open_memstream(&messages, &messagesSize);
-    TPageWriter page(environment.Settings, lines);
-    outputs::TStringSink csv, svg;
-    bool ok = false;
-    if (const herd::TResult<herd::THerdPlan> plan = herd::PlanHerd(options, environment.Dates, environment.Clock);
-        !plan) {
-        for (const herd::TError &e : plan.Errors())
-            herd::Report(errors, e);
-    } else {
-        const std::unique_ptr<herd::THerdWriter> csvWriter = outputs::HerdCsvWriter(csv, plan->Checks);
-        const std::unique_ptr<herd::THerdWriter> chart =
-            outputs::HerdChartWriter(svg, "Due windows of " + input, plan->Today, environment.Settings);
-        const herd::TSpeciesTable table; // the built-in rows: the page reads no table file
-        const herd::TResult<herd::THerdCounts> counts = herd::RunHerd(
-            herd::THerdInput::Bytes(input, text), *plan, table, {csvWriter.get(), chart.get(), &page}, false, errors);
-        ok = counts.Ok();
-        if (!counts)
-            for (const herd::TError &e : counts.Errors())
-                herd::Report(errors, e);
-        else
-            for (const std::string &note : counts->Notes)
-                std::fprintf(errors, "tovanel-cli: %s\n", core::EscapeControls(note).c_str());
-    }
-    std::fclose(errors);
-
-    results[0] = ok ? csv.Text() : "";
-    results[1] = ok ? svg.Text() : "";
-    answer = "{\"ok\":";
-    answer += ok ? "true," : "false,";
-    answer += "\"rows\":" + page.Rows() + ",\"events\":" + page.Events() + ",";
-    AppendField(answer, "stamp", Stamp(environment.Now));
-    if (remindDays)
-        AppendField(answer, "remind", *remindDays);
-    AppendField(answer, "messages", std::string_view(messages, messagesSize));
-    std::free(messages);
-    CloseObject(answer);
     return answer.c_str();
-}
-
-// k: 0 or 1; any other has no bytes.
-EMSCRIPTEN_KEEPALIVE const char *tovanel_output(int k) { return k == 0 || k == 1 ? results[k].data() : ""; }
-EMSCRIPTEN_KEEPALIVE int tovanel_output_size(int k) {
-    return k == 0 || k == 1 ? static_cast<int>(results[k].size()) : 0;
 }
 }

@@ -1,29 +1,39 @@
-// Reads a herd away from the page, so that the page stays responsive: the
+// Reads herds away from the page, so that the page stays responsive: the
 // module's herd run, its progress as it goes, and the calendar by ical.js.
-// The rows stay here; the page is sent the few its table shows.
+// Answers { progress } as it reads, then { ok, messages, count, first, last, fileRows, csv, svg, ics }
+// (the downloads as lists of blocks, of a failed run none, past fileRows rows no svg and ics),
+// or { failed: 'start', 'memory' or 'stopped', detail } when the reading itself failed; the
+// page then ends this worker for a new one.
 import { Load } from './api.js';
 import { CalendarText } from './calendar.js';
 
 const tovanel = Load({ onProgress: done => postMessage({ progress: done }) });
-const kShownRows = 500;
-let rows = [];
+tovanel.catch(() => {}); // said to the page when a herd is to be read
 
-// The first rows by the earliest date (then by line), either way round.
-function Shown(ascending) {
-  const sign = ascending ? 1 : -1;
-  return rows.slice().sort((a, b) => sign * (a.earliestDay - b.earliestDay || a.line - b.line)).slice(0, kShownRows);
+async function Read(data) {
+  let api;
+  try {
+    api = await tovanel;
+  } catch (e) {
+    return { failed: 'start', detail: String(e) };
+  }
+  const { result, csv, svg } = api.herd(new Uint8Array(data.bytes), data.name, data.options, data.settings);
+  if (result.failed)
+    return { failed: result.failed, detail: 'the module could not grow its memory' };
+  const { ok, messages, count, first, last, fileRows } = result;
+  if (!ok)
+    return { ok, messages };
+  const ics = result.events ? [new TextEncoder().encode(CalendarText(result.events, result.stamp, result.remind))] : [];
+  return { ok, messages, count, first, last, fileRows, csv, svg, ics };
 }
 
 onmessage = async ({ data }) => {
-  if (data.sort !== undefined) {
-    postMessage({ shown: Shown(data.sort === 'ascending') });
-    return;
+  try {
+    const answer = await Read(data);
+    postMessage(answer, answer.ok ? [...answer.csv, ...answer.svg, ...answer.ics].map(b => b.buffer) : []);
+  } catch (e) {
+    // A RangeError is an ArrayBuffer, a string or the module's heap that could not grow.
+    postMessage({ failed: e instanceof RangeError ? 'memory' : 'stopped',
+                  detail: e instanceof Error ? `${e.name}: ${e.message}` : 'an exception the module did not catch' });
   }
-  const api = await tovanel;
-  const { result, csv, svg } = api.herd(new Uint8Array(data.bytes), data.name, data.options, data.settings);
-  const ics = result.ok ? new TextEncoder().encode(CalendarText(result.events, result.stamp, result.remind)) : null;
-  rows = result.rows;
-  const { ok, messages } = result;
-  postMessage({ ok, messages, count: rows.length, shown: Shown(true), csv, svg, ics },
-              [csv.buffer, svg.buffer].concat(ics ? [ics.buffer] : []));
 };

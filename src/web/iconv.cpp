@@ -1,8 +1,8 @@
 // iconv for the browser: the C library's converts between every encoding it
 // knows, and its tables (the East Asian ones above all) would double the
 // module. The page reads what the companion's reader asks for and what the page
-// offers: UTF-16 (either byte order, from a byte order mark), Windows-1252 and
-// Latin-1, each to UTF-8, with the C library's errors (EILSEQ at a byte that is
+// offers: UTF-16 (either byte order, from a byte order mark or named), Windows-1252
+// and Latin-1, each to UTF-8, with the C library's errors (EILSEQ at a byte that is
 // no character, EINVAL at one cut off by the end of the input, E2BIG).
 #include <cerrno>
 #include <cstddef>

@@ -1,7 +1,9 @@
 // A herd file opened (or dropped) in the page gives the companion's files: the CSV and the
 // chart byte for byte, the calendar's events field by field as ical.js reads
 // them, the same messages for bad rows; the table sorts by the earliest date;
-// 10^5 rows are read in the worker with a progress bar while the page answers.
+// a file opened again is read as it is now; the chart and the calendar are made
+// up to 10 000 rows; 10^6 rows are read in the worker with a progress bar while
+// the page answers, the table showing the first 500 either way round.
 // Usage: node herd_test.mjs SITE TOVANEL_CLI WORK_DIR
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -34,6 +36,26 @@ const kFiles = [
   { name: 'unicode.txt', today: '2025-12-01', remind: 3,
     bytes: Buffer.concat([Buffer.from([0xFF, 0xFE]),
                           Buffer.from('Name\tBreed\tServed\nB\u00e4rbel \ud83d\udc11\tSheep\t2025-09-20\n', 'utf16le')]) },
+  { name: 'utf16le.csv', today: '2025-12-01', remind: 3, encoding: 'UTF-16LE',
+    bytes: Buffer.from('animal;species;bred\r\nB\u00e4rbel \ud83d\udc11;Sheep;2025-09-20\r\n\u00c5sa;Goat;2025-09-01\r\n',
+                       'utf16le') },
+  { name: 'utf16be.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16BE',
+    bytes: Buffer.from('animal,species,bred\nZo\u00eb \u20ac,Pig,2025-09-01\n', 'utf16le').swap16() },
+  // A pair of surrogates cut by the end of the first block the decoder is given (64 KiB).
+  { name: 'utf16be-long.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16BE',
+    bytes: (() => {
+      let text = 'animal,species,bred,notes\n';
+      for (let i = 0; text.length < 32000; ++i)
+        text += `A${i},Sheep,2025-09-01,${'n'.repeat(200)}\n`;
+      text += `${'x'.repeat(32767 - text.length)}\ud83d\udc11,Goat,2025-09-02,\n`;
+      for (let i = 0; i < 100; ++i)
+        text += `\ud83d\udc0f${i},Goat,2025-09-03,${'\u00e9'.repeat(200)}\n`;
+      return Buffer.from(text, 'utf16le').swap16();
+    })() },
+  { name: 'utf16le-lone.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16LE',
+    bytes: Buffer.from('animal,species,bred\nA,Pig,2025-09-01\nB\udc11,Pig,2025-09-01\n', 'utf16le') },
+  { name: 'utf16le-odd.csv', today: '2025-12-01', remind: -1, encoding: 'UTF-16LE', skipBad: true,
+    bytes: Buffer.concat([Buffer.from('animal,species,bred\nA,Pig,2025-09-01\n', 'utf16le'), Buffer.from([0x41])]) },
   { name: 'belegt.csv', today: '2025-12-01', remind: -1, columns: 'bred=Belegt\nspecies = Tierart',
     bytes: 'Tier,Tierart,Belegt\nLiesel,Schaf,2025-09-01\nErna,Sheep,2025-09-02\n', skipBad: true },
   { name: 'bad.csv', today: '2025-12-01', remind: -1,
@@ -44,13 +66,15 @@ const kFiles = [
 ];
 
 // The companion's run on the same file: its outputs and its messages.
-function Expected(file) {
+// files: the chart and the calendar too.
+function Expected(file, files = true) {
   const dir = join(work, 'companion');
   rmSync(dir, { recursive: true, force: true });
   mkdirSync(dir, { recursive: true });
   writeFileSync(join(dir, file.name), file.bytes);
-  const args = ['herd', file.name, '-o', 'out.csv', '--chart', 'out.svg', '--ics', 'out.ics', '--today', file.today]
-    .concat(file.remind >= 0 ? ['--remind', String(file.remind)] : [], file.skipBad ? ['--skip-bad'] : [],
+  const args = ['herd', file.name, '-o', 'out.csv', '--today', file.today]
+    .concat(files ? ['--chart', 'out.svg', '--ics', 'out.ics'] : [],
+            files && file.remind >= 0 ? ['--remind', String(file.remind)] : [], file.skipBad ? ['--skip-bad'] : [],
             file.dateOrder ? ['--date-order', file.dateOrder] : [], file.encoding ? ['--encoding', file.encoding] : [],
             (file.columns || '').split('\n').flatMap(c => ['--column', c.trim()]).filter(() => file.columns));
   const r = Companion(args, { cwd: dir });
@@ -102,7 +126,13 @@ async function Open(page, file) {
                                    document.getElementById('herd-progress').hidden, null, { timeout: 120000 });
 }
 
+// Chromium drops a page's eleventh download within a second: each waits its turn.
+const started = [];
 async function Download(page, id) {
+  const turn = started.length >= 10 ? started.at(-10) + 1100 - Date.now() : 0;
+  if (turn > 0)
+    await page.waitForTimeout(turn);
+  started.push(Date.now());
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(id)]);
   return readFileSync(await download.path());
 }
@@ -152,17 +182,57 @@ try {
       document.getElementById('herd-status').textContent));
   }
 
+  // A file opened again after it was edited is read as it is now; what an earlier one gave is
+  // gone once another is read, also when that one writes nothing.
+  const edits = [['species,bred\nSheep,2025-09-20\n', 'Due windows: 1 row', 'Sheep'],
+                 ['species,bred\nGoat,2025-09-20\nPig,2025-09-01\n', 'Due windows: 2 rows', 'PigGoat'],
+                 ['species,bred\nSheep,2025-02-30\n', null, null]];
+  for (const [bytes, caption, species] of edits) {
+    await Open(page, { name: 'edited.csv', bytes, today: '2025-12-01', remind: -1 });
+    assert.equal(await page.isVisible('#herd-table'), caption !== null, `edited.csv: ${bytes}`);
+    if (caption === null)
+      continue;
+    assert.equal(await page.textContent('#table-caption'), caption);
+    assert.equal((await page.$$eval('#herd-table tbody tr', trs => trs.map(tr => tr.cells[2].textContent))).join(''),
+                 species);
+  }
+  assert.ok(!await page.isVisible('#herd-downloads') && !await page.isVisible('#herd-chart'), 'no stale downloads');
+
+  // The herd's rows, seeded, with some names the CSV quotes.
+  const names = ['Sheep', 'Goat', 'Pig', 'Holstein Cattle', 'Horse, light', 'Dog', 'Cat', 'Rabbit'];
+  const Herd = (count, seed) => {
+    const random = Random(seed);
+    const rows = ['animal,species,bred,bred_until\n'];
+    for (let i = 0; i < count; ++i) {
+      const bred = `2025-${String(1 + random(12)).padStart(2, '0')}-${String(1 + random(28)).padStart(2, '0')}`;
+      rows.push(`A${i},"${names[random(names.length)]}",${bred},\n`);
+    }
+    return rows.join('');
+  };
+
+  // The chart and the calendar are made up to 10 000 rows, as the companion makes them; of a
+  // larger herd the CSV alone, and the page says so. More than 2000 rows are not drawn.
+  for (const [count, files] of [[10000, true], [10001, false]]) {
+    const file = { name: `herd-${count}.csv`, bytes: Herd(count, count), today: '2025-12-01', remind: 14 };
+    const expected = Expected(file, files);
+    await Open(page, file);
+    assert.ok((await Download(page, '#download-csv')).equals(expected.csv), `${file.name}: CSV`);
+    assert.equal(await page.isVisible('#download-svg'), files, `${file.name}: chart offered`);
+    assert.equal(await page.isVisible('#download-ics'), files, `${file.name}: calendar offered`);
+    assert.ok(!await page.isVisible('#herd-chart'), `${file.name}: not drawn`);
+    if (files) {
+      assert.ok((await Download(page, '#download-svg')).equals(expected.svg), `${file.name}: SVG`);
+      assert.deepEqual(Events(await Download(page, '#download-ics')), Events(expected.ics), `${file.name}: ICS`);
+    } else {
+      assert.match(await page.textContent('#herd-status'),
+                   /^10001 rows read\. The chart and the calendar are made for herds of up to 10000 rows; /);
+    }
+  }
+
   // A large herd: read in the worker, with the bar moving, while the page draws
   // frames and the calculator answers keystrokes.
-  const names = ['Sheep', 'Goat', 'Pig', 'Holstein Cattle', 'Horse, light', 'Dog', 'Cat', 'Rabbit'];
-  const random = Random(10);
-  let big = 'animal,species,bred,bred_until\n';
-  for (let i = 0; i < 100000; ++i) {
-    const bred = `2025-${String(1 + random(12)).padStart(2, '0')}-${String(1 + random(28)).padStart(2, '0')}`;
-    big += `A${i},"${names[random(names.length)]}",${bred},\n`;
-  }
-  const file = { name: 'big.csv', bytes: big, today: '2025-12-01', remind: 14 };
-  const expected = Expected(file);
+  const file = { name: 'big.csv', bytes: Herd(1000000, 10), today: '2025-12-01', remind: 14 };
+  const expected = Expected(file, false);
   await page.evaluate(() => {
     window.watch = { gaps: [], progress: new Set(), answers: 0 };
     let last = performance.now();
@@ -177,7 +247,8 @@ try {
   });
   const opened = Open(page, file);
   opened.catch(() => {}); // its failure is reported where it is awaited
-  await page.waitForFunction(() => document.getElementById('herd-progress').value > 0.2);
+  await page.waitForFunction(() => !document.getElementById('herd-progress').hidden &&
+                                   document.getElementById('herd-progress').value > 0.2);
   for (const [species, line] of [['sheep', /^Sheep: due 02\/15\/2026, /], ['goat', /^Goat: due 02\/15\/2026 to 02\/23\/2026, /]]) {
     await page.fill('#bred', '2025-09-20');
     await page.fill('#species', species);
@@ -190,8 +261,19 @@ try {
   const inFlight = watch.progress.filter(p => p > 0 && p < 1);
   assert.ok(inFlight.length >= 5, `the bar moves, seen from frames drawn while reading: ${watch.progress}`);
   assert.ok((await Download(page, '#download-csv')).equals(expected.csv), 'big.csv: CSV');
+  // The table: the first 500 by the earliest date (then by line) of all the rows, either way round.
+  const order = String(expected.csv).split('\n').slice(1, -1)
+    .map((row, i) => [row.split(',').at(-5), i + 2]).sort((a, b) => a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : a[1] - b[1])
+    .map(([, line]) => line);
+  const lines = () => page.$$eval('#herd-table tbody tr', trs => trs.map(tr => Number(tr.cells[0].textContent)));
+  assert.deepEqual(await lines(), order.slice(0, 500), 'big.csv: the first rows');
+  assert.equal(await page.textContent('#table-caption'),
+               'Due windows: the first 500 of 1000000 rows (the CSV download has them all)');
+  await page.click('#sort');
+  assert.deepEqual(await lines(), order.slice(-500).reverse(), 'big.csv: the last rows');
+  assert.ok(!await page.isVisible('#download-svg') && !await page.isVisible('#download-ics'), 'big.csv: CSV alone');
   const gaps = watch.gaps.slice(2).map(g => g[0]).sort((a, b) => a - b);
-  console.log(`10^5 rows: ${watch.gaps.length} frames while reading, longest gap ${gaps.at(-1).toFixed(0)} ms, ` +
+  console.log(`10^6 rows: ${watch.gaps.length} frames while reading, longest gap ${gaps.at(-1).toFixed(0)} ms, ` +
               `median ${gaps[gaps.length >> 1].toFixed(0)} ms; ${inFlight.length} progress steps`);
   // The bar's steps are seen from frames drawn during the read, which is what shows the page
   // responsive; how smooth they are depends on the machine's load, a figure and no check.
