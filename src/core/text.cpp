@@ -88,12 +88,24 @@ std::string CollapseBlanks(std::string_view text) {
 }
 
 std::string FirstInvisible(std::string_view text) {
+    char32_t previous = 0;
     for (std::size_t at = 0; at < text.size();) {
         const TCharacter character = CharacterAt(text, at);
         if (character.Length == 0) {
             ++at;
+            previous = 0;
             continue;
         }
+        // The joiners are part of the writing of Persian, the Indic scripts and emoji, between
+        // two of their characters; beside a Latin letter or at an edge they are only a slip.
+        const bool joiner = character.Code == 0x200C || character.Code == 0x200D;
+        const char32_t next = at + character.Length < text.size() ? CharacterAt(text, at + character.Length).Code : 0;
+        if (joiner && previous >= 0x80 && next >= 0x80 && !Invisible(previous) && !Invisible(next)) {
+            previous = character.Code;
+            at += character.Length;
+            continue;
+        }
+        previous = character.Code;
         if (const TInvisibleRange *range = Invisible(character.Code); range && !range->Blank) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character.Code));

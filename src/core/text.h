@@ -101,7 +101,9 @@ std::string CollapseBlanks(std::string_view text);
 // The first character of the text that shows nothing and is no blank, as
 // "U+00AD"; empty when there is none. These are Unicode's default-ignorable code
 // points (Unicode 14) other than the blanks: the soft hyphen, the joiners, direction marks,
-// variation selectors, Hangul fillers, tags. Example: FirstInvisible("She\u00ADep") == "U+00AD".
+// variation selectors, Hangul fillers, tags; but the joiners between two characters beyond
+// ASCII, which Persian, the Indic scripts and emoji are written with.
+// Example: FirstInvisible("She\u00ADep") == "U+00AD"; FirstInvisible("\u0645\u06CC\u200C\u0634") == "".
 std::string FirstInvisible(std::string_view text);
 
 // ---- Messages ----

@@ -32,13 +32,16 @@ TEST(Text, CharactersThatShowNothing) {
         {"Boer\u200BGoat", "Boer Goat", ""},             // zero-width space
         {"Boer\u3000\u2009\u202FGoat", "Boer Goat", ""}, // ideographic, thin, narrow no-break
         {"\u1680\u2000\u200A\u205F\u2060\u180E\u2028\u2029", "", ""},
-        {"She\u00ADep", "She\u00ADep", "U+00AD"},             // soft hyphen
-        {"Sheep\u200D", "Sheep\u200D", "U+200D"},             // zero-width joiner
-        {"\u200ESheep", "\u200ESheep", "U+200E"},             // left-to-right mark
-        {"Sheep\uFE0F", "Sheep\uFE0F", "U+FE0F"},             // variation selector
-        {"Sheep\U000E0041", "Sheep\U000E0041", "U+E0041"},    // tag
-        {"B\u00E4r\u00A1\u2010", "B\u00E4r\u00A1\u2010", ""}, // beside the ranges: letters, a hyphen that shows
-        {"\nCat\r\x85\xC2", "\nCat\r\x85\xC2", ""},           // line ends and bytes outside UTF-8 stay
+        {"She\u00ADep", "She\u00ADep", "U+00AD"},                     // soft hyphen
+        {"Sheep\u200D", "Sheep\u200D", "U+200D"},                     // zero-width joiner
+        {"\u0645\u06CC\u200C\u0634", "\u0645\u06CC\u200C\u0634", ""}, // Persian's non-joiner, between letters
+        {"Sh\u200Ceep", "Sh\u200Ceep", "U+200C"},                     // the same beside Latin letters
+        {"\u0645\u200C", "\u0645\u200C", "U+200C"},                   // or at the end
+        {"\u200ESheep", "\u200ESheep", "U+200E"},                     // left-to-right mark
+        {"Sheep\uFE0F", "Sheep\uFE0F", "U+FE0F"},                     // variation selector
+        {"Sheep\U000E0041", "Sheep\U000E0041", "U+E0041"},            // tag
+        {"B\u00E4r\u00A1\u2010", "B\u00E4r\u00A1\u2010", ""},         // beside the ranges: letters, a hyphen that shows
+        {"\nCat\r\x85\xC2", "\nCat\r\x85\xC2", ""},                   // line ends and bytes outside UTF-8 stay
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
