@@ -58,10 +58,6 @@ TStatus WriteStdout(std::string_view text) {
     return CommitAll({out->get()});
 }
 
-} // namespace
-
-namespace {
-
 // The herd file, or standard input for "-", as the reader's source.
 class TInput {
 public:
@@ -119,18 +115,14 @@ public:
 
     // Whether rows reach a reader as they are read.
     bool StreamsRows() const { return streamsRows_; }
-    // So that a reader of a stream has every row computed before the input makes it wait.
-    void FlushStreams() {
-        for (const auto &file : files_)
-            if (file->Streams())
-                file->Flush();
-    }
     // After a failed run: the rows before the failure sent, and the errors of streams that took none.
     void FlushStreams(std::vector<TError> &errors) {
-        FlushStreams();
         for (const auto &file : files_)
-            if (TStatus written = file->Written(); file->Streams() && !written)
-                errors.push_back(written.Errors().front());
+            if (file->Streams()) {
+                file->Flush();
+                if (TStatus written = file->Written(); !written)
+                    errors.push_back(written.Errors().front());
+            }
     }
 
     TStatus Commit() {

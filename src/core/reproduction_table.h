@@ -113,6 +113,8 @@ struct TCheckRequest {
     std::optional<int> CheckAfter; // in place of every row's CheckDays
     int DryDays = 60; // the traditional dry period (Eastridge, Ohio State University, Buckeye Dairy News 6(6))
     int MoveBefore = 0;
+
+    bool Any() const { return Heat || Check || DryOff || Move; }
 };
 
 // A breeding's checks; none where it has no figure or the run did not ask.

@@ -49,8 +49,7 @@ const core::TDateTime kCalendarEnd = *core::DayNumber(9999, 12, 31) + 1;
 
 TBreedingReader::TBreedingReader(const TSpeciesTable &table, TDateInput dates, core::TDateTime today,
                                  const core::TCheckRequest &checks)
-    : table_(table), dates_(std::move(dates)), today_(today), checks_(checks),
-      anyCheck_(checks.Heat || checks.Check || checks.DryOff || checks.Move),
+    : table_(table), dates_(std::move(dates)), today_(today), checks_(checks), anyCheck_(checks.Any()),
       clock_([today] { return core::CivilDate(static_cast<std::int64_t>(today)); }), keys_(kSlots) {}
 
 const TResult<int> &TBreedingReader::Species(std::string_view text) {

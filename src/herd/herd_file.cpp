@@ -317,8 +317,14 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
             write(r, *breedings.Read(textOf(r), breedingColumns, forCalendar)); // read well before
         waiting.clear();
     };
-    // The first line no row was written from, once writing stops.
-    const auto stopsBefore = [&](std::int64_t line) { return waiting.empty() ? line : waiting.front().Line; };
+    // What became of the output when the run stops at line: ": output stops before ..." on a
+    // stream that has rows already (the first line no row was written from), else ", nothing written".
+    const auto stopped = [&](std::int64_t line) {
+        return streaming && counts.Written > 0
+                   ? ": output stops before line " + std::to_string(waiting.empty() ? line : waiting.front().Line) +
+                         ", no file replaced"
+                   : std::string(", nothing written");
+    };
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
@@ -346,10 +352,7 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                 // do not fit the file: no file is written, and standard output, which has them
                 // already, says where it stops.
                 if (wholeFile)
-                    return TError{*wholeFile, streaming && counts.Written > 0
-                                                  ? "output stops before line " +
-                                                        std::to_string(stopsBefore(record.Line)) + ", no file replaced"
-                                                  : "nothing written"};
+                    return TError{*wholeFile, stopped(record.Line).substr(2)};
                 bad = true;
             } else if (writing) {
                 if (!mayWait) {
@@ -366,15 +369,12 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                         waitingBytes += record.Field(i).size();
                     waiting.push_back(record);
                     if (waitingBytes > kMaxWaitingBytes)
-                        return TError{
-                            TErrorKind::Data,
-                            "lines " + std::to_string(waiting.front().Line) + " to " + std::to_string(record.Line) +
-                                " have dates that read in either order and none that shows which, more "
-                                "rows than wait for one" +
-                                (counts.Written > 0 ? ": output stops before line " +
-                                                          std::to_string(waiting.front().Line) + ", no file replaced"
-                                                    : ", nothing written") +
-                                "; name the order with --date-order dmy or mdy"};
+                        return TError{TErrorKind::Data,
+                                      "lines " + std::to_string(waiting.front().Line) + " to " +
+                                          std::to_string(record.Line) +
+                                          " have dates that read in either order and none that shows which, more "
+                                          "rows than wait for one" +
+                                          stopped(record.Line) + "; name the order with --date-order dmy or mdy"};
                 } else {
                     write(record, *breeding);
                 }
@@ -392,10 +392,7 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     if (reader.Failed())
         return readFailure();
     const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
-    const std::string written =
-        streaming && counts.Written > 0
-            ? ": output stops before line " + std::to_string(stopsBefore(stopLine)) + ", no file replaced"
-            : ", nothing written";
+    const std::string written = stopped(stopLine);
     if (notText)
         return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, written)};
     if (counts.BadRows > 0 && !skipBad) {

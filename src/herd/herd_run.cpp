@@ -1,17 +1,13 @@
 #include "herd/herd_run.h"
 
-#include "core/text.h"
 #include "herd/breeding.h"
 #include "herd/herd_file.h"
 #include "herd/text_decoder.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <tuple>
-#include <unistd.h>
 
 namespace tovanel::herd {
 
@@ -176,8 +172,7 @@ TResult<THerdCounts> RunHerd(const THerdInput &input, const THerdPlan &plan, con
                              const std::vector<THerdWriter *> &writers, bool streaming, std::FILE *messages) {
     std::vector<THerdWriter *> all = writers;
     TCheckNotes notes(plan.Checks);
-    const bool anyCheck = plan.Checks.Heat || plan.Checks.Check || plan.Checks.DryOff || plan.Checks.Move;
-    if (anyCheck)
+    if (plan.Checks.Any())
         all.push_back(&notes);
     TBreedingReader breedings(table, plan.Dates, plan.Today, plan.Checks);
     TErrorReport errors(messages, input.Name);

@@ -93,8 +93,9 @@ std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_vie
         bool named = false; // a row named by a farm word is one of them
         const std::vector<int> rows = RowsWhere(table, [&w, &named](const TSpecies &row) {
             const core::TFarmWord *naming = NamingFarmWord(row);
-            named = named || (naming && ShareRows(*naming, w));
-            return FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]) || (naming && ShareRows(*naming, w));
+            const bool namedByKin = naming && ShareRows(*naming, w);
+            named = named || namedByKin;
+            return namedByKin || FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
         });
         if (rows.size() == 1)
             return rows.front();

@@ -57,7 +57,7 @@ class THerdCsvWriter : public herd::THerdWriter {
 public:
     THerdCsvWriter(TSink &out, const core::TCheckRequest &checks)
         : out_(out), asked_{checks.Heat, checks.Heat, checks.Check, checks.DryOff, checks.Move},
-          anyAsked_(checks.Heat || checks.Check || checks.DryOff || checks.Move) {}
+          anyAsked_(checks.Any()) {}
 
     // The header line waits for the first row or the end, so that a herd whose
     // first row is bad writes nothing at all, also where the output streams.

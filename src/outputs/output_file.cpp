@@ -25,18 +25,6 @@ constexpr int kMaxTemporaries = 3;
 char gTemporaries[kMaxTemporaries][PATH_MAX];
 volatile std::sig_atomic_t gTemporaryUsed[kMaxTemporaries];
 
-} // namespace
-
-void RemoveTemporaries() {
-    for (int i = 0; i < kMaxTemporaries; ++i)
-        if (gTemporaryUsed[i])
-            ::unlink(gTemporaries[i]);
-}
-
-void HoldSignals(const sigset_t &signals) { gHeld = signals; }
-
-namespace {
-
 // While it lives, the ending signals wait: a temporary file is never created
 // without being listed, and the renames of one run are never cut in two.
 class TSignalsHeld {
@@ -132,6 +120,14 @@ mode_t Umask() {
 
 } // namespace
 
+void RemoveTemporaries() {
+    for (int i = 0; i < kMaxTemporaries; ++i)
+        if (gTemporaryUsed[i])
+            ::unlink(gTemporaries[i]);
+}
+
+void HoldSignals(const sigset_t &signals) { gHeld = signals; }
+
 TOutputTarget TOutputTarget::Of(const std::string &name) {
     TOutputTarget target;
     target.Name = name;
@@ -220,14 +216,6 @@ TOutputFile::~TOutputFile() {
     Forget(slot_);
 }
 
-// The browser's build has no threads, nor a kernel's copy to overlap: its files are written
-// as their blocks fill, as streams are.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kWriterThreads = false;
-#else
-constexpr bool kWriterThreads = true;
-#endif
-
 // The block handed over and the thread that writes it; Block empty (Size 0) once written.
 struct TOutputFile::TBackground {
     std::mutex Mutex;
@@ -282,7 +270,7 @@ struct TOutputFile::TBackground {
 void TOutputFile::Flush() {
     if (size_ == 0)
         return;
-    if (!Streams() && kWriterThreads && HandOver())
+    if (!Streams() && HandOver())
         return;
     if (errno_ == 0)
         WriteAll(fd_, buffer_.get(), size_, errno_);
@@ -366,27 +354,6 @@ herd::TStatus CommitAll(const std::vector<TOutputFile *> &files) {
         file->slot_ = -1;
     }
     return herd::Done();
-}
-
-void TSink::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t n = std::min(bytes.size(), kBufferBytes - size_);
-        std::memcpy(buffer_.get() + size_, bytes.data(), n);
-        size_ += n;
-        bytes.remove_prefix(n);
-        if (size_ >= kFlushBytes)
-            Flush();
-    }
-}
-
-herd::TStatus FlushStream(TSink &sink) {
-    if (!sink.Streams())
-        return herd::Done();
-    sink.Flush();
-    herd::TStatus written = sink.Written();
-    if (!written && written.Errors().front().Kind == herd::TErrorKind::Closed)
-        return written;
-    return herd::Done(); // another failure is reported when the run ends, as a file's is
 }
 
 } // namespace tovanel::outputs
