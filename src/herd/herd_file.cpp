@@ -3,6 +3,9 @@
 #include "herd/columns.h"
 
 #include "core/text.h"
+#ifdef TOVANEL_WORKBOOKS
+#include "workbook/workbook.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -155,7 +158,8 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
 
 // The whole file's fault: it is not of the encoding it is read in.
 // written: what became of the output.
-std::string NotTextMessage(const std::string &file, const TCsvReader &reader, const std::string &written) {
+template <class TReader>
+std::string NotTextMessage(const std::string &file, const TReader &reader, const std::string &written) {
     if (reader.Encoding().empty())
         return Quoted(file) + " is not UTF-8 text" + written +
                "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. --encoding cp1252 "
@@ -184,37 +188,87 @@ THerdInput THerdInput::Descriptor(std::string name, int fd) {
             [error] { return std::string(std::strerror(*error)); }};
 }
 
-TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &options, TBreedingReader &breedings,
-                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
-                              TErrorReport &errors) {
-    std::optional<TError> writerFailed;
-    const auto readFailure = [&] {
-        return writerFailed ? *writerFailed
-                            : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
-    };
-    const auto read = [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
-        for (THerdWriter *writer : writers)
-            if (TStatus flushed = writer->Flush(); !flushed) {
-                writerFailed = flushed.Errors().front();
-                return -1;
+namespace {
+
+#ifdef TOVANEL_WORKBOOKS
+// A workbook's sheet as records: a row's cells its fields, as many as the header's (the
+// first row with a cell) or more where a row has cells beyond it; a date cell's text is
+// YYYY-MM-DD, which reads as that day in any date order.
+class TWorkbookRecords {
+public:
+    explicit TWorkbookRecords(std::unique_ptr<workbook::TSheetReader> sheet) : sheet_(std::move(sheet)) {}
+
+    bool Next(TCsvRecord &record) {
+        if (!sheet_->Next(row_))
+            return false;
+        record.Verbatim.reset();
+        record.Line = row_.Number;
+        record.Blank = false;
+        record.Error.clear();
+        record.NotText = false;
+        if (width_ == 0)
+            width_ = row_.Cells.size();
+        const std::size_t count = std::max(width_, row_.Cells.size());
+        if (count > TCsvReader::kMaxFields) {
+            record.Error = "more than " + std::to_string(TCsvReader::kMaxFields) + " cells";
+            record.ErrorField = TCsvReader::kMaxFields + 1;
+            record.Count = 0;
+            return true;
+        }
+        record.Copies.resize(count);
+        record.Fields.resize(count);
+        text_.assign(count, false);
+        for (std::size_t i = 0; i < count; ++i) {
+            record.Copies[i].clear();
+            if (i < row_.Cells.size()) {
+                record.Copies[i].swap(row_.Cells[i].Text);
+                text_[i] = row_.Cells[i].Kind == workbook::TCellKind::Text;
             }
-        return source.Read(buffer, size);
-    };
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            record.Fields[i] = record.Copies[i];
+        record.Count = count;
+        return true;
+    }
+    // Whether a field of the last record came from a text cell.
+    bool TextCell(std::size_t field) const { return field < text_.size() && text_[field]; }
+    bool Failed() const { return !sheet_->Error().What.empty(); }
+    const workbook::TFault &Fault() const { return sheet_->Error(); }
+
+    // As a CSV reader's: what the CSV copy writes is UTF-8 at commas.
+    char Delimiter() const { return ','; }
+    bool Bom() const { return false; }
+    bool SepLine() const { return false; }
+    bool Crlf() const { return false; }
+    const std::string &Encoding() const { return encoding_; }
+    std::string_view Utf16Look() const { return {}; }
+
+private:
+    std::unique_ptr<workbook::TSheetReader> sheet_;
+    workbook::TRow row_;
+    std::size_t width_ = 0;
+    std::vector<bool> text_;
+    std::string encoding_;
+};
+
+// A workbook read whole into memory: its zip's directory is at the end.
+constexpr std::size_t kMaxWorkbookBytes = std::size_t(256) << 20;
+#endif
+
+// The reading of the records, from a CSV reader or a workbook's. fitting: the delimiters
+// that split the header line into the columns needed; readFailure(written): the error of a
+// source that failed, and what became of the output.
+template <class TReader>
+TResult<THerdCounts>
+ReadRecords(TReader &reader, const std::string &fitting, const std::function<TError(const std::string &)> &readFailure,
+            const THerdFileOptions &options, TBreedingReader &breedings, bool forCalendar, bool skipBad, bool streaming,
+            const std::vector<THerdWriter *> &writers, TErrorReport &errors, const THerdInput &source) {
     const TError nothingWritten{TErrorKind::Data, "nothing written"};
-    std::string fitting; // the delimiters that split the header line into the columns needed
-    TCsvReader reader(read, {std::nullopt,
-                             [&](const std::vector<std::string> &fields, char delimiter) {
-                                 const bool fits = MatchHeader(fields, options.Columns).Fits();
-                                 if (fits)
-                                     fitting.push_back(delimiter);
-                                 return fits;
-                             },
-                             options.Encoding});
     TCsvRecord header;
     while (reader.Next(header) && header.Blank) {
     }
     if (reader.Failed())
-        return readFailure();
+        return readFailure(", nothing written");
     if (header.Count == 0 || header.Blank) {
         errors.Add(RowError(1, "header", "no header line: the file is empty"));
         return nothingWritten;
@@ -284,6 +338,10 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     };
     const TBreedingColumns breedingColumns{nameOf(columns.Species), nameOf(columns.Bred), nameOf(columns.Until),
                                            nameOf(columns.Born)};
+    // A workbook's date columns' text cells, read by the run's date order where a date cell
+    // needs none: how many, and the first one's row.
+    const std::array<int, 3> dateColumns{columns.Bred, columns.Until, columns.Born};
+    std::array<std::pair<std::size_t, std::int64_t>, 3> textDates{};
     THerdCounts counts;
     TCsvRecord record;
     bool writing = true;
@@ -339,6 +397,12 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                                     ", the header has " + std::to_string(names.size())));
             bad = true;
         } else {
+            if constexpr (requires { reader.TextCell(0); })
+                for (std::size_t k = 0; k < textDates.size(); ++k)
+                    if (dateColumns[k] >= 0 && reader.TextCell(static_cast<std::size_t>(dateColumns[k])) &&
+                        !core::TrimBlanks(record.Field(static_cast<std::size_t>(dateColumns[k]))).empty() &&
+                        textDates[k].first++ == 0)
+                        textDates[k].second = record.Line;
             TResult<TBreeding> &breeding = breedings.Read(textOf(record), breedingColumns, forCalendar);
             if (!breeding) {
                 std::optional<TErrorKind> wholeFile;
@@ -389,8 +453,15 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
             }
         }
     }
+    for (std::size_t k = 0; k < textDates.size(); ++k)
+        if (textDates[k].first > 0)
+            errors.Warn(RowError(textDates[k].second, names[static_cast<std::size_t>(dateColumns[k])],
+                                 std::to_string(textDates[k].first) +
+                                     (textDates[k].first == 1 ? " cell is text" : " cells are text") +
+                                     ", not a date, the first here: read as a CSV's dates are, in the run's date "
+                                     "order; cells formatted as dates need none"));
     if (reader.Failed())
-        return readFailure();
+        return readFailure(stopped(writing ? record.Line + 1 : stopLine));
     const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     const std::string written = stopped(stopLine);
     if (notText)
@@ -405,6 +476,100 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     for (THerdWriter *writer : writers)
         writer->Finish();
     return counts;
+}
+
+} // namespace
+
+TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &options, TBreedingReader &breedings,
+                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
+                              TErrorReport &errors) {
+    std::optional<TError> writerFailed;
+    const auto readFailure = [&](const std::string &) {
+        return writerFailed ? *writerFailed
+                            : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
+    };
+    const auto read = [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
+        for (THerdWriter *writer : writers)
+            if (TStatus flushed = writer->Flush(); !flushed) {
+                writerFailed = flushed.Errors().front();
+                return -1;
+            }
+        return source.Read(buffer, size);
+    };
+    // The first bytes tell a workbook from text.
+    std::string head;
+    while (head.size() < 8) {
+        char buffer[8];
+        const std::ptrdiff_t got = read(buffer, 8 - head.size());
+        if (got < 0)
+            return readFailure("");
+        if (got == 0)
+            break;
+        head.append(buffer, static_cast<std::size_t>(got));
+    }
+#ifdef TOVANEL_WORKBOOKS
+    if (workbook::ContainerOf(head) != workbook::TContainer::Other) {
+        if (!options.Encoding.empty())
+            return TError{TErrorKind::Usage, "--encoding " + options.Encoding + ": " + Quoted(source.Name) +
+                                                 " is a workbook, whose text says its own encoding; leave "
+                                                 "--encoding out"};
+        std::string bytes = std::move(head);
+        for (std::ptrdiff_t got = 1; got > 0;) {
+            bytes.resize(bytes.size() + (1 << 16));
+            got = read(bytes.data() + bytes.size() - (1 << 16), 1 << 16);
+            bytes.resize(bytes.size() - (1 << 16) + static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
+            if (got < 0)
+                return readFailure("");
+            if (bytes.size() > kMaxWorkbookBytes)
+                return TError{TErrorKind::Data, Quoted(source.Name) +
+                                                    " is a workbook of more than 256 MiB, nothing written; save the "
+                                                    "herd's sheet as CSV (UTF-8)"};
+        }
+        workbook::TFault fault;
+        std::unique_ptr<workbook::TSheetReader> sheet =
+            workbook::TSheetReader::Open(std::move(bytes), options.Sheet, fault);
+        if (!sheet)
+            return TError{TErrorKind::Data, Quoted(source.Name) + " " + fault.What + ", nothing written; " + fault.Fix};
+        TWorkbookRecords records(std::move(sheet));
+        const auto sheetFailure = [&](const std::string &written) {
+            if (writerFailed)
+                return *writerFailed;
+            const workbook::TFault &f = records.Fault();
+            return TError{TErrorKind::Data, Quoted(source.Name) + " " + f.What + written + "; " + f.Fix};
+        };
+        return ReadRecords(records, std::string(), sheetFailure, options, breedings, forCalendar, skipBad, streaming,
+                           writers, errors, source);
+    }
+#else
+    if (head.starts_with(std::string_view("PK\x03\x04", 4)) ||
+        head.starts_with(std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+        return TError{TErrorKind::Data, Quoted(source.Name) +
+                                            " is a spreadsheet workbook, which is not read here, nothing written; save "
+                                            "it as CSV (UTF-8)"};
+#endif
+    if (options.Sheet)
+        return TError{TErrorKind::Usage, "--sheet " + *options.Sheet + ": " + Quoted(source.Name) +
+                                             " is not a workbook, it has no sheets"};
+    // The bytes read already, then the rest.
+    const auto replay = [&, head = std::string_view(head)](char *buffer, std::size_t size) mutable -> std::ptrdiff_t {
+        if (head.empty())
+            return read(buffer, size);
+        const std::size_t n = std::min(size, head.size());
+        std::memcpy(buffer, head.data(), n);
+        head.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    std::string fitting; // the delimiters that split the header line into the columns needed
+    TCsvReader reader(replay, {std::nullopt,
+                               [&](const std::vector<std::string> &fields, char delimiter) {
+                                   const bool fits = MatchHeader(fields, options.Columns).Fits();
+                                   if (fits)
+                                       fitting.push_back(delimiter);
+                                   return fits;
+                               },
+                               options.Encoding});
+    return ReadRecords(reader, fitting, readFailure, options, breedings, forCalendar, skipBad, streaming, writers,
+                       errors, source);
 }
 
 } // namespace tovanel::herd
