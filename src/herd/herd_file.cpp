@@ -342,6 +342,15 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     // needs none: how many, and the first one's row.
     const std::array<int, 3> dateColumns{columns.Bred, columns.Until, columns.Born};
     std::array<std::pair<std::size_t, std::int64_t>, 3> textDates{};
+    const auto warnTextDates = [&] {
+        for (std::size_t k = 0; k < textDates.size(); ++k)
+            if (textDates[k].first > 0)
+                errors.Warn(RowError(textDates[k].second, names[static_cast<std::size_t>(dateColumns[k])],
+                                     std::to_string(textDates[k].first) +
+                                         (textDates[k].first == 1 ? " cell is text" : " cells are text") +
+                                         ", not dates (the first on this row), read in the run's date order as a "
+                                         "CSV's are; cells formatted as dates need no order"));
+    };
     THerdCounts counts;
     TCsvRecord record;
     bool writing = true;
@@ -415,8 +424,10 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
                 // The rows already read are no more trustworthy than this one, or the run's options
                 // do not fit the file: no file is written, and standard output, which has them
                 // already, says where it stops.
-                if (wholeFile)
+                if (wholeFile) {
+                    warnTextDates();
                     return TError{*wholeFile, stopped(record.Line).substr(2)};
+                }
                 bad = true;
             } else if (writing) {
                 if (!mayWait) {
@@ -453,13 +464,7 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
             }
         }
     }
-    for (std::size_t k = 0; k < textDates.size(); ++k)
-        if (textDates[k].first > 0)
-            errors.Warn(RowError(textDates[k].second, names[static_cast<std::size_t>(dateColumns[k])],
-                                 std::to_string(textDates[k].first) +
-                                     (textDates[k].first == 1 ? " cell is text" : " cells are text") +
-                                     ", not a date, the first here: read as a CSV's dates are, in the run's date "
-                                     "order; cells formatted as dates need none"));
+    warnTextDates();
     if (reader.Failed())
         return readFailure(stopped(writing ? record.Line + 1 : stopLine));
     const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
