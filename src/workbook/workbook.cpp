@@ -94,6 +94,18 @@ std::string TimeText(double serial) {
     return buffer;
 }
 
+// The day of an ISO 8601 date, with a time of day or not ("2025-10-01T14:30:00"), as YYYY-MM-DD.
+std::optional<std::string> IsoDatePart(std::string_view value) {
+    const std::size_t t = std::min(value.find('T'), value.size());
+    const std::string_view date = value.substr(0, t);
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return std::nullopt;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (date[i] < '0' || date[i] > '9')
+            return std::nullopt;
+    return std::string(date);
+}
+
 // A date cell's text: its day, or for the 1900 system's day 60 the date it names that never was,
 // which the date reader refuses as it would in a CSV; a number where no day is.
 TCell DateCell(double serial, bool system1904) {
@@ -663,10 +675,10 @@ private:
             return {TCellKind::Boolean, value_ == "1" || value_ == "true" ? "TRUE" : "FALSE"};
         if (type_ == "d") {
             // An ISO 8601 date and time, as the strict form writes dates.
-            const std::string date = value_.substr(0, 10);
-            if (date.size() == 10 && date[4] == '-' && date[7] == '-')
-                return {TCellKind::Date, date};
-            return {TCellKind::Text, value_};
+            if (std::optional<std::string> date = IsoDatePart(value_))
+                return {TCellKind::Date, std::move(*date)};
+            Fault = "a date cell " + Quoted(value_);
+            return {};
         }
         const std::optional<double> number = ParseNumber(value_);
         if (!number) {
@@ -908,15 +920,15 @@ private:
             text_ += text;
     }
 
-    TCell Cell() const {
+    TCell Cell() {
         if (type_.empty() || type_ == "string")
             return {hasStringValue_ || !text_.empty() ? TCellKind::Text : TCellKind::Empty,
                     hasStringValue_ ? value_ : text_};
         if (type_ == "date") {
-            if (value_.size() >= 10 && value_[4] == '-' && value_[7] == '-' &&
-                (value_.size() == 10 || value_[10] == 'T'))
-                return {TCellKind::Date, value_.substr(0, 10)};
-            return {TCellKind::Text, text_};
+            if (std::optional<std::string> date = IsoDatePart(value_))
+                return {TCellKind::Date, std::move(*date)};
+            Fault = "a date cell " + Quoted(value_);
+            return {};
         }
         if (type_ == "boolean")
             return {TCellKind::Boolean, value_ == "true" || value_ == "1" ? "TRUE" : "FALSE"};

@@ -203,22 +203,33 @@ TEST(Workbook, RefusedWithWhatToDo) {
     }
 }
 
-// A sheet damaged inside its compressed data: rows up to the damage, then the fault.
+// Damage inside the sheet: rows up to it, then the fault, or the fault at once.
 TEST(Workbook, DamageInsideTheSheetStopsTheRows) {
-    std::string bytes = Fixture("herd.ods");
-    const std::size_t content = bytes.find("content.xml");
+    std::string flipped = Fixture("herd.ods");
+    const std::size_t content = flipped.find("content.xml");
     ASSERT_NE(content, std::string::npos);
     for (std::size_t i = content + 200; i < content + 260; ++i)
-        bytes[i] = static_cast<char>(~bytes[i]);
-    TFault fault;
-    const std::unique_ptr<TSheetReader> reader = TSheetReader::Open(bytes, std::nullopt, fault);
-    if (reader) {
-        for (TRow row; reader->Next(row);) {
+        flipped[i] = static_cast<char>(~flipped[i]);
+    const struct {
+        const char *name;
+        std::string bytes, what;
+    } cases[] = {
+        {"compressed data flipped", flipped, "is damaged ("},
+        {"a date cell of no date", Fixture("bad-date.ods"),
+         "is damaged (a date cell '2025-..-20T08:15:00' at line 2 of 'content.xml')"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFault fault;
+        const std::unique_ptr<TSheetReader> reader = TSheetReader::Open(c.bytes, std::nullopt, fault);
+        if (reader) {
+            for (TRow row; reader->Next(row);) {
+            }
+            fault = reader->Error();
         }
-        fault = reader->Error();
+        EXPECT_TRUE(fault.What.starts_with(c.what)) << fault.What;
+        EXPECT_EQ(fault.Fix, "open it in the spreadsheet program and save it again");
     }
-    EXPECT_TRUE(fault.What.starts_with("is damaged (")) << fault.What;
-    EXPECT_EQ(fault.Fix, "open it in the spreadsheet program and save it again");
 }
 
 } // namespace
