@@ -685,8 +685,7 @@ private:
             Fault = "a number cell " + Quoted(value_);
             return {};
         }
-        const TFormatKind kind =
-            style_ < kinds_.size() ? kinds_[style_] : (style_ == 0 ? TFormatKind::Number : TFormatKind::Number);
+        const TFormatKind kind = style_ < kinds_.size() ? kinds_[style_] : TFormatKind::Number;
         if (kind == TFormatKind::Date)
             return DateCell(*number, system1904_);
         if (kind == TFormatKind::Time && *number >= 0)
@@ -807,12 +806,13 @@ public:
     }
 
 private:
+    // A repeat count, at most one past the sheet's bounds so that sums of them stay small.
     static std::int64_t Repeat(const char **attributes, std::string_view local) {
         const char *v = Attribute(attributes, local, kTableNs);
         std::int64_t n = 1;
         if (v)
             std::from_chars(v, v + std::strlen(v), n);
-        return std::max<std::int64_t>(n, 1);
+        return std::clamp<std::int64_t>(n, 1, kMaxRows + 1);
     }
 
     void Start(const char *name, const char **attributes) override {
@@ -851,13 +851,14 @@ private:
                                           : attribute("value");
             hasStringValue_ = type_ == "string" && Attribute(attributes, "string-value", kOfficeNs);
             text_.clear();
-            paragraphs_ = 0;
+            paragraphs_ = inParagraph_ = 0;
         } else if (inCell_ && ns.ends_with(kOfficeNs) && local == "annotation") {
             ++annotation_;
         } else if (inCell_ && annotation_ == 0 && ns.ends_with(kTextNs)) {
             if (local == "p" || local == "h") {
                 if (paragraphs_++ > 0)
                     text_ += '\n';
+                ++inParagraph_;
             } else if (local == "s") {
                 const char *c = Attribute(attributes, "c", kTextNs);
                 int n = 1;
@@ -891,13 +892,13 @@ private:
                 row_.Number = number_ + 1;
                 queue_.push_back({row_, rowRepeat_});
             }
-            number_ += rowRepeat_;
+            number_ = std::min(number_ + rowRepeat_, kMaxRows + 1);
         } else if (ns.ends_with(kTableNs) && (local == "table-cell" || local == "covered-table-cell")) {
             inCell_ = false;
             TCell cell = Cell();
             // Empty cells count only once a cell with something follows them: a row's end repeats them by thousands.
             if (cell.Kind == TCellKind::Empty) {
-                emptyCells_ += cellRepeat_;
+                emptyCells_ = std::min<std::int64_t>(emptyCells_ + cellRepeat_, kMaxColumns + 1);
                 return;
             }
             if (row_.Cells.size() +
@@ -913,10 +914,12 @@ private:
         } else if (inCell_ &&
                    ((ns.ends_with(kOfficeNs) && local == "annotation") || (ns.ends_with(kTextNs) && local == "note"))) {
             --annotation_;
+        } else if (inCell_ && annotation_ == 0 && ns.ends_with(kTextNs) && (local == "p" || local == "h")) {
+            --inParagraph_;
         }
     }
     void Text(std::string_view text) override {
-        if (inCell_ && annotation_ == 0 && paragraphs_ > 0)
+        if (inCell_ && annotation_ == 0 && inParagraph_ > 0)
             text_ += text;
     }
 
@@ -944,7 +947,7 @@ private:
     std::optional<std::string> wanted_;
     std::vector<std::string> names_;
     bool selected_ = false, inSheet_ = false, inCell_ = false, hasStringValue_ = false;
-    int tableDepth_ = 0, annotation_ = 0, paragraphs_ = 0;
+    int tableDepth_ = 0, annotation_ = 0, paragraphs_ = 0, inParagraph_ = 0;
     std::int64_t number_ = 0, rowRepeat_ = 1, cellRepeat_ = 1, emptyCells_ = 0;
     TRow row_;
     std::string type_, value_, text_;

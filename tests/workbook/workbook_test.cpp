@@ -134,9 +134,10 @@ TEST(Workbook, CellsAreWhatTheWorkbookSays) {
 }
 
 // The herd as the farm keeps it: a leading empty row, an empty column, a formula, a
-// boolean, a merged cell, two paragraphs in a cell, and a second sheet.
+// boolean, a merged cell, two paragraphs in a cell, and a second sheet; indented.ods is
+// herd.ods with line breaks and blanks between its elements, as a program may write them.
 TEST(Workbook, RowsOfTheHerd) {
-    for (const char *file : {"herd.xlsx", "herd.ods", "herd1904.xlsx", "herd1904.ods"}) {
+    for (const char *file : {"herd.xlsx", "herd.ods", "herd1904.xlsx", "herd1904.ods", "indented.ods"}) {
         SCOPED_TRACE(file);
         const std::vector<TRow> rows = Rows(Fixture(file));
         ASSERT_EQ(rows.size(), 6u);
