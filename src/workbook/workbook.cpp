@@ -1067,6 +1067,11 @@ std::unique_ptr<TSheetReader> TSheetReader::Open(std::string bytes, const std::o
                          "give the herd's workbook, or its sheet saved as CSV (UTF-8)"};
                 return nullptr;
             }
+            if (document->Target.ends_with(".bin")) {
+                fault = {"is an Excel binary workbook (.xlsb), which is not read",
+                         "save it as .xlsx, .ods or CSV (UTF-8) in the spreadsheet program"};
+                return nullptr;
+            }
             std::unique_ptr<TSheetReader> reader = OpenXlsx(bytes, zip, document->Target, sheet, fault);
             if (!reader)
                 return nullptr;
