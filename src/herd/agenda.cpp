@@ -89,7 +89,8 @@ std::string TaskDetails(const TTask &task, const TBreeding &breeding, const core
     case TTaskKind::Overdue: return StatusText(w, settings) + ", due " + window;
     case TTaskKind::DueNow:
         return "day " + std::to_string(static_cast<std::int64_t>(task.Date - w.Earliest) + 1) + " of " +
-               std::to_string(static_cast<std::int64_t>(w.Latest - w.Earliest) + 1) + ", due " + window;
+               std::to_string(static_cast<std::int64_t>(w.Latest - w.Earliest) + 1) + ", until " +
+               core::DateToText(w.Latest, settings);
     case TTaskKind::DueFrom: return "due " + window;
     case TTaskKind::MoveToPen:
     case TTaskKind::DryOff: return "due from " + earliest;
@@ -99,10 +100,8 @@ std::string TaskDetails(const TTask &task, const TBreeding &breeding, const core
             bred += " to " + core::DateToText(*breeding.Until, settings);
         return bred + ", due from " + earliest;
     }
-    case TTaskKind::HeatFrom:
-        return "if the breeding did not take; until " + core::DateToText(*breeding.Checks.HeatTo, settings);
-    case TTaskKind::HeatTo:
-        return "last day of the watch from " + core::DateToText(*breeding.Checks.HeatFrom, settings);
+    case TTaskKind::HeatFrom: return "watch until " + core::DateToText(*breeding.Checks.HeatTo, settings);
+    case TTaskKind::HeatTo: return "watched since " + core::DateToText(*breeding.Checks.HeatFrom, settings);
     }
     return "";
 }

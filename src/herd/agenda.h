@@ -55,7 +55,7 @@ std::vector<TTask> BreedingTasks(const TBreeding &breeding, core::TDateTime toda
 bool HasTaskWithin(const TBreeding &breeding, core::TDateTime today, std::int64_t days);
 
 // What the task is about, with the settings' dates.
-// Example: {day 2 of 03/15 .. 03/24, DueNow} gives "day 2 of 10, due 03/15/2005 to 03/24/2005".
+// Example: {day 2 of 03/15 .. 03/24, DueNow} gives "day 2 of 10, until 03/24/2005".
 std::string TaskDetails(const TTask &task, const TBreeding &breeding, const core::TDateSettings &settings);
 
 // The heading of a day of the agenda: "Today, Monday 01/04/2027", "Tomorrow, Tuesday

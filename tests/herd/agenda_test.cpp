@@ -50,11 +50,11 @@ std::vector<std::string> AgendaOf(const THerdOptions &options) {
 TEST(Agenda, EveryTaskKindByDateOverdueFirst) {
     const std::vector<std::string> all = {
         "2026-02-20 overdue Greta E501 Sheep: overdue by 15 days, due 02/05/2026",
-        "2026-02-20 due_now Nora E502 Sheep: day 6 of 7, due 02/15/2026 to 02/21/2026",
-        "2026-02-21 due_now Nora E502 Sheep: day 7 of 7, due 02/15/2026 to 02/21/2026",
+        "2026-02-20 due_now Nora E502 Sheep: day 6 of 7, until 02/21/2026",
+        "2026-02-21 due_now Nora E502 Sheep: day 7 of 7, until 02/21/2026",
         "2026-02-22 dry_off Molly UK123 Holstein Cattle: due from 04/23/2026",
-        "2026-02-22 heat_from Lotte E505 Sheep: if the breeding did not take; until 02/28/2026",
-        "2026-02-28 heat_to Lotte E505 Sheep: last day of the watch from 02/22/2026",
+        "2026-02-22 heat_from Lotte E505 Sheep: watch until 02/28/2026",
+        "2026-02-28 heat_to Lotte E505 Sheep: watched since 02/22/2026",
         "2026-03-03 move_to_pen Ilse E503 Sheep: due from 03/17/2026",
         "2026-03-15 pregnancy_check Lotte E505 Sheep: bred 02/08/2026, due from 07/06/2026",
         "2026-03-17 due_from Ilse E503 Sheep: due 03/17/2026",
