@@ -734,8 +734,9 @@ TEST(CliHerd, Births) {
     };
     const std::vector<std::string> all = uids({"--include-born"});
     const std::vector<std::string> unborn = uids({});
-    ASSERT_EQ(all.size(), 6u);
-    EXPECT_EQ(unborn, (std::vector<std::string>{all[0], all[4], all[5]}));
+    ASSERT_EQ(all.size(), 7u); // waits has its overdue event after its window's
+    EXPECT_EQ(all[1], all[0].substr(0, all[0].find('@')) + "-overdue@tovanel");
+    EXPECT_EQ(unborn, (std::vector<std::string>{all[0], all[1], all[5], all[6]}));
 }
 
 // The checks around a birth: each kind for a species that has it and one that has not,
