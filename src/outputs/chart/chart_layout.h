@@ -72,6 +72,29 @@ constexpr const char *StatusLabel(int status) {
     return s == core::TDueStatus::Due ? "due now" : core::DueStatusName(s);
 }
 
+// ---- How each status looks ----
+
+// Told apart without colour, each by a pattern over its fill, or upcoming by none, and by
+// fills of lightness far apart (grey levels of about 90, 180, 215, 120 and 55), in hues that
+// red-green colour blindness keeps apart: printed in black and white, or seen by one in
+// twelve men, no status reads as another.
+enum class TPattern { None, Stripes, Outline, Dots, CrossHatch };
+struct TStatusLook {
+    unsigned Fill; // 0xRRGGBB
+    TPattern Pattern;
+    unsigned Ink; // the pattern's
+};
+inline constexpr std::array<TStatusLook, core::kDueStatusCount> kStatusLook = {{
+    {0x1f5fa8, TPattern::None, 0},              // upcoming
+    {0xf5b342, TPattern::Stripes, 0x5a3a00},    // due now: stripes rising to the right
+    {0xdadada, TPattern::Outline, 0x5e5e5e},    // past: a pale box, its edge drawn
+    {0x2e8b57, TPattern::Dots, 0xffffff},       // born
+    {0x8b1a4a, TPattern::CrossHatch, 0xffffff}, // overdue
+}};
+inline constexpr double kPatternStep = 4;   // between the pattern's lines or dots
+inline constexpr double kPatternLine = 0.9; // a line's width, a dot's side
+inline constexpr double kOutline = 1;
+
 // ---- Rows ----
 
 inline constexpr std::size_t kKeptNameChars = 64; // of each animal's name

@@ -31,13 +31,20 @@ constexpr const char *StatusClass(std::uint8_t status) {
 constexpr const char *kStyle =
     "@page{size:A4 landscape;margin:10mm}"
     "text{font-size:11px;fill:#222}.s{font-size:10px}.b{font-weight:bold}.t{font-size:15px;font-weight:bold}"
-    ".sp{fill:#666}.nm{font-style:italic}.dt{fill:#444}.upcoming{fill:#3f72c0}.due{fill:#e06c00}.past{fill:#a5a5a5}"
-    ".born{fill:#3a9a4a}.overdue{fill:#9c1f6e}"
+    ".sp{fill:#666}.nm{font-style:italic}.dt{fill:#444}"
     ".mark{fill:#222}.pasture{fill:#9a8a66}.grid{stroke:#dedede;stroke-width:.6}.week{stroke:#ececec;stroke-width:.5}"
     ".year{stroke:#a8a8a8;stroke-width:.8}"
     ".zebra{fill:#f2f4f7}.head{fill:#e3e8ef}.open{fill:#a9b4c0}.busy{fill:#2c3e50}.tick{stroke:#d4d9df;stroke-width:.5}"
     ".today{stroke:#c0002a;stroke-width:1.4}"
     ".tl{fill:#c0002a}.base{stroke:#888;stroke-width:.6}.bg{fill:#fff}";
+
+std::string Hex(unsigned rgb) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += kDigits[(rgb >> shift) & 15];
+    return text;
+}
 
 void AppendNumber(std::string &out, double value) {
     // Counted in hundredths with integers alone, which every C++ library formats alike.
@@ -92,9 +99,11 @@ void AppendShape(std::string &out, const char *tag, const char *cssClass,
                  std::initializer_list<std::pair<const char *, double>> attributes) {
     out.push_back('<');
     out.append(tag);
-    out.append(" class=\"");
-    out.append(cssClass);
-    out.push_back('"');
+    if (*cssClass) {
+        out.append(" class=\"");
+        out.append(cssClass);
+        out.push_back('"');
+    }
     AppendAttributes(out, attributes);
     out.append("/>\n");
 }
@@ -122,6 +131,61 @@ void AppendDiamond(std::string &out, const char *cssClass, const TBox &box) {
     }
     out.back() = '"';
     out.append("/>\n");
+}
+
+// Each status's fill as its class, its pattern as "p-" and the class, tiles of kStatusLook.
+std::string StatusStyle() {
+    std::string style;
+    for (std::size_t k = 0; k < kStatusLook.size(); ++k) {
+        const TStatusLook &look = kStatusLook[k];
+        const std::string name = StatusClass(static_cast<std::uint8_t>(k));
+        style += "." + name + "{fill:" + Hex(look.Fill);
+        if (look.Pattern == TPattern::Outline) {
+            style += ";stroke:" + Hex(look.Ink) + ";stroke-width:";
+            AppendNumber(style, kOutline);
+        }
+        style += "}";
+        if (look.Pattern != TPattern::None && look.Pattern != TPattern::Outline)
+            style += ".p-" + name + "{fill:url(#p-" + name + ")}";
+    }
+    return style;
+}
+
+std::string PatternDefinitions() {
+    std::string defs = "<defs>\n";
+    for (std::size_t k = 0; k < kStatusLook.size(); ++k) {
+        const TStatusLook &look = kStatusLook[k];
+        if (look.Pattern == TPattern::None || look.Pattern == TPattern::Outline)
+            continue;
+        defs += std::string("<pattern id=\"p-") + StatusClass(static_cast<std::uint8_t>(k)) + "\"";
+        defs += " patternUnits=\"userSpaceOnUse\"";
+        AppendAttributes(defs, {{"width", kPatternStep}, {"height", kPatternStep}});
+        if (look.Pattern != TPattern::Dots)
+            defs += " patternTransform=\"rotate(45)\"";
+        defs += "><g fill=\"" + Hex(look.Ink) + "\">";
+        const double line = kPatternLine, middle = (kPatternStep - kPatternLine) / 2;
+        if (look.Pattern == TPattern::Dots)
+            AppendShape(defs, "rect", "", {{"x", middle}, {"y", middle}, {"width", line}, {"height", line}});
+        else
+            AppendShape(defs, "rect", "", {{"width", line}, {"height", kPatternStep}});
+        if (look.Pattern == TPattern::CrossHatch)
+            AppendShape(defs, "rect", "", {{"width", kPatternStep}, {"height", line}});
+        defs += "</g></pattern>\n";
+    }
+    return defs + "</defs>\n";
+}
+
+// A window's mark in its status's fill, then its pattern over it.
+void AppendStatusMark(std::string &out, std::uint8_t status, const TBox &box, bool diamond) {
+    const auto draw = [&](const std::string &cssClass) {
+        if (diamond)
+            AppendDiamond(out, cssClass.c_str(), box);
+        else
+            AppendRect(out, cssClass.c_str(), box.X, box.Y, box.Width, box.Height);
+    };
+    draw(StatusClass(status));
+    if (const TPattern kind = kStatusLook[status].Pattern; kind != TPattern::None && kind != TPattern::Outline)
+        draw("p-" + std::string(StatusClass(status)));
 }
 
 class TChartWriter : public herd::THerdWriter {
@@ -168,7 +232,7 @@ void TChartWriter::LegendMarks(std::string &out, const TFrame &frame, const std:
         const double y = frame.LegendY + kLegendLine * static_cast<double>(item.Line);
         const double top = y - 8, middle = y - 3.5;
         switch (item.Mark) {
-        case TLegendMark::Status: AppendRect(out, StatusClass(item.Status), item.X, top, kSwatch, 9); break;
+        case TLegendMark::Status: AppendStatusMark(out, item.Status, {item.X, top, kSwatch, 9}, false); break;
         case TLegendMark::OneDay: AppendDiamond(out, StatusClass(0), {item.X, top - 1, kSwatch, kSwatch + 1}); break;
         case TLegendMark::Bred:
             AppendRect(out, "mark", item.X + (kSwatch - kMarkWidth) / 2, top - 1, kMarkWidth, 11);
@@ -204,10 +268,7 @@ void TChartWriter::RowElements(std::string &out, const TChartRow &r, const TSpan
         AppendText(out, kMargin + nameWidth + kGap, textY, "sp", rows_.Species(r));
 
     const TWindowMark window = WindowMark(r, span, top);
-    if (window.Diamond)
-        AppendDiamond(out, StatusClass(r.Status), window.Box);
-    else
-        AppendRect(out, StatusClass(r.Status), window.Box.X, window.Box.Y, window.Box.Width, window.Box.Height);
+    AppendStatusMark(out, r.Status, window.Box, window.Diamond);
     const std::optional<TBox> mark = BreedingMark(r, span, top);
     if (mark)
         AppendRect(out, r.Until == r.Bred ? "mark" : "pasture", mark->X, mark->Y, mark->Width, mark->Height);
@@ -243,7 +304,9 @@ void TChartWriter::Finish() {
     AppendXmlText(head, title_);
     head.append("</title>\n<style>");
     head.append(kStyle);
+    head.append(StatusStyle());
     head.append("</style>\n");
+    head.append(PatternDefinitions());
     AppendRect(head, "bg", 0, 0, kWidth, height);
     out_.Write(head);
 
