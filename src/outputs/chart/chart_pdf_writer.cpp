@@ -388,7 +388,7 @@ void TPdfWriter::Heading(double linesBottom) {
         }
     }
     Line(kGrid, 0.6, span_.PlotRight, frame_.AxisTop, span_.PlotRight, linesBottom);
-    for (const TAxisText &text : AxisTexts(span_, frame_.MonthY, false))
+    for (const TAxisText &text : AxisTexts(span_, frame_.MonthY))
         Text(kText, text.X, text.Y, text.Text, kSmallFont, std::string_view(text.Class) == "s b" ? kBold : kRegular);
     Text(kText, kMargin, frame_.StripBottom - 4, "windows open", kSmallFont);
     for (const TStripTick &tick : StripTicks(days_, frame_.StripBottom)) {

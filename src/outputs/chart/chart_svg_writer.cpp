@@ -22,6 +22,8 @@ using namespace chart;
 // Shown as 260 mm across, so that the chart fits the width of an A4 landscape
 // page (297 mm) inside a browser's print margins.
 constexpr double kMillimetresPerUnit = 0.26;
+// What an A4 landscape page holds down, inside the @page rule's margins of 10 mm.
+constexpr double kPrintedHeight = (210 - 2 * 10) / kMillimetresPerUnit;
 
 // Each status's class in the style sheet: its name.
 constexpr const char *StatusClass(std::uint8_t status) {
@@ -198,7 +200,7 @@ public:
     void Finish() override;
 
 private:
-    void Axis(std::string &out, const TSpan &span, double monthY, bool band) const;
+    void Axis(std::string &out, const TSpan &span, double monthY) const;
     void Strip(std::string &out, const TFrame &frame, const TSpan &span, const TOpenDays &days) const;
     void LegendMarks(std::string &out, const TFrame &frame, const std::vector<TLegendItem> &items) const;
     void RowElements(std::string &out, const TChartRow &r, const TSpan &span, double top, double nameWidth) const;
@@ -209,8 +211,8 @@ private:
     TChartRows rows_;
 };
 
-void TChartWriter::Axis(std::string &out, const TSpan &span, double monthY, bool band) const {
-    for (const TAxisText &text : AxisTexts(span, monthY, band))
+void TChartWriter::Axis(std::string &out, const TSpan &span, double monthY) const {
+    for (const TAxisText &text : AxisTexts(span, monthY))
         AppendText(out, text.X, text.Y, text.Class, text.Text);
 }
 
@@ -287,9 +289,35 @@ void TChartWriter::Finish() {
     const std::vector<TLegendItem> legend = Legend(rows_.Shown(span, days), kWidth);
     const TFrame frame = Frame(legend.empty() ? 1 : legend.back().Line + 1);
     const std::vector<std::size_t> groups = rows_.GroupSizes();
-    const std::size_t n = rows.size(), lines = n + groups.size();
-    const TRowsExtent extent = RowsExtent(frame, lines);
-    const double height = extent.Height;
+    const std::size_t n = rows.size();
+    // The lines in order: each group's heading before its first row, then its rows.
+    struct TLine {
+        std::size_t Row, Group;
+        bool Heading;
+    };
+    std::vector<TLine> lines;
+    for (std::size_t i = 0, g = 0, groupEnd = groups.empty() ? n : groups[0]; i < n; ++i) {
+        if (i == groupEnd)
+            groupEnd += groups[++g];
+        if (!groups.empty() && i == groupEnd - groups[g])
+            lines.push_back({i, g, true});
+        lines.push_back({i, g, false});
+    }
+    // Pages as a browser prints the SVG on the A4 landscape of its @page rule, each
+    // with the whole heading, so that no page break cuts a row or leaves a page without it.
+    const auto linesPerPage =
+        static_cast<std::size_t>(std::max(2.0, std::floor((kPrintedHeight - frame.RowsTop - kMargin) / kRowHeight)));
+    const std::vector<TPage> pages = Pages(groups, n, linesPerPage);
+    std::vector<std::vector<TLine>> pageLines(pages.size());
+    for (std::size_t p = 0, at = 0; p < pages.size(); ++p) {
+        const std::size_t end = p + 1 < pages.size() ? pages[p + 1].FirstRow : n;
+        if (pages[p].Continued)
+            pageLines[p].push_back({lines[at].Row, lines[at].Group, true});
+        for (; at < lines.size() && lines[at].Row < end; ++at)
+            pageLines[p].push_back(lines[at]);
+    }
+    const double height =
+        kPrintedHeight * static_cast<double>(pages.size() - 1) + RowsExtent(frame, pageLines.back().size()).Height;
 
     std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
     head.append(" width=\"");
@@ -310,70 +338,78 @@ void TChartWriter::Finish() {
     AppendRect(head, "bg", 0, 0, kWidth, height);
     out_.Write(head);
 
-    // Title, summary and legend.
-    std::string top;
+    const std::string summary = rows_.Summary(span, days, today_);
+    const std::size_t titleChars = pages.size() > 1 ? 100 : 115; // room for "page n of m"
     const std::string shownTitle =
-        core::Utf8Length(title_) > 115 ? std::string(core::Utf8Prefix(title_, 114)) + "…" : title_;
-    AppendText(top, kMargin, frame.TitleY, "t", shownTitle);
-    AppendText(top, kMargin, frame.SummaryY, "s", rows_.Summary(span, days, today_));
-    LegendMarks(top, frame, legend);
-    out_.Write(top);
-
-    // Background: every other line shaded, each group's heading on a band, the
-    // month gridlines, the axis labels.
+        core::Utf8Length(title_) > titleChars ? std::string(core::Utf8Prefix(title_, titleChars - 1)) + "…" : title_;
     std::string text; // a line's, handed on line by line
     const auto write = [&] {
         out_.Write(text);
         text.clear();
     };
-    for (std::size_t i = 0, line = 0, g = 0, groupEnd = 0; i < n; ++i, ++line) {
-        if (!groups.empty() && i == groupEnd) {
-            AppendRect(text, "head", 0, RowTop(frame, line++), kWidth, kRowHeight);
-            groupEnd += groups[g++];
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<TLine> &page = pageLines[p];
+        const TRowsExtent extent = RowsExtent(frame, page.size());
+        if (pages.size() > 1) {
+            text.append("<g transform=\"translate(0 ");
+            AppendNumber(text, kPrintedHeight * static_cast<double>(p));
+            text.append(")\">\n");
+            AppendText(text, kWidth - kMargin, frame.TitleY, "s",
+                       "page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()), "end");
         }
-        if (line % 2 == 1)
-            AppendRect(text, "zebra", 0, RowTop(frame, line), kWidth, kRowHeight);
+        // Title, summary and legend.
+        AppendText(text, kMargin, frame.TitleY, "t", shownTitle);
+        AppendText(text, kMargin, frame.SummaryY, "s", summary);
+        LegendMarks(text, frame, legend);
         write();
-    }
-    std::string back;
-    for (const TGridMark &mark : GridMarks(span)) {
-        if (std::string_view(mark.Class) != "week") {
-            AppendLine(back, mark.Class, mark.X, frame.AxisTop, mark.X, extent.LinesBottom);
-        } else {
-            AppendLine(back, "week", mark.X, frame.AxisTop + 14, mark.X, extent.LinesBottom);
-            AppendText(back, mark.X + 3, frame.MonthY, "s sp", std::to_string(mark.Day));
-        }
-    }
-    AppendLine(back, "grid", span.PlotRight, frame.AxisTop, span.PlotRight, extent.LinesBottom);
-    Axis(back, span, frame.MonthY, false);
-    Strip(back, frame, span, days);
-    out_.Write(back);
-    for (const double monthY : extent.BandMonthYs) {
-        Axis(text, span, monthY, true);
-        write();
-    }
 
-    for (std::size_t i = 0, line = 0, g = 0, groupEnd = 0; i < n; ++i, ++line) {
-        if (!groups.empty() && i == groupEnd) {
-            const std::string heading = rows_.Heading(rows[i], groups[g]);
-            AppendText(text, kMargin, RowTop(frame, line++) + kRowHeight / 2 + kFont * 0.36, "b",
-                       core::Utf8Length(heading) > 140 ? std::string(core::Utf8Prefix(heading, 139)) + "…" : heading);
-            groupEnd += groups[g++];
+        // Background: every other line shaded, each group's heading on a band, the
+        // month gridlines, the axis labels.
+        for (std::size_t line = 0; line < page.size(); ++line) {
+            if (page[line].Heading)
+                AppendRect(text, "head", 0, RowTop(frame, line), kWidth, kRowHeight);
+            else if (line % 2 == 1)
+                AppendRect(text, "zebra", 0, RowTop(frame, line), kWidth, kRowHeight);
+            write();
         }
-        RowElements(text, rows[i], span, RowTop(frame, line), columns.NameWidth);
+        for (const TGridMark &mark : GridMarks(span)) {
+            if (std::string_view(mark.Class) != "week") {
+                AppendLine(text, mark.Class, mark.X, frame.AxisTop, mark.X, extent.RowsBottom);
+            } else {
+                AppendLine(text, "week", mark.X, frame.AxisTop + 14, mark.X, extent.RowsBottom);
+                AppendText(text, mark.X + 3, frame.MonthY, "s sp", std::to_string(mark.Day));
+            }
+        }
+        AppendLine(text, "grid", span.PlotRight, frame.AxisTop, span.PlotRight, extent.RowsBottom);
+        Axis(text, span, frame.MonthY);
+        Strip(text, frame, span, days);
+        write();
+
+        for (std::size_t line = 0; line < page.size(); ++line) {
+            const TLine &l = page[line];
+            if (l.Heading) {
+                const std::string heading = rows_.Heading(rows[l.Row], groups[l.Group]);
+                AppendText(text, kMargin, RowTop(frame, line) + kRowHeight / 2 + kFont * 0.36, "b",
+                           core::Utf8Length(heading) > 140 ? std::string(core::Utf8Prefix(heading, 139)) + "…"
+                                                           : heading);
+            } else {
+                RowElements(text, rows[l.Row], span, RowTop(frame, line), columns.NameWidth);
+            }
+            write();
+        }
+
+        // Today on top of the bars.
+        if (span.TodayShown) {
+            const double x = span.X(today_) + span.Scale / 2;
+            AppendLine(text, "today", x, frame.AxisTop - 2, x, extent.RowsBottom);
+            const std::string label = "today " + rows_.Date(today_);
+            AppendText(text, x, frame.TodayLabelY, "s tl", label, TodayAnchor(x, TextWidth(label, kSmallFont), span));
+        }
+        if (pages.size() > 1)
+            text.append("</g>\n");
         write();
     }
-
-    // Today on top of the bars.
-    std::string end;
-    if (span.TodayShown) {
-        const double x = span.X(today_) + span.Scale / 2;
-        AppendLine(end, "today", x, frame.AxisTop - 2, x, extent.LinesBottom);
-        const std::string text = "today " + rows_.Date(today_);
-        AppendText(end, x, frame.TodayLabelY, "s tl", text, TodayAnchor(x, TextWidth(text, kSmallFont), span));
-    }
-    end.append("</svg>\n");
-    out_.Write(end);
+    out_.Write("</svg>\n");
 }
 
 } // namespace

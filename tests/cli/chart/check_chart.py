@@ -272,6 +272,28 @@ def check_render(cli, work):
     assert len(re.findall(rb"/Type\s*/Page\b(?!s)", data)) == 1
     print(f"chart rendered: {trimmed[0]}x{trimmed[1]} pixels, one A4 landscape page")
 
+    # A herd of 80 printed from the browser: pages of whole rows, each with the whole heading.
+    herd = os.path.join(work, "eighty.csv")
+    with open(herd, "w", encoding="utf-8") as f:
+        f.write("animal,species,bred\n" + "".join(
+            f"Ewe {i:02d},Sheep,{datetime.date(2026, 8, 1) + datetime.timedelta(days=i)}\n" for i in range(80)))
+    svg, pdf = os.path.join(work, "eighty.svg"), os.path.join(work, "eighty.pdf")
+    result = run(cli, ["herd", herd, "-o", "/dev/null", "--chart", svg, "--today", "2027-01-04"], work)
+    assert result.returncode == 0, result.stderr
+    with tempfile.TemporaryDirectory() as profile:
+        chromium(["--no-pdf-header-footer", f"--print-to-pdf={pdf}", "file://" + os.path.abspath(svg)], profile)
+    pages = int(re.search(r"Pages:\s+(\d+)", poppler("pdfinfo", pdf)).group(1))
+    assert pages == 3, pages
+    seen = []
+    for page in range(1, pages + 1):
+        text = poppler("pdftotext", "-f", str(page), "-l", str(page), "-layout", pdf, "-")
+        for part in ("Due windows of eighty.csv", f"page {page} of {pages}", "upcoming", "busiest days",
+                     "today 01/04/2027", "windows open", "Jan", "2027"):
+            assert part in text, (page, part)
+        seen += re.findall(r"Ewe \d\d", text)
+    assert sorted(seen) == [f"Ewe {i:02d}" for i in range(80)], "each row whole on one page"
+    print(f"80 rows printed from the browser: {pages} pages, each with its heading")
+
 
 # A word's box, as pdftotext -bbox gives it, is its font's ascent to descent:
 # about 1.362 em in Noto Sans, 1.164 in DejaVu Sans (the type is the box over that).
