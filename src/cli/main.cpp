@@ -127,8 +127,8 @@ int Run(int argc, char **argv) {
     CLI::Option *herdOutput =
         herdCommand
             ->add_option("-o,--output", herd.Output,
-                         "Write the CSV here; - standard output, as without -o unless it is a terminal and "
-                         "--ics or --chart is given")
+                         "Write the CSV here, - for standard output; without -o it goes there too, unless that is a "
+                         "terminal and --ics or --chart names a file")
             ->type_name("OUT.csv");
     CLI::Option *herdIcs =
         herdCommand->add_option("--ics", herd.Ics, "Also write one calendar event per row")->type_name("OUT.ics");

@@ -294,6 +294,7 @@ void TChartWriter::Finish() {
     struct TLine {
         std::size_t Row, Group;
         bool Heading;
+        bool Continued = false; // the heading again, atop a page that begins inside its group
     };
     std::vector<TLine> lines;
     for (std::size_t i = 0, g = 0, groupEnd = groups.empty() ? n : groups[0]; i < n; ++i) {
@@ -312,7 +313,7 @@ void TChartWriter::Finish() {
     for (std::size_t p = 0, at = 0; p < pages.size(); ++p) {
         const std::size_t end = p + 1 < pages.size() ? pages[p + 1].FirstRow : n;
         if (pages[p].Continued)
-            pageLines[p].push_back({lines[at].Row, lines[at].Group, true});
+            pageLines[p].push_back({lines[at].Row, lines[at].Group, true, true});
         for (; at < lines.size() && lines[at].Row < end; ++at)
             pageLines[p].push_back(lines[at]);
     }
@@ -388,7 +389,8 @@ void TChartWriter::Finish() {
         for (std::size_t line = 0; line < page.size(); ++line) {
             const TLine &l = page[line];
             if (l.Heading) {
-                const std::string heading = rows_.Heading(rows[l.Row], groups[l.Group]);
+                const std::string heading =
+                    rows_.Heading(rows[l.Row], groups[l.Group]) + (l.Continued ? " (continued)" : "");
                 AppendText(text, kMargin, RowTop(frame, line) + kRowHeight / 2 + kFont * 0.36, "b",
                            core::Utf8Length(heading) > 140 ? std::string(core::Utf8Prefix(heading, 139)) + "…"
                                                            : heading);
