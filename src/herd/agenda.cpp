@@ -88,6 +88,8 @@ std::string TaskDetails(const TTask &task, const TBreeding &breeding, const core
     switch (task.Kind) {
     case TTaskKind::Overdue: return StatusText(w, settings) + ", due " + window;
     case TTaskKind::DueNow:
+        if (w.Latest == w.Earliest)
+            return "due " + window;
         return "day " + std::to_string(static_cast<std::int64_t>(task.Date - w.Earliest) + 1) + " of " +
                std::to_string(static_cast<std::int64_t>(w.Latest - w.Earliest) + 1) + ", until " +
                core::DateToText(w.Latest, settings);

@@ -20,7 +20,8 @@ constexpr const char *kHerd = "id,name,species,bred,bred_until,lambed\n"
                               "E505,Lotte,Sheep,2026-02-08,,\n"            // heat watch and check ahead
                               "E503,Ilse,Sheep,2025-10-20,,\n"             // the move before the window
                               "E502,Nora,Sheep,2025-09-20,2025-09-26,\n"   // open today until tomorrow
-                              "E501,Greta,Sheep,2025-09-10,,\n";           // overdue since 02/05
+                              "E501,Greta,Sheep,2025-09-10,,\n"            // overdue since 02/05
+                              "E504,Anna,Sheep,2025-09-25,,\n";            // due today alone
 
 THerdOptions AllChecks() {
     THerdOptions options;
@@ -51,6 +52,7 @@ TEST(Agenda, EveryTaskKindByDateOverdueFirst) {
     const std::vector<std::string> all = {
         "2026-02-20 overdue Greta E501 Sheep: overdue by 15 days, due 02/05/2026",
         "2026-02-20 due_now Nora E502 Sheep: day 6 of 7, until 02/21/2026",
+        "2026-02-20 due_now Anna E504 Sheep: due 02/20/2026",
         "2026-02-21 due_now Nora E502 Sheep: day 7 of 7, until 02/21/2026",
         "2026-02-22 dry_off Molly UK123 Holstein Cattle: due from 04/23/2026",
         "2026-02-22 heat_from Lotte E505 Sheep: watch until 02/28/2026",
@@ -68,11 +70,11 @@ TEST(Agenda, EveryTaskKindByDateOverdueFirst) {
     // --within keeps the tasks of today .. today + 7, whatever the rows' windows.
     THerdOptions week = AllChecks();
     week.Within = 7;
-    EXPECT_EQ(AgendaOf(week), std::vector<std::string>(all.begin(), all.begin() + 5));
+    EXPECT_EQ(AgendaOf(week), std::vector<std::string>(all.begin(), all.begin() + 6));
     // Without checks asked, the windows alone.
     THerdOptions windows;
     windows.Within = 30;
-    EXPECT_EQ(AgendaOf(windows), (std::vector<std::string>{all[0], all[1], all[2], all[8]}));
+    EXPECT_EQ(AgendaOf(windows), (std::vector<std::string>{all[0], all[1], all[2], all[3], all[9]}));
 }
 
 // What --within keeps of the rows: those with a task in the days, by the task's own date.
