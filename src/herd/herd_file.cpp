@@ -370,7 +370,7 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     };
     const auto write = [&](const TCsvRecord &r, const TBreeding &breeding) {
         ++counts.Rows;
-        if (options.Keep && !options.Keep(breeding.Window)) {
+        if (options.Keep && !options.Keep(breeding)) {
             for (THerdWriter *writer : writers)
                 writer->Left({r, breeding});
             return;
