@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 
+#include <dlfcn.h>
 #include <expat.h>
 #include <zip.h>
 
@@ -118,29 +119,82 @@ TCell DateCell(double serial, bool system1904) {
 
 // --- The zip ---------------------------------------------------------------------------
 
+// libzip, opened only when a workbook is read: it brings OpenSSL's libcrypto, whose loading
+// every other run would pay for at its start (bench/README.md, benchmark 6).
+#define TOVANEL_ZIP_FUNCTIONS(X)                                                                                       \
+    X(zip_error_init)                                                                                                  \
+    X(zip_error_fini)                                                                                                  \
+    X(zip_error_strerror)                                                                                              \
+    X(zip_source_buffer_create)                                                                                        \
+    X(zip_source_free)                                                                                                 \
+    X(zip_open_from_source)                                                                                            \
+    X(zip_discard)                                                                                                     \
+    X(zip_name_locate)                                                                                                 \
+    X(zip_stat_index)                                                                                                  \
+    X(zip_fopen_index)                                                                                                 \
+    X(zip_strerror)                                                                                                    \
+    X(zip_fread)                                                                                                       \
+    X(zip_file_get_error)                                                                                              \
+    X(zip_fclose)
+
+struct TZipFunctions {
+#define TOVANEL_ZIP_POINTER(function) decltype(&::function) function = nullptr;
+    TOVANEL_ZIP_FUNCTIONS(TOVANEL_ZIP_POINTER)
+#undef TOVANEL_ZIP_POINTER
+};
+
+// The table, loaded on first use; nullptr, with why, when the library cannot be loaded.
+const TZipFunctions *LoadZip(std::string &why) {
+    static std::string failure;
+    static const TZipFunctions *const loaded = []() -> const TZipFunctions * {
+        static TZipFunctions table;
+        void *handle = ::dlopen(TOVANEL_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            failure = ::dlerror();
+            return nullptr;
+        }
+#define TOVANEL_ZIP_BIND(function)                                                                                     \
+    if (void *found = ::dlsym(handle, #function))                                                                      \
+        table.function = reinterpret_cast<decltype(&::function)>(found);                                               \
+    else                                                                                                               \
+        return failure = TOVANEL_LIBZIP_SONAME " lacks " #function, nullptr;
+        TOVANEL_ZIP_FUNCTIONS(TOVANEL_ZIP_BIND)
+#undef TOVANEL_ZIP_BIND
+        return &table;
+    }();
+    why = failure;
+    return loaded;
+}
+
+// Only after Open has loaded it.
+const TZipFunctions &Zip() {
+    std::string why;
+    return *LoadZip(why);
+}
+
 class TZip {
 public:
     ~TZip() {
         if (zip_)
-            zip_discard(zip_);
+            Zip().zip_discard(zip_);
     }
     // false: not a zip libzip can read (fault set).
     bool Open(const std::string &bytes, TFault &fault) {
         zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t *source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        Zip().zip_error_init(&error);
+        zip_source_t *source = Zip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
         if (source)
-            zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+            zip_ = Zip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!zip_) {
-            fault = {"is damaged (" + std::string(zip_error_strerror(&error)) + ")", std::string(kDamagedFix)};
+            fault = {"is damaged (" + std::string(Zip().zip_error_strerror(&error)) + ")", std::string(kDamagedFix)};
             if (source)
-                zip_source_free(source);
+                Zip().zip_source_free(source);
         }
-        zip_error_fini(&error);
+        Zip().zip_error_fini(&error);
         return zip_ != nullptr;
     }
     std::optional<zip_uint64_t> Find(const std::string &name) const {
-        const zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE);
+        const zip_int64_t index = Zip().zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE);
         return index < 0 ? std::nullopt : std::optional(static_cast<zip_uint64_t>(index));
     }
     zip_t *Get() const { return zip_; }
@@ -154,13 +208,13 @@ class TPart {
 public:
     ~TPart() {
         if (file_)
-            zip_fclose(file_);
+            Zip().zip_fclose(file_);
     }
     bool Open(const TZip &zip, const std::string &name, TFault &fault) {
         name_ = name;
         const std::optional<zip_uint64_t> index = zip.Find(name);
         zip_stat_t stat;
-        if (!index || zip_stat_index(zip.Get(), *index, 0, &stat) != 0) {
+        if (!index || Zip().zip_stat_index(zip.Get(), *index, 0, &stat) != 0) {
             fault = {"is damaged (it has no part " + Quoted(name) + ")", std::string(kDamagedFix)};
             return false;
         }
@@ -170,9 +224,9 @@ public:
             return false;
         }
         left_ = stat.size;
-        file_ = zip_fopen_index(zip.Get(), *index, 0);
+        file_ = Zip().zip_fopen_index(zip.Get(), *index, 0);
         if (!file_) {
-            fault = {"is damaged or encrypted (" + std::string(zip_strerror(zip.Get())) + ")",
+            fault = {"is damaged or encrypted (" + std::string(Zip().zip_strerror(zip.Get())) + ")",
                      std::string(kDamagedFix)};
             return false;
         }
@@ -180,10 +234,10 @@ public:
     }
     // The count, 0 at the end, -1 on an error (fault set).
     std::ptrdiff_t Read(char *buffer, std::size_t size, TFault &fault) {
-        const zip_int64_t n = zip_fread(file_, buffer, std::min<zip_uint64_t>(size, left_ + 1));
+        const zip_int64_t n = Zip().zip_fread(file_, buffer, std::min<zip_uint64_t>(size, left_ + 1));
         if (n < 0 || static_cast<zip_uint64_t>(n) > left_) {
             fault = {"is damaged (" +
-                         (n < 0 ? std::string(zip_error_strerror(zip_file_get_error(file_)))
+                         (n < 0 ? std::string(Zip().zip_error_strerror(Zip().zip_file_get_error(file_)))
                                 : std::string("more data than it says it holds")) +
                          " in " + Quoted(name_) + ")",
                      std::string(kDamagedFix)};
@@ -1048,6 +1102,11 @@ std::unique_ptr<TSheetReader> TSheetReader::Open(std::string bytes, const std::o
         return nullptr;
     case TContainer::Other: fault = {"is not a workbook", "give an .xlsx or .ods file, or a CSV"}; return nullptr;
     case TContainer::Zip: break;
+    }
+    if (std::string why; !LoadZip(why)) {
+        fault = {"cannot be read here: libzip cannot be loaded (" + why + ")",
+                 "install libzip4, or save the herd's sheet as CSV (UTF-8)"};
+        return nullptr;
     }
     std::string mimetype;
     {
