@@ -612,12 +612,21 @@ protected:
         TRow Row;
         std::int64_t Count = 1;
     };
-    bool Stream(const TZip &zip, const std::string &part, TFault &fault) {
+    explicit TStreamedSheet(std::string bytes) : bytes_(std::move(bytes)) {}
+    // Opens the zip of the bytes and starts on its part.
+    bool Stream(const std::string &part, TFault &fault) {
+        if (!zip_.Open(bytes_, fault))
+            return false;
+        const TZip &zip = zip_;
         if (!part_.Open(zip, part, fault))
             return false;
         stream_ = std::make_unique<TXmlStream>(part_, static_cast<TXmlHandler &>(*this));
         return true;
     }
+    // In the order they need each other: the zip reads the bytes in place, the part is the
+    // zip's, the stream the part's.
+    std::string bytes_;
+    TZip zip_;
     TPart part_;
     std::unique_ptr<TXmlStream> stream_;
     std::deque<TQueued> queue_;
@@ -627,10 +636,11 @@ class TXlsxSheet : public TStreamedSheet {
 public:
     TXlsxSheet(std::string name, std::string bytes, std::vector<std::string> strings, std::vector<TFormatKind> kinds,
                bool system1904)
-        : bytes_(std::move(bytes)), strings_(std::move(strings)), kinds_(std::move(kinds)), system1904_(system1904) {
+        : TStreamedSheet(std::move(bytes)), strings_(std::move(strings)), kinds_(std::move(kinds)),
+          system1904_(system1904) {
         SetName(std::move(name));
     }
-    bool Begin(const std::string &part, TFault &fault) { return zip_.Open(bytes_, fault) && Stream(zip_, part, fault); }
+    bool Begin(const std::string &part, TFault &fault) { return Stream(part, fault); }
 
 private:
     void Start(const char *name, const char **attributes) override {
@@ -747,8 +757,6 @@ private:
         return {TCellKind::Number, NumberText(*number)};
     }
 
-    std::string bytes_; // the zip's, which it reads in place
-    TZip zip_;
     std::vector<std::string> strings_;
     std::vector<TFormatKind> kinds_;
     bool system1904_;
@@ -844,11 +852,11 @@ constexpr std::string_view kTextNs = "opendocument:xmlns:text:1.0";
 class TOdsSheet : public TStreamedSheet {
 public:
     TOdsSheet(std::string bytes, std::optional<std::string> sheet)
-        : bytes_(std::move(bytes)), wanted_(std::move(sheet)) {}
+        : TStreamedSheet(std::move(bytes)), wanted_(std::move(sheet)) {}
 
     // Reads on to the sheet's start, so that a missing one is told before any row.
     bool Begin(TFault &fault) {
-        if (!zip_.Open(bytes_, fault) || !Stream(zip_, "content.xml", fault))
+        if (!Stream("content.xml", fault))
             return false;
         while (!selected_ && stream_->Feed(fault)) {
         }
@@ -996,8 +1004,6 @@ private:
         return {text_.empty() ? TCellKind::Empty : TCellKind::Text, text_};
     }
 
-    std::string bytes_;
-    TZip zip_;
     std::optional<std::string> wanted_;
     std::vector<std::string> names_;
     bool selected_ = false, inSheet_ = false, inCell_ = false, hasStringValue_ = false;
