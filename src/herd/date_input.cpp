@@ -180,17 +180,20 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
         }
         return *day;
     }
-    std::string fixes;
+    std::string fixes, fix;
     for (const TOrderName &other : kOrders)
-        if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today))
+        if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today)) {
+            fix = fixes.empty() ? "--date-order " + std::string(other.Option) : std::string();
             fixes += (fixes.empty() ? "; if " + input.Dates + " is " : "; if it is ") + other.Adjective +
                      ", run with --date-order " + other.Option;
+        }
     if (fixes.empty())
         return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
     const TOrderName &order = NameOf(input.Order);
     TError error{TErrorKind::Data, "'" + std::string(text) + "' is not a " + order.Adjective + " date (" +
                                        Form(order, input.Separator) + " under " + input.Source + ")" + fixes};
     error.WholeFile = true;
+    error.Fix = std::move(fix);
     return error;
 }
 

@@ -1,6 +1,7 @@
 #include "herd/herd_file.h"
 
 #include "herd/columns.h"
+#include "herd/container.h"
 
 #include "core/text.h"
 
@@ -21,16 +22,32 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
 constexpr std::size_t kMaxWaitingBytes = 8 << 20;
 
+// A column's name as an option gives it: quoted for a shell where it has more than letters, digits and "_.-".
+std::string OptionValue(std::string_view name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '-';
+    });
+    if (plain)
+        return std::string(name);
+    std::string quoted = "'";
+    for (const char c : name)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // Where a header's columns stand, and what is wrong with it.
 struct THeaderMatch {
-    std::array<int, std::size(kRoles)> role{-1, -1, -1, -1, -1};
+    std::array<int, kRoleNames.size()> role{-1, -1, -1, -1, -1, -1, -1};
     std::array<int, kWindowColumns.size()> window{-1, -1, -1, -1, -1};
     std::array<int, kCheckColumns.size()> checks{-1, -1, -1, -1, -1};
-    int id = -1;
     int group = -1;
+    std::vector<bool> used; // the columns that have a role, the output's own, the group's, and those a warning names
     std::vector<std::string> errors, warnings;
+    // What would fix the errors: "--column id=Tag", each part once.
+    std::vector<std::string> fixes;
 
-    bool Fits() const { return role[kSpecies] >= 0 && role[kBred] >= 0; }
+    bool Fits() const { return (role[kSpecies] >= 0 || role[kBreed] >= 0) && role[kBred] >= 0; }
 };
 
 THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vector<TColumnChoice> &choices,
@@ -41,8 +58,13 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
         names.emplace_back(core::TrimBlanks(h));
         matched.push_back(MatchedName(names.back()));
     }
-    std::vector<bool> used(names.size());
-    std::array<bool, std::size(kRoles)> chosen{};
+    std::vector<bool> &used = match.used;
+    used.assign(names.size(), false);
+    const auto fix = [&match](const std::string &part) {
+        if (std::find(match.fixes.begin(), match.fixes.end(), part) == match.fixes.end())
+            match.fixes.push_back(part);
+    };
+    std::array<bool, kRoleNames.size()> chosen{};
     for (const TColumnChoice &choice : choices) {
         const TRole role = *RoleNamed(choice.Role);
         chosen[role] = true;
@@ -61,38 +83,34 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
             used[found[0]] = true, match.role[role] = static_cast<int>(found[0]);
     }
     // Two columns of one role: a name written twice, or two names of it (never a guess which one is meant).
-    const auto take = [&](int &at, std::size_t i, const std::string &what, const std::string &fix) {
+    const auto take = [&](int &at, std::size_t i, const char *role) {
         used[i] = true;
         if (at < 0) {
             at = static_cast<int>(i);
             return;
         }
         const std::size_t first = static_cast<std::size_t>(at);
-        match.errors.push_back(matched[first] == matched[i] ? "column " + Quoted(names[i]) + " appears twice"
-                                                            : "columns " + Quoted(names[first]) + " and " +
-                                                                  Quoted(names[i]) + " both give " + what + fix);
+        if (matched[first] == matched[i] || !role) {
+            match.errors.push_back("column " + Quoted(names[i]) + " appears twice");
+            return;
+        }
+        match.errors.push_back("columns " + Quoted(names[first]) + " and " + Quoted(names[i]) + " are both the " +
+                               role + " column; choose one with --column " + role + "=NAME");
+        fix("--column " + std::string(role) + "=" + OptionValue(names[first]));
     };
-    for (std::size_t r = 0; r < std::size(kRoles); ++r)
-        for (std::size_t i = 0; i < names.size() && !chosen[r]; ++i)
-            for (const std::string_view name : kRoles[r].Names)
-                if (!name.empty() && !used[i] && matched[i] == MatchedName(name))
-                    take(match.role[r], i, std::string("the ") + kRoles[r].Role,
-                         std::string("; choose one with --column ") + kRoles[r].Role + "=NAME");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (const std::optional<TRole> role = RoleOfHeader(names[i]); role && !chosen[*role] && !used[i])
+            take(match.role[*role], i, kRoleNames[*role]);
     for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
         for (std::size_t i = 0; i < names.size(); ++i)
             if (!used[i] && matched[i] == MatchedName(kWindowColumns[k]))
-                take(match.window[k], i, "", "");
+                take(match.window[k], i, nullptr);
     for (std::size_t k = 0; k < kCheckColumns.size(); ++k)
         for (std::size_t i = 0; i < names.size(); ++i)
             if (!used[i] && matched[i] == MatchedName(kCheckColumns[k]))
-                take(match.checks[k], i, "", "");
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (!used[i] && matched[i] == kIdName)
-            take(match.id, i, "", "");
-    if (match.role[kAnimal] < 0 && !chosen[kAnimal])
-        match.role[kAnimal] = match.id;
+                take(match.checks[k], i, nullptr);
 
-    // A column of that name, or else the column of the role it names ("species" for a "Breed" column).
+    // A column of that name, or else the column of the role it names ("species" for a "Species" column).
     if (groupBy) {
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -109,11 +127,45 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
             match.group = static_cast<int>(found[0]);
     }
 
+    // A column that passes through under a name close to a word of a role may be a slip; the
+    // closest word of a role not found is the likeliest. A name that a word starts with
+    // ("Bull" of "bull in") is more likely a column of its own.
+    std::array<int, kRoleNames.size()> nearMiss{-1, -1, -1, -1, -1, -1, -1};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (used[i] || matched[i].empty() || static_cast<int>(i) == match.group)
+            continue;
+        const THeaderWord *closest = nullptr;
+        std::pair<bool, std::size_t> best{true, 3};
+        bool known = false; // a known name, left aside by --column's choice
+        for (const THeaderWord &word : kHeaderWords) {
+            const std::string other = MatchedName(word.Word);
+            const std::size_t allowed = other.starts_with(matched[i]) ? 0
+                                        : other.size() < 4            ? 0
+                                        : other.size() < 6            ? 1
+                                                                      : 2;
+            const std::pair<bool, std::size_t> key{match.role[word.Role] >= 0,
+                                                   core::EditDistanceIgnoringAsciiCase(matched[i], other)};
+            known = known || key.second == 0;
+            if (key.second <= allowed && key < best)
+                best = key, closest = &word;
+        }
+        if (!known && closest) {
+            match.used[i] = true; // its own warning says what it may be
+            match.warnings.push_back("column " + Quoted(names[i]) + " passes through; did you mean " +
+                                     Quoted(closest->Word) + "?");
+            if (nearMiss[closest->Role] < 0)
+                nearMiss[closest->Role] = static_cast<int>(i);
+        }
+    }
+
     std::string missing;
+    const bool species = match.role[kSpecies] >= 0 || match.role[kBreed] >= 0 || chosen[kSpecies] || chosen[kBreed];
     for (const TRole role : {kSpecies, kBred})
-        if (match.role[role] < 0 && !chosen[role]) {
-            match.errors.push_back(std::string("no ") + Quoted(kRoles[role].Role) + " column");
-            missing += std::string(" --column ") + kRoles[role].Role + "=NAME";
+        if ((role == kSpecies && !species) || (role == kBred && match.role[kBred] < 0 && !chosen[kBred])) {
+            match.errors.push_back(std::string("no ") + Quoted(kRoleNames[role]) + " column");
+            missing += std::string(" --column ") + kRoleNames[role] + "=NAME";
+            fix(std::string("--column ") + kRoleNames[role] + "=" +
+                (nearMiss[role] >= 0 ? OptionValue(names[static_cast<std::size_t>(nearMiss[role])]) : "NAME"));
         }
     if (!missing.empty()) {
         std::string found;
@@ -124,31 +176,6 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
         match.errors.push_back(
             "the columns are " + found + "; name the ones meant with" + missing +
             (names.size() == 1 ? "; a file split at another character names it in a first line sep=X" : ""));
-    }
-
-    // A column that passes through under a name close to a known one may be a slip;
-    // the closest name of a role not found is the likeliest.
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (used[i] || matched[i].empty())
-            continue;
-        std::string_view closest;
-        std::pair<bool, std::size_t> best{true, 3};
-        bool known = false; // a known name, left aside by --column's choice
-        for (std::size_t r = 0; r < std::size(kRoles); ++r)
-            for (const std::string_view name : kRoles[r].Names) {
-                if (name.empty())
-                    continue;
-                const std::string other = MatchedName(name);
-                const std::size_t allowed = other.size() < 4 ? 0 : other.size() < 6 ? 1 : 2;
-                const std::pair<bool, std::size_t> key{match.role[r] >= 0,
-                                                       core::EditDistanceIgnoringAsciiCase(matched[i], other)};
-                known = known || key.second == 0;
-                if (key.second <= allowed && key < best)
-                    best = key, closest = name;
-            }
-        if (!known && !closest.empty())
-            match.warnings.push_back("column " + Quoted(names[i]) + " passes through; did you mean " + Quoted(closest) +
-                                     "?");
     }
     return match;
 }
@@ -192,12 +219,40 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         return writerFailed ? *writerFailed
                             : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
     };
+    // The first bytes, read before any reader to see what the file is, then handed to the reader.
+    std::string head(kContainerHeadBytes, '\0');
+    std::size_t headSize = 0, headGiven = 0;
+    do {
+        const std::ptrdiff_t n = source.Read(head.data() + headSize, head.size() - headSize);
+        if (n < 0)
+            return readFailure();
+        if (n == 0)
+            break;
+        headSize += static_cast<std::size_t>(n);
+    } while (ContainerOpen(std::string_view(head).substr(0, headSize)));
+    head.resize(headSize);
+    switch (RecognizeContainer(head)) {
+    case TContainer::Workbook:
+        return TError{TErrorKind::Data, Quoted(source.Name) +
+                                            ": this is a spreadsheet workbook, not CSV: save it as CSV (UTF-8); "
+                                            "nothing written"};
+    case TContainer::Zip:
+        return TError{TErrorKind::Data,
+                      Quoted(source.Name) + ": this is a zip archive, not CSV: unpack it; nothing written"};
+    case TContainer::Text: break;
+    }
     const auto read = [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
         for (THerdWriter *writer : writers)
             if (TStatus flushed = writer->Flush(); !flushed) {
                 writerFailed = flushed.Errors().front();
                 return -1;
             }
+        if (headGiven < head.size()) {
+            const std::size_t n = std::min(size, head.size() - headGiven);
+            std::memcpy(buffer, head.data() + headGiven, n);
+            headGiven += n;
+            return static_cast<std::ptrdiff_t>(n);
+        }
         return source.Read(buffer, size);
     };
     const TError nothingWritten{TErrorKind::Data, "nothing written"};
@@ -254,19 +309,22 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         errors.Warn(RowError(header.Line, "header", warning));
     for (const std::string &error : match.errors)
         errors.Add(RowError(header.Line, "header", error));
-    if (errors.Count() > 0)
-        return nothingWritten;
+    // A header that does not fit the run still has its rows read for the file's other faults
+    // (their encoding, the order of their dates), so that one message says every fix.
+    const bool headerFits = errors.Count() == 0;
     columns.Animal = match.role[kAnimal];
     columns.Species = match.role[kSpecies];
+    columns.Breed = match.role[kBreed];
     columns.Bred = match.role[kBred];
     columns.Until = match.role[kUntil];
     columns.Born = match.role[kBorn];
-    columns.Id = match.id;
+    columns.Id = match.role[kId];
     columns.Group = match.group;
     columns.Window = match.window;
     columns.Checks = match.checks;
-    for (THerdWriter *writer : writers)
-        writer->Header(columns);
+    if (headerFits)
+        for (THerdWriter *writer : writers)
+            writer->Header(columns);
 
     // As the header writes them, for the messages.
     std::vector<std::string> names;
@@ -282,12 +340,27 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     const auto nameOf = [&](int index) {
         return index >= 0 ? std::string_view(names[static_cast<std::size_t>(index)]) : "";
     };
-    const TBreedingColumns breedingColumns{nameOf(columns.Species), nameOf(columns.Bred), nameOf(columns.Until),
-                                           nameOf(columns.Born)};
+    const TBreedingColumns breedingColumns{nameOf(columns.Species >= 0 ? columns.Species : columns.Breed),
+                                           nameOf(columns.Bred), nameOf(columns.Until), nameOf(columns.Born),
+                                           nameOf(columns.Breed)};
+    // A species column and a breed column are read together; a breed column alone is the species.
+    const int speciesAt = columns.Species >= 0 ? columns.Species : columns.Breed;
+    const int breedAt = columns.Species >= 0 ? columns.Breed : -1;
+    // The columns that pass through, for the dates after the breeding they may hold unread.
+    struct TPassing {
+        std::size_t At;
+        std::int64_t Line = 0; // the first row with a date after its breeding; 0: none yet
+    };
+    std::vector<TPassing> passing;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!match.used[i] && static_cast<int>(i) != match.group)
+            passing.push_back({i});
     THerdCounts counts;
     TCsvRecord record;
-    bool writing = true;
+    bool writing = headerFits;
     bool notText = false;
+    // An error of the whole file found in a row: nothing more is read of the rows but their encoding.
+    std::optional<TError> wholeFile;
     std::int64_t stopLine = 0; // the row before which the writing stopped
     // On a stream, rows whose dates another order reads as other days wait, and the rows
     // after them with them, until a date shows the order or the input ends, so that a file
@@ -297,9 +370,13 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     std::size_t waitingBytes = 0; // about what they take of memory
     bool mayWait = streaming;     // until a date shows the order
     const auto textOf = [&](const TCsvRecord &r) {
-        return TBreedingText{fieldOf(columns.Animal, r), fieldOf(columns.Species, r), fieldOf(columns.Bred, r),
+        return TBreedingText{fieldOf(columns.Animal, r),
+                             fieldOf(speciesAt, r),
+                             fieldOf(columns.Bred, r),
                              fieldOf(columns.Until, r),
-                             columns.Born >= 0 ? std::optional(fieldOf(columns.Born, r)) : std::nullopt};
+                             columns.Born >= 0 ? std::optional(fieldOf(columns.Born, r)) : std::nullopt,
+                             fieldOf(columns.Id, r),
+                             breedAt >= 0 ? std::optional(fieldOf(breedAt, r)) : std::nullopt};
     };
     const auto write = [&](const TCsvRecord &r, const TBreeding &breeding) {
         ++counts.Rows;
@@ -325,9 +402,39 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                          ", no file replaced"
                    : std::string(", nothing written");
     };
+    const auto passingDates = [&](const TCsvRecord &r, core::TDateTime bred) {
+        for (TPassing &p : passing) {
+            if (p.Line != 0)
+                continue;
+            const std::string_view cell = core::TrimBlanks(r.Field(p.At));
+            if (cell.empty() || cell.front() < '0' || cell.front() > '9')
+                continue;
+            if (const TResult<core::TDateTime> day = breedings.DateOf(cell); day && *day > bred)
+                p.Line = r.Line;
+        }
+    };
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
+        if (!headerFits || wholeFile) {
+            // Only what says more of the whole file: its encoding, and, under a header that does
+            // not fit, the order of its dates.
+            if (!record.Error.empty() && record.NotText) {
+                errors.Add(RowError(record.Line, columnName(record.ErrorField), record.Error));
+                notText = true;
+            } else if (!headerFits && !wholeFile && columns.Bred >= 0 && record.Error.empty() &&
+                       record.Count == names.size()) {
+                const TResult<core::TDateTime> bred = breedings.DateOf(fieldOf(columns.Bred, record));
+                if (!bred && bred.Errors().front().WholeFile) {
+                    TError e = bred.Errors().front();
+                    e.Column = nameOf(columns.Bred);
+                    e.Line = record.Line;
+                    errors.Add(e);
+                    wholeFile = std::move(e);
+                }
+            }
+            continue;
+        }
         bool bad = false;
         if (!record.Error.empty()) {
             errors.Add(RowError(record.Line, columnName(record.ErrorField), record.Error));
@@ -341,21 +448,25 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         } else {
             TResult<TBreeding> &breeding = breedings.Read(textOf(record), breedingColumns, forCalendar);
             if (!breeding) {
-                std::optional<TErrorKind> wholeFile;
                 for (TError &e : breeding.Errors()) {
                     if (e.WholeFile && !wholeFile)
-                        wholeFile = e.Kind;
+                        wholeFile = e;
                     e.Line = record.Line;
                     errors.Add(std::move(e));
                 }
                 // The rows already read are no more trustworthy than this one, or the run's options
                 // do not fit the file: no file is written, and standard output, which has them
                 // already, says where it stops.
-                if (wholeFile)
-                    return TError{*wholeFile, stopped(record.Line).substr(2)};
+                if (wholeFile) {
+                    stopLine = record.Line;
+                    writing = false;
+                    continue;
+                }
                 bad = true;
-            } else if (writing) {
-                if (!mayWait) {
+            } else {
+                passingDates(record, breeding->Bred);
+                if (!writing) {
+                } else if (!mayWait) {
                     write(record, *breeding);
                 } else if (breeding->Order.Shown) {
                     mayWait = false;
@@ -391,10 +502,66 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     }
     if (reader.Failed())
         return readFailure();
-    const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
+
+    // A birth or an end of pasture breeding under a name of the farm's own is never left unseen.
+    std::string dated, firstDated;
+    std::size_t datedCount = 0;
+    for (const TPassing &p : passing)
+        if (p.Line != 0) {
+            dated += (dated.empty() ? "" : ", ") + Quoted(names[p.At]) + " (line " + std::to_string(p.Line) + ")";
+            if (datedCount++ == 0)
+                firstDated = OptionValue(names[p.At]);
+        }
+    if (datedCount > 0) {
+        const std::string name = datedCount == 1 ? firstDated : "NAME";
+        std::string reads;
+        if (columns.Born < 0)
+            reads += "if " + std::string(datedCount == 1 ? "they are" : "one holds") +
+                     " births of these breedings, --column born=" + name + " reads them";
+        if (columns.Until < 0)
+            reads += (reads.empty() ? "if " : "; if ") + std::string(datedCount == 1 ? "they are" : "one holds") +
+                     " the last days with the male, --column bred_until=" + name;
+        errors.Warn(RowError(
+            header.Line, "header",
+            std::string(datedCount == 1 ? "column " : "columns ") + dated + (datedCount == 1 ? " holds" : " hold") +
+                " dates after the breeding date and passes through unread" + (reads.empty() ? "" : "; " + reads)));
+    }
+
+    // Every fault of the whole file, in one message with every fix.
+    std::vector<std::pair<std::string, std::string>> faults; // what, and the options that fix it
+    if (wholeFile)
+        faults.emplace_back(wholeFile->Kind == TErrorKind::Usage ? "an option does not fit it"
+                                                                 : "its dates are in another order",
+                            wholeFile->Fix);
+    if (notText)
+        faults.emplace_back("it is not " + (reader.Encoding().empty() ? std::string("UTF-8") : reader.Encoding()) +
+                                " text",
+                            reader.Encoding().empty() && !reader.Bom() ? "--encoding cp1252" : "");
+    if (!headerFits) {
+        std::string fixes;
+        for (const std::string &f : match.fixes)
+            fixes += (fixes.empty() ? "" : " ") + f;
+        faults.emplace_back("its header does not fit", fixes);
+    }
     const std::string written = stopped(stopLine);
+    if (faults.size() > 1) {
+        std::string what, fix;
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            what += (i == 0 ? "" : i + 1 == faults.size() ? " and " : ", ") + faults[i].first;
+            if (!faults[i].second.empty())
+                fix += " " + faults[i].second;
+        }
+        const TErrorKind kind = wholeFile ? wholeFile->Kind : TErrorKind::Data;
+        return TError{kind, std::to_string(faults.size()) + " faults of the file" + written + ": " + what +
+                                (fix.empty() ? "" : "; run again with" + fix)};
+    }
+    if (wholeFile)
+        return TError{wholeFile->Kind, written.substr(2)};
     if (notText)
         return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, written)};
+    if (!headerFits)
+        return nothingWritten;
+    const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     if (counts.BadRows > 0 && !skipBad) {
         return TError{TErrorKind::Data, badRows + written + " (--skip-bad writes the good ones)"};
     }

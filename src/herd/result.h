@@ -42,6 +42,8 @@ struct TError {
     // No row of the input can be trusted (its dates in another order), or the options do not
     // fit it (a check outside the pregnancy of a species it has): never skipped.
     bool WholeFile = false;
+    // Of a WholeFile error, the option that fixes it, e.g. "--date-order dmy"; may be empty.
+    std::string Fix;
 };
 
 // "FILE:LINE: COLUMN: MESSAGE" for an error in a file, "tovanel-cli: COLUMN: MESSAGE"

@@ -19,4 +19,18 @@ namespace tovanel::herd {
 // "cow" gives "'cow' is one of 10 cattle breeds: 'Angus Cattle', ...; name the breed".
 TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view text);
 
+// The row a species cell and a breed cell give together: the breed names the row
+// within the rows the species stands for. An empty breed, or one of
+// core::kNoBreedWords, leaves the species to name the row alone (FindSpecies); an
+// empty species, the breed alone. Else, in this order: a row named by the breed
+// (a farm's own, or "Holstein" for Holstein Cattle), a breed of core::kBreeds,
+// then any breed of a species of one row. A breed that names a row of another
+// species, or a breed the table does not know of a species of several rows (a
+// cattle breed, a horse), is a Data error whose Column is "breed" (the species'
+// own errors have none), saying how to fix it.
+// Examples, of the built-in table: ("Cow", "Holstein") gives Holstein Cattle;
+// ("Ewe", "Suffolk") and ("Ewe", "Zwartbles x") Sheep; ("Mare", "Shire") Horse,
+// heavy; ("Sheep", "Holstein") and ("Cow", "Wagyu") errors.
+TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view species, std::string_view breed);
+
 } // namespace tovanel::herd

@@ -62,10 +62,17 @@ icaltimetype Date(core::TDateTime day) {
     return t;
 }
 
-std::string Summary(const herd::TBreeding &breeding) {
+// The start of an event's title: "Bessie (UK123456) Holstein Cattle", "E509 (Sheep)", "Sheep".
+std::string Head(const herd::TBreeding &breeding) {
     const std::string &species = breeding.Species->Name;
-    return breeding.Animal.empty() ? species + " due" : std::string(breeding.Animal) + " (" + species + ") due";
+    if (breeding.Animal.empty())
+        return species;
+    if (!breeding.Tag.empty() && breeding.Tag != breeding.Animal)
+        return std::string(breeding.Animal) + " (" + std::string(breeding.Tag) + ") " + species;
+    return std::string(breeding.Animal) + " (" + species + ")";
 }
+
+std::string Summary(const herd::TBreeding &breeding) { return Head(breeding) + " due"; }
 
 std::string Description(const herd::TBreeding &breeding) {
     const core::TDueWindow &w = breeding.Window;
@@ -91,8 +98,7 @@ std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const T
     const std::string_view name = breeding.Species->Name;
     const core::TReproduction figures = herd::SpeciesFigures(*breeding.Species);
     const std::string who = Subject(breeding);
-    const std::string head = breeding.Animal.empty() ? std::string(name) + ": "
-                                                     : std::string(breeding.Animal) + " (" + std::string(name) + "): ";
+    const std::string head = Head(breeding) + ": ";
     const bool pasture = breeding.Until && *breeding.Until != breeding.Bred;
     const std::string bred =
         herd::IsoDate(breeding.Bred) + (pasture ? " to " + herd::IsoDate(*breeding.Until) : std::string());
