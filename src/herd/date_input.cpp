@@ -180,10 +180,10 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
         }
         return *day;
     }
-    std::string fixes, fix;
+    std::string fixes, fix, otherFix;
     for (const TOrderName &other : kOrders)
         if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today)) {
-            fix = fixes.empty() ? "--date-order " + std::string(other.Option) : std::string();
+            (fixes.empty() ? fix : otherFix) = "--date-order " + std::string(other.Option);
             fixes += (fixes.empty() ? "; if " + input.Dates + " is " : "; if it is ") + other.Adjective +
                      ", run with --date-order " + other.Option;
         }
@@ -194,6 +194,7 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
                                        Form(order, input.Separator) + " under " + input.Source + ")" + fixes};
     error.WholeFile = true;
     error.Fix = std::move(fix);
+    error.OtherFix = std::move(otherFix);
     return error;
 }
 

@@ -521,10 +521,11 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         if (columns.Until < 0)
             reads += (reads.empty() ? "if " : "; if ") + std::string(datedCount == 1 ? "they are" : "one holds") +
                      " the last days with the male, --column bred_until=" + name;
-        errors.Warn(RowError(
-            header.Line, "header",
-            std::string(datedCount == 1 ? "column " : "columns ") + dated + (datedCount == 1 ? " holds" : " hold") +
-                " dates after the breeding date and passes through unread" + (reads.empty() ? "" : "; " + reads)));
+        errors.Warn(RowError(header.Line, "header",
+                             std::string(datedCount == 1 ? "column " : "columns ") + dated +
+                                 (datedCount == 1 ? " holds" : " hold") + " dates after the breeding date and pass" +
+                                 (datedCount == 1 ? "es" : "") + " through unread" +
+                                 (reads.empty() ? "" : "; " + reads)));
     }
 
     // Every fault of the whole file, in one message with every fix.
@@ -533,6 +534,14 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         faults.emplace_back(wholeFile->Kind == TErrorKind::Usage ? "an option does not fit it"
                                                                  : "its dates are in another order",
                             wholeFile->Fix);
+    const std::string otherFix = wholeFile && !wholeFile->OtherFix.empty()
+                                     ? " (" + wholeFile->OtherFix + " in place of " + wholeFile->Fix +
+                                           " if the dates are " +
+                                           (wholeFile->OtherFix.ends_with("ymd")   ? "year"
+                                            : wholeFile->OtherFix.ends_with("dmy") ? "day"
+                                                                                   : "month") +
+                                           "-first)"
+                                     : std::string();
     if (notText)
         faults.emplace_back("it is not " + (reader.Encoding().empty() ? std::string("UTF-8") : reader.Encoding()) +
                                 " text",
@@ -553,7 +562,7 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         }
         const TErrorKind kind = wholeFile ? wholeFile->Kind : TErrorKind::Data;
         return TError{kind, std::to_string(faults.size()) + " faults of the file" + written + ": " + what +
-                                (fix.empty() ? "" : "; run again with" + fix)};
+                                (fix.empty() ? "" : "; run again with" + fix + otherFix)};
     }
     if (wholeFile)
         return TError{wholeFile->Kind, written.substr(2)};

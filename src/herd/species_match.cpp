@@ -186,10 +186,10 @@ TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view spe
     const int whole = table.Find(breed);
     if (whole >= 0 && (OfRows(table, rows, whole) || (table[whole].Added() && table[whole].Like.empty())))
         return whole;
-    std::vector<int> within, outside;
+    // A row with the breed in its name ("Holstein", "heavy", a farm's "Sheep, Merino"), then the core's breeds.
+    std::vector<int> named, listed, outside;
     if (whole >= 0)
         outside.push_back(whole);
-    // A row with the breed in its name ("Holstein", "heavy"), and the breeds of the core's list.
     const auto hasBreed = [&breed](const TSpecies &row) {
         const std::string_view name = row.Name;
         return NameHasWord(name, breed) || (name.size() > breed.size() && name[breed.size()] == ' ' &&
@@ -197,17 +197,19 @@ TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view spe
     };
     for (const int p : RowsWhere(table, hasBreed))
         if (p != whole)
-            (OfRows(table, rows, p) ? within : outside).push_back(p);
+            (OfRows(table, rows, p) ? named : outside).push_back(p);
     for (const core::TBreedName &b : core::kBreeds)
         if (core::EqualsIgnoringAsciiCase(breed, b.Breed)) {
             const int p = table.Find(b.Row);
-            (OfRows(table, rows, p) ? within : outside).push_back(p);
+            (OfRows(table, rows, p) ? listed : outside).push_back(p);
         }
-    if (within.size() == 1)
-        return within.front();
-    if (within.size() > 1)
-        return BreedError("ambiguous breed " + QuotedText(breed) + of + ": " + List(table, within) +
-                          "; write the row meant in the breed column");
+    for (const std::vector<int> *within : {&named, &listed}) {
+        if (within->size() == 1)
+            return within->front();
+        if (within->size() > 1)
+            return BreedError("ambiguous breed " + QuotedText(breed) + of + ": " + List(table, *within) +
+                              "; write the row meant in the breed column");
+    }
     if (!outside.empty())
         return BreedError(QuotedText(breed) + " is a breed of " + List(table, outside) + ", not" +
                           (species.empty() ? std::string(" a species") : of) + "; one of the two columns is wrong");

@@ -201,6 +201,7 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                                        "; write it as that one to replace its row, or give it a name of its own");
             // A like row's figures stand in for those the row leaves empty.
             const TSpecies *like = nullptr;
+            const std::size_t beforeLike = report.Count();
             if (header.at[kLike] >= 0 && !core::TrimBlanks(field(kLike)).empty()) {
                 const TResult<int> found = FindSpecies(table, field(kLike));
                 if (!found)
@@ -210,11 +211,13 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 else
                     like = &table[*found];
             }
+            const bool likeBad = report.Count() > beforeLike;
             const auto figure = [&](TColumn c, int TSpecies::*of) -> std::optional<int> {
                 if (like && (header.at[c] < 0 || core::TrimBlanks(field(c)).empty()))
                     return like->*of;
                 if (header.at[c] < 0) {
-                    bad(column(kLike), "empty; a row without its own figures names the row it is like");
+                    if (!likeBad && c == kShortest)
+                        bad(column(kLike), "empty; a row without its own figures names the row it is like");
                     return std::nullopt;
                 }
                 return days(c);
