@@ -1,6 +1,7 @@
 #include "herd/columns.h"
 
 #include "core/text.h"
+#include "herd/fix_words.h"
 
 namespace tovanel::herd {
 
@@ -73,13 +74,13 @@ TResult<std::vector<TColumnChoice>> ColumnChoices(const std::vector<std::string>
         const std::optional<TRole> role =
             equals == std::string::npos ? std::nullopt : RoleNamed(std::string_view(text).substr(0, equals));
         if (!role)
-            return TError{TErrorKind::Usage, "--column " + text +
+            return TError{TErrorKind::Usage, FixWords().ColumnLine(text) +
                                                  ": expected ROLE=NAME, ROLE one of animal, id, species, breed, "
                                                  "bred, bred_until, born"};
         TColumnChoice choice{kRoleNames[*role], text.substr(equals + 1)};
         for (const TColumnChoice &c : choices)
             if (c.Role == choice.Role)
-                return TError{TErrorKind::Usage, "--column " + choice.Role + " given twice"};
+                return TError{TErrorKind::Usage, FixWords().ColumnLine(choice.Role) + " given twice"};
         choices.push_back(std::move(choice));
     }
     return choices;

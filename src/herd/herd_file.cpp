@@ -2,6 +2,7 @@
 
 #include "herd/columns.h"
 #include "herd/container.h"
+#include "herd/fix_words.h"
 
 #include "core/text.h"
 
@@ -21,20 +22,6 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // (19 days of 31 read only one way), so only a file whose days never pass 12 comes near it,
 // and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
 constexpr std::size_t kMaxWaitingBytes = 8 << 20;
-
-// A column's name as an option gives it: quoted for a shell where it has more than letters, digits and "_.-".
-std::string OptionValue(std::string_view name) {
-    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-               c == '-';
-    });
-    if (plain)
-        return std::string(name);
-    std::string quoted = "'";
-    for (const char c : name)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Where a header's columns stand, and what is wrong with it.
 struct THeaderMatch {
@@ -68,7 +55,7 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
     for (const TColumnChoice &choice : choices) {
         const TRole role = *RoleNamed(choice.Role);
         chosen[role] = true;
-        const std::string option = "--column " + choice.Role + "=" + choice.Name;
+        const std::string option = FixWords().ColumnLine(choice.Role + "=" + choice.Name);
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < names.size(); ++i)
             if (matched[i] == MatchedName(choice.Name))
@@ -95,8 +82,8 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
             return;
         }
         match.errors.push_back("columns " + Quoted(names[first]) + " and " + Quoted(names[i]) + " are both the " +
-                               role + " column; choose one with --column " + role + "=NAME");
-        fix("--column " + std::string(role) + "=" + OptionValue(names[first]));
+                               role + " column; choose one with " + FixWords().Column(role, "NAME"));
+        fix(FixWords().Column(role, names[first]));
     };
     for (std::size_t i = 0; i < names.size(); ++i)
         if (const std::optional<TRole> role = RoleOfHeader(names[i]); role && !chosen[*role] && !used[i])
@@ -163,9 +150,10 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
     for (const TRole role : {kSpecies, kBred})
         if ((role == kSpecies && !species) || (role == kBred && match.role[kBred] < 0 && !chosen[kBred])) {
             match.errors.push_back(std::string("no ") + Quoted(kRoleNames[role]) + " column");
-            missing += std::string(" --column ") + kRoleNames[role] + "=NAME";
-            fix(std::string("--column ") + kRoleNames[role] + "=" +
-                (nearMiss[role] >= 0 ? OptionValue(names[static_cast<std::size_t>(nearMiss[role])]) : "NAME"));
+            missing +=
+                (missing.empty() ? " " : std::string(FixWords().Joined)) + FixWords().Column(kRoleNames[role], "NAME");
+            fix(FixWords().Column(kRoleNames[role],
+                                  nearMiss[role] >= 0 ? names[static_cast<std::size_t>(nearMiss[role])] : "NAME"));
         }
     if (!missing.empty()) {
         std::string found;
@@ -185,11 +173,11 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
 std::string NotTextMessage(const std::string &file, const TCsvReader &reader, const std::string &written) {
     if (reader.Encoding().empty())
         return Quoted(file) + " is not UTF-8 text" + written +
-               "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. --encoding cp1252 "
-               "(Excel's \"CSV\" on Windows) or --encoding latin1";
+               "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. " +
+               FixWords().Encoding("cp1252") + " (Excel's \"CSV\" on Windows) or " + FixWords().Encoding("latin1");
     return Quoted(file) + " is not " + reader.Encoding() + " text" + written +
            "; save it from the spreadsheet as \"CSV UTF-8\"" +
-           (reader.Bom() ? "" : ", or name its encoding with --encoding");
+           (reader.Bom() ? "" : ", or name its encoding with " + FixWords().Encoding(""));
 }
 
 } // namespace
@@ -281,9 +269,8 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         // UTF-16 of a header's letters has a NUL in every other byte, where the byte order puts it.
         if (!reader.Utf16Look().empty())
             return TError{TErrorKind::Data, Quoted(source.Name) + " looks like " + std::string(reader.Utf16Look()) +
-                                                " text without a byte order mark, nothing written; read it with "
-                                                "--encoding " +
-                                                std::string(reader.Utf16Look()) +
+                                                " text without a byte order mark, nothing written; read it with " +
+                                                FixWords().Encoding(reader.Utf16Look()) +
                                                 ", or save it from the spreadsheet as \"CSV UTF-8\""};
         return nothingWritten;
     }
@@ -485,7 +472,8 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                                           std::to_string(record.Line) +
                                           " have dates that read in either order and none that shows which, more "
                                           "rows than wait for one" +
-                                          stopped(record.Line) + "; name the order with --date-order dmy or mdy"};
+                                          stopped(record.Line) + "; name the order with " +
+                                          FixWords().DateOrder("dmy") + " or " + FixWords().DateOrder("mdy")};
                 } else {
                     write(record, *breeding);
                 }
@@ -510,17 +498,17 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         if (p.Line != 0) {
             dated += (dated.empty() ? "" : ", ") + Quoted(names[p.At]) + " (line " + std::to_string(p.Line) + ")";
             if (datedCount++ == 0)
-                firstDated = OptionValue(names[p.At]);
+                firstDated = names[p.At];
         }
     if (datedCount > 0) {
         const std::string name = datedCount == 1 ? firstDated : "NAME";
         std::string reads;
         if (columns.Born < 0)
-            reads += "if " + std::string(datedCount == 1 ? "they are" : "one holds") +
-                     " births of these breedings, --column born=" + name + " reads them";
+            reads += "if " + std::string(datedCount == 1 ? "they are" : "one holds") + " births of these breedings, " +
+                     FixWords().Column("born", name) + " reads them";
         if (columns.Until < 0)
             reads += (reads.empty() ? "if " : "; if ") + std::string(datedCount == 1 ? "they are" : "one holds") +
-                     " the last days with the male, --column bred_until=" + name;
+                     " the last days with the male, " + FixWords().Column("bred_until", name);
         errors.Warn(RowError(header.Line, "header",
                              std::string(datedCount == 1 ? "column " : "columns ") + dated +
                                  (datedCount == 1 ? " holds" : " hold") + " dates after the breeding date and pass" +
@@ -529,40 +517,42 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     }
 
     // Every fault of the whole file, in one message with every fix.
-    std::vector<std::pair<std::string, std::string>> faults; // what, and the options that fix it
-    if (wholeFile)
-        faults.emplace_back(wholeFile->Kind == TErrorKind::Usage ? "an option does not fit it"
-                                                                 : "its dates are in another order",
-                            wholeFile->Fix);
-    const std::string otherFix = wholeFile && !wholeFile->OtherFix.empty()
-                                     ? " (" + wholeFile->OtherFix + " in place of " + wholeFile->Fix +
-                                           " if the dates are " +
-                                           (wholeFile->OtherFix.ends_with("ymd")   ? "year"
-                                            : wholeFile->OtherFix.ends_with("dmy") ? "day"
-                                                                                   : "month") +
-                                           "-first)"
-                                     : std::string();
-    if (notText)
-        faults.emplace_back("it is not " + (reader.Encoding().empty() ? std::string("UTF-8") : reader.Encoding()) +
-                                " text",
-                            reader.Encoding().empty() && !reader.Bom() ? "--encoding cp1252" : "");
-    if (!headerFits) {
-        std::string fixes;
-        for (const std::string &f : match.fixes)
-            fixes += (fixes.empty() ? "" : " ") + f;
-        faults.emplace_back("its header does not fit", fixes);
+    const TFixWords &words = FixWords();
+    std::vector<std::pair<std::string, std::vector<std::string>>> faults; // what, and what fixes it
+    std::string otherOrder;
+    if (wholeFile) {
+        faults.push_back(
+            {wholeFile->Kind == TErrorKind::Usage ? "an option does not fit it" : "its dates are in another order",
+             {}});
+        if (!wholeFile->Fix.empty())
+            faults.back().second.push_back(words.DateOrder(wholeFile->Fix));
+        if (!wholeFile->OtherFix.empty())
+            otherOrder = " (" + words.DateOrder(wholeFile->OtherFix) + " in place of " +
+                         words.DateOrder(wholeFile->Fix) + " if the dates are " +
+                         (wholeFile->OtherFix == "ymd"   ? "year"
+                          : wholeFile->OtherFix == "dmy" ? "day"
+                                                         : "month") +
+                         "-first)";
     }
+    if (notText) {
+        faults.push_back(
+            {"it is not " + (reader.Encoding().empty() ? std::string("UTF-8") : reader.Encoding()) + " text", {}});
+        if (reader.Encoding().empty() && !reader.Bom())
+            faults.back().second.push_back(words.Encoding("cp1252"));
+    }
+    if (!headerFits)
+        faults.push_back({"its header does not fit", match.fixes});
     const std::string written = stopped(stopLine);
     if (faults.size() > 1) {
         std::string what, fix;
         for (std::size_t i = 0; i < faults.size(); ++i) {
             what += (i == 0 ? "" : i + 1 == faults.size() ? " and " : ", ") + faults[i].first;
-            if (!faults[i].second.empty())
-                fix += " " + faults[i].second;
+            for (const std::string &f : faults[i].second)
+                fix += (fix.empty() ? "" : std::string(words.Joined)) + f;
         }
         const TErrorKind kind = wholeFile ? wholeFile->Kind : TErrorKind::Data;
         return TError{kind, std::to_string(faults.size()) + " faults of the file" + written + ": " + what +
-                                (fix.empty() ? "" : "; run again with" + fix + otherFix)};
+                                (fix.empty() ? "" : "; " + std::string(words.RunAgain) + " " + fix + otherOrder)};
     }
     if (wholeFile)
         return TError{wholeFile->Kind, written.substr(2)};
@@ -572,7 +562,8 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         return nothingWritten;
     const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     if (counts.BadRows > 0 && !skipBad) {
-        return TError{TErrorKind::Data, badRows + written + " (--skip-bad writes the good ones)"};
+        return TError{TErrorKind::Data,
+                      badRows + written + " (" + std::string(FixWords().SkipBad) + " writes the good ones)"};
     }
     writeWaiting();
     // An empty output in place of the one a job feeds on would look like success.

@@ -42,8 +42,8 @@ struct TError {
     // No row of the input can be trusted (its dates in another order), or the options do not
     // fit it (a check outside the pregnancy of a species it has): never skipped.
     bool WholeFile = false;
-    // Of a WholeFile error, the option that fixes it, e.g. "--date-order dmy", and another that
-    // may instead ("--date-order ymd": the input says not which); either may be empty.
+    // Of a WholeFile error of the date order, the order that reads the file ("dmy"), and another
+    // that may instead ("ymd": the input says not which); either may be empty.
     std::string Fix, OtherFix;
 };
 

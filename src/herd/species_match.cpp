@@ -2,6 +2,7 @@
 
 #include "core/gestation_table.h"
 #include "core/text.h"
+#include "herd/fix_words.h"
 
 #include <algorithm>
 #include <optional>
@@ -275,8 +276,8 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return Unmatched("unknown species " + QuotedText(text) + "; 'tovanel-cli species' lists all " +
-                         std::to_string(table.Count()));
+        return Unmatched("unknown species " + QuotedText(text) + "; " + std::string(FixWords().SpeciesList) +
+                         " lists all " + std::to_string(table.Count()));
     return Unmatched("unknown species " + QuotedText(text) + "; closest: " + List(table, closest));
 }
 
