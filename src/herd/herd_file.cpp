@@ -330,9 +330,9 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     const TBreedingColumns breedingColumns{nameOf(columns.Species >= 0 ? columns.Species : columns.Breed),
                                            nameOf(columns.Bred), nameOf(columns.Until), nameOf(columns.Born),
                                            nameOf(columns.Breed)};
-    // A species column and a breed column are read together; a breed column alone is the species.
-    const int speciesAt = columns.Species >= 0 ? columns.Species : columns.Breed;
-    const int breedAt = columns.Species >= 0 ? columns.Breed : -1;
+    // A species column and a breed column are read together; a breed column alone gives the species.
+    const int speciesAt = columns.Species;
+    const int breedAt = columns.Breed;
     // The columns that pass through, for the dates after the breeding they may hold unread.
     struct TPassing {
         std::size_t At;

@@ -171,18 +171,13 @@ TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view spe
     if (const std::string invisible = core::FirstInvisible(breed); !invisible.empty())
         return BreedError(QuotedText(breed) + " has an invisible character, " + invisible +
                           ", that no breed has; type the breed anew");
-    const TResult<int> found = species.empty() ? TResult<int>(-1) : FindSpecies(table, species);
-    std::vector<int> rows;
-    if (species.empty()) {
-        rows.resize(static_cast<std::size_t>(table.Count()));
-        for (int p = 0; p < table.Count(); ++p)
-            rows[static_cast<std::size_t>(p)] = p;
-    } else {
-        rows = SpeciesRows(table, species, found);
-        if (rows.empty())
-            return found.Errors();
-    }
-    const std::string of = species.empty() ? std::string() : " of " + QuotedText(species);
+    if (species.empty())
+        return FindSpecies(table, breed);
+    const TResult<int> found = FindSpecies(table, species);
+    const std::vector<int> rows = SpeciesRows(table, species, found);
+    if (rows.empty())
+        return found.Errors();
+    const std::string of = " of " + QuotedText(species);
     // The farm's own row of the breed's name is what the farm means by it.
     const int whole = table.Find(breed);
     if (whole >= 0 && (OfRows(table, rows, whole) || (table[whole].Added() && table[whole].Like.empty())))
@@ -212,13 +207,11 @@ TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view spe
                               "; write the row meant in the breed column");
     }
     if (!outside.empty())
-        return BreedError(QuotedText(breed) + " is a breed of " + List(table, outside) + ", not" +
-                          (species.empty() ? std::string(" a species") : of) + "; one of the two columns is wrong");
+        return BreedError(QuotedText(breed) + " is a breed of " + List(table, outside) + ", not" + of +
+                          "; one of the two columns is wrong");
     // Any breed of a species of one row is that row; of several, none is guessed.
-    if (rows.size() == 1 && !species.empty())
+    if (rows.size() == 1)
         return rows.front();
-    if (species.empty())
-        return FindSpecies(table, breed);
     return BreedError("the table has no breed " + QuotedText(breed) + of + " (its rows: " + List(table, rows) +
                       "); give " + QuotedText(breed) +
                       " a row in the species table, with its own figures or like the row the farm counts it as, or "
@@ -254,6 +247,15 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
         return worded.front();
     if (!worded.empty())
         return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(table, worded));
+    // A well-known breed of a species the table has one row for: "Suffolk" is Sheep.
+    std::vector<int> bred;
+    for (const core::TBreedName &b : core::kBreeds)
+        if (core::EqualsIgnoringAsciiCase(text, b.Breed))
+            bred.push_back(table.Find(b.Row));
+    if (bred.size() == 1)
+        return bred.front();
+    if (!bred.empty())
+        return Unmatched("ambiguous breed " + QuotedText(text) + ": " + List(table, bred) + "; name the species");
 
     // A typing slip counts against the whole name or against its start as long as the text.
     // The distance is at least the difference in length: a text that much longer than

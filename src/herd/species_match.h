@@ -11,8 +11,9 @@ namespace tovanel::herd {
 // The row whose name equals the text, ignoring case and blanks as MatchedSpeciesName does; else
 // the row a farm word stands for (core::kFarmWords; and a row the farm added that
 // has the word's species as a word of its name: "Boer Goat" for "nanny", as "Goat"
-// is); else the one row whose name starts with the text; else the one
-// row that has it as a word of its name; else a Data error: ambiguous (listing
+// is); else the one row whose name starts with the text; else the one row that
+// has it as a word of its name; else the row of a breed of core::kBreeds ("Suffolk":
+// Sheep; "Hampshire", a breed of sheep and of pigs, is ambiguous); else a Data error: ambiguous (listing
 // every candidate) or unknown (listing the closest names). The position is 0 to table.Count() - 1.
 // Examples, of the built-in table: "holstein cattle" and "Holst" give 28; "Cat" gives 9, not Camel; "ewes" 47;
 // "Horse" gives "ambiguous species 'Horse': 'Horse, heavy', 'Horse, light'";

@@ -57,6 +57,9 @@ TEST(FindSpecies, FarmWordsAndWordsOfNames) {
         {"\u00A0guinea\u3000\u200Bpig\uFEFF", "Guinea Pig"}, // blanks of other kinds, as pasted
         {"\u2009EWES\u00A0", "Sheep"},
         {"Pi\u200Dg", "'Pi\u200Dg' has an invisible character, U+200D, that no name has; type the name anew"},
+        {"suffolk", "Sheep"}, // a breed of the core's list
+        {"Quarter Horse", "Horse, light"},
+        {"Hampshire", "ambiguous breed 'Hampshire': 'Sheep', 'Pig'; name the species"},
     };
     std::set<std::string> texts;
     for (const auto &row : rows) {
@@ -180,6 +183,7 @@ TEST(FindSpeciesOfBreed, Pairs) {
         {"Doe", "New Zealand White", "Rabbit"},
         {"", "Holstein", "Holstein Cattle"},
         {"", "Texel", "Sheep"},
+        {"", "Hampshire", "ambiguous breed 'Hampshire': 'Sheep', 'Pig'; name the species"},
         {"Sheep", "", "Sheep"},
         {"Ewe", "Crossbred", "Sheep"},
         {"Ewe", "cross-bred", "Sheep"},
