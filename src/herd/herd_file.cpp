@@ -393,8 +393,14 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         for (TPassing &p : passing) {
             if (p.Line != 0)
                 continue;
+            // A date has a day, a month and a year: "3/4" is a score, "12" a pen.
             const std::string_view cell = core::TrimBlanks(r.Field(p.At));
             if (cell.empty() || cell.front() < '0' || cell.front() > '9')
+                continue;
+            std::size_t numbers = 0;
+            for (std::size_t i = 0; i < cell.size(); ++i)
+                numbers += (cell[i] >= '0' && cell[i] <= '9') && (i == 0 || cell[i - 1] < '0' || cell[i - 1] > '9');
+            if (numbers < 3)
                 continue;
             if (const TResult<core::TDateTime> day = breedings.DateOf(cell); day && *day > bred)
                 p.Line = r.Line;
