@@ -132,4 +132,27 @@ inline constexpr std::array<const char *, 5> kWindowColumns = {"earliest", "late
 inline constexpr std::array<const char *, 5> kCheckColumns = {"heat_from", "heat_to", "pregnancy_check", "dry_off",
                                                               "move_to_pen"};
 
+// Where a header's columns stand, and what is wrong with it: of a CSV's header line or a
+// workbook's first row alike, as cells.
+struct THeaderMatch {
+    std::array<int, kRoleNames.size()> Role{-1, -1, -1, -1, -1, -1, -1};
+    std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1, -1};
+    std::array<int, kCheckColumns.size()> Checks{-1, -1, -1, -1, -1};
+    int Group = -1;
+    std::vector<bool> Used; // the columns that have a role, the output's own, the group's, and those a warning names
+    std::vector<std::string> Errors, Warnings;
+    // What would fix the errors: "--column id=Tag", each part once.
+    std::vector<std::string> Fixes;
+
+    bool Fits() const { return (Role[kSpecies] >= 0 || Role[kBreed] >= 0) && Role[kBred] >= 0; }
+};
+
+// The header's cells matched to the roles, the output's columns and --group-by's:
+// the choices of --column first, then the words (kHeaderWords); two columns of one
+// role, a header without species (or breed) or bred, and a choice or --group-by of no
+// column are errors, a name close to a word a warning.
+// Example: MatchHeader({"Tag", "Name", "Species", "Date Bred"}, {}).role[kId] == 0.
+THeaderMatch MatchHeader(const std::vector<std::string> &cells, const std::vector<TColumnChoice> &choices,
+                         const std::optional<std::string> &groupBy = std::nullopt);
+
 } // namespace tovanel::herd

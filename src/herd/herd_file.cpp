@@ -23,151 +23,6 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
 constexpr std::size_t kMaxWaitingBytes = 8 << 20;
 
-// Where a header's columns stand, and what is wrong with it.
-struct THeaderMatch {
-    std::array<int, kRoleNames.size()> role{-1, -1, -1, -1, -1, -1, -1};
-    std::array<int, kWindowColumns.size()> window{-1, -1, -1, -1, -1};
-    std::array<int, kCheckColumns.size()> checks{-1, -1, -1, -1, -1};
-    int group = -1;
-    std::vector<bool> used; // the columns that have a role, the output's own, the group's, and those a warning names
-    std::vector<std::string> errors, warnings;
-    // What would fix the errors: "--column id=Tag", each part once.
-    std::vector<std::string> fixes;
-
-    bool Fits() const { return (role[kSpecies] >= 0 || role[kBreed] >= 0) && role[kBred] >= 0; }
-};
-
-THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vector<TColumnChoice> &choices,
-                         const std::optional<std::string> &groupBy = std::nullopt) {
-    THeaderMatch match;
-    std::vector<std::string> names, matched;
-    for (const std::string &h : header) {
-        names.emplace_back(core::TrimBlanks(h));
-        matched.push_back(MatchedName(names.back()));
-    }
-    std::vector<bool> &used = match.used;
-    used.assign(names.size(), false);
-    const auto fix = [&match](const std::string &part) {
-        if (std::find(match.fixes.begin(), match.fixes.end(), part) == match.fixes.end())
-            match.fixes.push_back(part);
-    };
-    std::array<bool, kRoleNames.size()> chosen{};
-    for (const TColumnChoice &choice : choices) {
-        const TRole role = *RoleNamed(choice.Role);
-        chosen[role] = true;
-        const std::string option = FixWords().ColumnLine(choice.Role + "=" + choice.Name);
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (matched[i] == MatchedName(choice.Name))
-                found.push_back(i);
-        if (found.empty())
-            match.errors.push_back(option + ": no column " + Quoted(choice.Name));
-        else if (found.size() > 1)
-            match.errors.push_back(option + ": more than one column " + Quoted(choice.Name));
-        else if (used[found[0]])
-            match.errors.push_back(option + ": the column " + Quoted(names[found[0]]) + " is named twice");
-        else
-            used[found[0]] = true, match.role[role] = static_cast<int>(found[0]);
-    }
-    // Two columns of one role: a name written twice, or two names of it (never a guess which one is meant).
-    const auto take = [&](int &at, std::size_t i, const char *role) {
-        used[i] = true;
-        if (at < 0) {
-            at = static_cast<int>(i);
-            return;
-        }
-        const std::size_t first = static_cast<std::size_t>(at);
-        if (matched[first] == matched[i] || !role) {
-            match.errors.push_back("column " + Quoted(names[i]) + " appears twice");
-            return;
-        }
-        match.errors.push_back("columns " + Quoted(names[first]) + " and " + Quoted(names[i]) + " are both the " +
-                               role + " column; choose one with " + FixWords().Column(role, "NAME"));
-        fix(FixWords().Column(role, names[first]));
-    };
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (const std::optional<TRole> role = RoleOfHeader(names[i]); role && !chosen[*role] && !used[i])
-            take(match.role[*role], i, kRoleNames[*role]);
-    for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!used[i] && matched[i] == MatchedName(kWindowColumns[k]))
-                take(match.window[k], i, nullptr);
-    for (std::size_t k = 0; k < kCheckColumns.size(); ++k)
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!used[i] && matched[i] == MatchedName(kCheckColumns[k]))
-                take(match.checks[k], i, nullptr);
-
-    // A column of that name, or else the column of the role it names ("species" for a "Species" column).
-    if (groupBy) {
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (matched[i] == MatchedName(*groupBy))
-                found.push_back(i);
-        const std::optional<TRole> role = RoleNamed(*groupBy);
-        if (found.empty() && role && match.role[*role] >= 0)
-            found.push_back(static_cast<std::size_t>(match.role[*role]));
-        if (found.empty())
-            match.errors.push_back("--group-by " + *groupBy + ": no column " + Quoted(*groupBy));
-        else if (found.size() > 1)
-            match.errors.push_back("--group-by " + *groupBy + ": more than one column " + Quoted(*groupBy));
-        else
-            match.group = static_cast<int>(found[0]);
-    }
-
-    // A column that passes through under a name close to a word of a role may be a slip; the
-    // closest word of a role not found is the likeliest. A name that a word starts with
-    // ("Bull" of "bull in") is more likely a column of its own.
-    std::array<int, kRoleNames.size()> nearMiss{-1, -1, -1, -1, -1, -1, -1};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (used[i] || matched[i].empty() || static_cast<int>(i) == match.group)
-            continue;
-        const THeaderWord *closest = nullptr;
-        std::pair<bool, std::size_t> best{true, 3};
-        bool known = false; // a known name, left aside by --column's choice
-        for (const THeaderWord &word : kHeaderWords) {
-            const std::string other = MatchedName(word.Word);
-            const std::size_t allowed = other.starts_with(matched[i]) ? 0
-                                        : other.size() < 4            ? 0
-                                        : other.size() < 6            ? 1
-                                                                      : 2;
-            const std::pair<bool, std::size_t> key{match.role[word.Role] >= 0,
-                                                   core::EditDistanceIgnoringAsciiCase(matched[i], other)};
-            known = known || key.second == 0;
-            if (key.second <= allowed && key < best)
-                best = key, closest = &word;
-        }
-        if (!known && closest) {
-            match.used[i] = true; // its own warning says what it may be
-            match.warnings.push_back("column " + Quoted(names[i]) + " passes through; did you mean " +
-                                     Quoted(closest->Word) + "?");
-            if (nearMiss[closest->Role] < 0)
-                nearMiss[closest->Role] = static_cast<int>(i);
-        }
-    }
-
-    std::string missing;
-    const bool species = match.role[kSpecies] >= 0 || match.role[kBreed] >= 0 || chosen[kSpecies] || chosen[kBreed];
-    for (const TRole role : {kSpecies, kBred})
-        if ((role == kSpecies && !species) || (role == kBred && match.role[kBred] < 0 && !chosen[kBred])) {
-            match.errors.push_back(std::string("no ") + Quoted(kRoleNames[role]) + " column");
-            missing +=
-                (missing.empty() ? " " : std::string(FixWords().Joined)) + FixWords().Column(kRoleNames[role], "NAME");
-            fix(FixWords().Column(kRoleNames[role],
-                                  nearMiss[role] >= 0 ? names[static_cast<std::size_t>(nearMiss[role])] : "NAME"));
-        }
-    if (!missing.empty()) {
-        std::string found;
-        for (std::size_t i = 0; i < names.size() && i < 20; ++i)
-            found += (i > 0 ? ", " : "") + Quoted(names[i]);
-        if (names.size() > 20)
-            found += ", ...";
-        match.errors.push_back(
-            "the columns are " + found + "; name the ones meant with" + missing +
-            (names.size() == 1 ? "; a file split at another character names it in a first line sep=X" : ""));
-    }
-    return match;
-}
-
 // The whole file's fault: it is not of the encoding it is read in.
 // written: what became of the output.
 std::string NotTextMessage(const std::string &file, const TCsvReader &reader, const std::string &written) {
@@ -292,23 +147,23 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     columns.Bom = reader.Bom() || !reader.Encoding().empty();
     columns.Crlf = reader.Crlf();
     const THeaderMatch match = MatchHeader(columns.Names, options.Columns, options.GroupBy);
-    for (const std::string &warning : match.warnings)
+    for (const std::string &warning : match.Warnings)
         errors.Warn(RowError(header.Line, "header", warning));
-    for (const std::string &error : match.errors)
+    for (const std::string &error : match.Errors)
         errors.Add(RowError(header.Line, "header", error));
     // A header that does not fit the run still has its rows read for the file's other faults
     // (their encoding, the order of their dates), so that one message says every fix.
     const bool headerFits = errors.Count() == 0;
-    columns.Animal = match.role[kAnimal];
-    columns.Species = match.role[kSpecies];
-    columns.Breed = match.role[kBreed];
-    columns.Bred = match.role[kBred];
-    columns.Until = match.role[kUntil];
-    columns.Born = match.role[kBorn];
-    columns.Id = match.role[kId];
-    columns.Group = match.group;
-    columns.Window = match.window;
-    columns.Checks = match.checks;
+    columns.Animal = match.Role[kAnimal];
+    columns.Species = match.Role[kSpecies];
+    columns.Breed = match.Role[kBreed];
+    columns.Bred = match.Role[kBred];
+    columns.Until = match.Role[kUntil];
+    columns.Born = match.Role[kBorn];
+    columns.Id = match.Role[kId];
+    columns.Group = match.Group;
+    columns.Window = match.Window;
+    columns.Checks = match.Checks;
     if (headerFits)
         for (THerdWriter *writer : writers)
             writer->Header(columns);
@@ -340,7 +195,7 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     };
     std::vector<TPassing> passing;
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (!match.used[i] && static_cast<int>(i) != match.group)
+        if (!match.Used[i] && static_cast<int>(i) != match.Group)
             passing.push_back({i});
     THerdCounts counts;
     TCsvRecord record;
@@ -547,7 +402,7 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
             faults.back().second.push_back(words.Encoding("cp1252"));
     }
     if (!headerFits)
-        faults.push_back({"its header does not fit", match.fixes});
+        faults.push_back({"its header does not fit", match.Fixes});
     const std::string written = stopped(stopLine);
     if (faults.size() > 1) {
         std::string what, fix;
