@@ -30,7 +30,7 @@ const TFixWords kCommandLine{
     },
     [](std::string_view line) { return "--column " + std::string(line); },
     "--skip-bad",
-    "'tovanel-cli species'",
+    [](int count) { return "'tovanel-cli species' lists all " + std::to_string(count); },
     "run with",
     "run again with",
     " ",

@@ -20,11 +20,12 @@ struct TFixWords {
     std::string (*Column)(std::string_view role, std::string_view name);
     // Where the columns by other names are given, before one of them as the user wrote it.
     std::string (*ColumnLine)(std::string_view line);
-    std::string_view SkipBad;     // what writes the good rows of a herd with bad ones
-    std::string_view SpeciesList; // what lists every species, followed by "lists all N"
-    std::string_view RunWith;     // before the fix of one fault: "run with"
-    std::string_view RunAgain;    // before the fixes of every fault of a file: "run again with"
-    std::string_view Joined;      // between two fixes
+    std::string_view SkipBad; // what writes the good rows of a herd with bad ones
+    // Where every species of the table is listed, count of them: "'tovanel-cli species' lists all 55".
+    std::string (*SpeciesList)(int count);
+    std::string_view RunWith;  // before the fix of one fault: "run with"
+    std::string_view RunAgain; // before the fixes of every fault of a file: "run again with"
+    std::string_view Joined;   // between two fixes
 };
 
 // The companion's words: its options, as a shell takes them.

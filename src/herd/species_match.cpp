@@ -278,8 +278,7 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return Unmatched("unknown species " + QuotedText(text) + "; " + std::string(FixWords().SpeciesList) +
-                         " lists all " + std::to_string(table.Count()));
+        return Unmatched("unknown species " + QuotedText(text) + "; " + FixWords().SpeciesList(table.Count()));
     return Unmatched("unknown species " + QuotedText(text) + "; closest: " + List(table, closest));
 }
 

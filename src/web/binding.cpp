@@ -70,7 +70,7 @@ const herd::TFixWords kPageWords{
     },
     [](std::string_view line) { return "the line " + std::string(line) + " of " + Quoted("Columns by other names"); },
     "\u201CSkip bad rows\u201D",
-    "the list of \u201CSpecies or breed\u201D",
+    [](int count) { return Quoted("Species or breed") + " suggests all " + std::to_string(count); },
     "read it with",
     "read it again with",
     ", ",

@@ -83,7 +83,7 @@ function PageWords(message) {
     .replace(/--encoding (\S+)/g, (_, e) => `\u201C${encoding[e] || e}\u201D in \u201CText without a byte order mark\u201D`)
     .replace(/--encoding/g, '\u201CText without a byte order mark\u201D')
     .replace(/--skip-bad/g, '\u201CSkip bad rows\u201D')
-    .replace(/'tovanel-cli species'/g, 'the list of \u201CSpecies or breed\u201D')
+    .replace(/'tovanel-cli species' lists/g, '\u201CSpecies or breed\u201D suggests')
     .replace(/--column (\S+?)(: | given twice)/g, (_, line, after) => `the line ${line} of ${columns}${after}`)
     .replace(/--column (\w+=('[^']*'|\S+?))(?=[ ;,)]|$)/g, (_, line) => `the line ${unquoted(line)} in ${columns}`)
     .replace(/(in (?:\u201C[^\u201D]*\u201D)) (?=the line|\u201C)/g, '$1, ');
