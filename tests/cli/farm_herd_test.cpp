@@ -166,9 +166,9 @@ TEST(CliFarmHerd, DatesAfterTheBreedingNeverPassUnseen) {
          "through unread; if they are births of these breedings, --column born='Lambs Born' reads them; if they are "
          "the last days with the male, --column bred_until='Lambs Born'\n"},
         {"two columns, the birth read already",
-         "Tag,Species,Bred,Lambed,Tup Out,Scan\nE1,Ewe,2025-10-01,,,\n"
+         "Tag,Species,Bred,Lambed,Scan,Weaned\nE1,Ewe,2025-10-01,,,\n"
          "E2,Ewe,2025-10-01,,2025-11-01,2025-12-01\n",
-         "<stdin>:1: header: warning: columns 'Tup Out' (line 3), 'Scan' (line 3) hold dates after the breeding "
+         "<stdin>:1: header: warning: columns 'Scan' (line 3), 'Weaned' (line 3) hold dates after the breeding "
          "date and pass through unread; if one holds the last days with the male, --column bred_until=NAME\n"},
         {"the animal's own birth, and the output's columns",
          "Tag,Species,Bred,DOB,Birth Date,earliest\n"

@@ -29,6 +29,7 @@ TEST(RoleOfHeader, FarmWords) {
         {"bull_in", kBred},
         {"Exposure Start", kBred},
         {"Ram Out", kUntil},
+        {"Tup Out", kUntil},
         {"Boar-Out", kUntil},
         {"Stallion Out", kUntil},
         {"Exposure End", kUntil},
