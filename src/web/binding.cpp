@@ -306,15 +306,20 @@ private:
     void Files(const herd::THerdRow &row) {
         chart_->Row(row);
         if (const std::optional<outputs::TCalendarEvent> event = events_.Row(row, id_, true)) {
-            eventsJson_ += '{';
-            AppendField(eventsJson_, "uid", event->Uid);
-            AppendField(eventsJson_, "start", herd::IsoDate(event->Start));
-            AppendField(eventsJson_, "end", herd::IsoDate(event->End));
-            AppendField(eventsJson_, "summary", event->Summary);
-            AppendField(eventsJson_, "description", event->Description);
-            CloseObject(eventsJson_);
-            eventsJson_ += ',';
+            AppendEvent(*event, true);
+            // Dated the day of the export, as the companion writes it: a reminder before it would be in the past.
+            if (const std::optional<outputs::TCalendarEvent> overdue = outputs::OverdueEvent(row.Breeding, *event))
+                AppendEvent(*overdue, false);
         }
+    }
+    void AppendEvent(const outputs::TCalendarEvent &event, bool alarm) {
+        eventsJson_ += '{';
+        AppendField(eventsJson_, "uid", event.Uid);
+        AppendField(eventsJson_, "start", herd::IsoDate(event.Start));
+        AppendField(eventsJson_, "end", herd::IsoDate(event.End));
+        AppendField(eventsJson_, "summary", event.Summary);
+        AppendField(eventsJson_, "description", event.Description);
+        eventsJson_ += alarm ? "\"alarm\":true}," : "\"alarm\":false},";
     }
     // Past kFileRows: what the chart and the events held is let go at once, not at the end.
     void DropFiles() {
