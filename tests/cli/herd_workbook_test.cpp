@@ -28,13 +28,19 @@ TEST(CliHerdWorkbook, SameAsItsCsvExport) {
         const char *workbook, *csv;
         std::vector<std::string> more;
     } cases[] = {
-        {"herd.xlsx", "herd.csv", {}},         {"herd.ods", "herd.csv", {}},
-        {"herd1904.xlsx", "herd1904.csv", {}}, {"herd1904.ods", "herd1904.csv", {}},
-        {"herd.xlsx", "herd.csv", {"--list"}}, {"herd.ods", "herd.csv", {"--status", "upcoming", "--within", "150"}},
+        {"herd.xlsx", "herd.csv", {}},
+        {"herd.ods", "herd.csv", {}},
+        {"herd1904.xlsx", "herd1904.csv", {}},
+        {"herd1904.ods", "herd1904.csv", {}},
+        {"herd.xlsx", "herd.csv", {"--list"}},
+        {"herd.ods", "herd.csv", {"--status", "upcoming", "--within", "150"}},
+        // The farm's herd typed day-first in a UK sheet: with no date order, as its ISO export.
+        {"farm-uk.xlsx", "../../cli/farm_herd/herd-utf8.csv", {}},
+        {"farm-uk.ods", "../../cli/farm_herd/herd-utf8.csv", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.workbook);
-        std::vector<std::string> args{"herd", kFixtures + "/" + c.csv, "--today", "2025-12-15"};
+        std::vector<std::string> args{"herd", kFixtures + "/" + c.csv, "--today", "2026-03-15"};
         args.insert(args.end(), c.more.begin(), c.more.end());
         const TRun fromCsv = sandbox.Run(args);
         ASSERT_EQ(fromCsv.ExitCode, 0) << fromCsv.Err;
