@@ -52,6 +52,41 @@ export async function Load(options = {}) {
     // options: { today, skipBad, remind (-1: none), dateOrder, encoding, columns (ROLE=NAME a line) },
     // as --today, --skip-bad, --remind, --date-order, --encoding and --column take them.
     // The CSV and the SVG come as lists of blocks (Uint8Array).
+    // A kept herd's rows (binding.cpp, tovanel_book); options: { within, moveBefore (-1: none),
+    // dateOrder, encoding, columns }, as tovanel_herd takes the file's choices.
+    book: (bytes, name, options, settings) => {
+      const pointer = allocate(bytes.length || 1);
+      m.HEAPU8.set(bytes, pointer);
+      try {
+        const texts = [name, options.dateOrder, options.encoding, options.columns, settings.sDate, settings.sShortDate,
+                       settings.language];
+        return withTexts(texts, (n, ...rest) =>
+          json(m._tovanel_book(pointer, bytes.length, n, options.within, options.moveBefore, ...rest)));
+      } finally {
+        m._free(pointer);
+      }
+    },
+    // The kept herd written back with one change: change { line (0: a row added), remove,
+    // values: { role: text } }; the result and, when it is ok, the new bytes.
+    edit: (bytes, name, change, options, settings) => {
+      const pointer = allocate(bytes.length || 1);
+      m.HEAPU8.set(bytes, pointer);
+      outputs = [[], []];
+      try {
+        const values = Object.entries(change.values || {}).map(([role, text]) => `${role}=${text}`).join('\n');
+        const texts = [name, values, options.dateOrder, options.encoding, options.columns, settings.sDate,
+                       settings.sShortDate, settings.language];
+        const result = withTexts(texts, (n, v, ...rest) =>
+          json(m._tovanel_edit(pointer, bytes.length, n, change.line, change.remove ? 1 : 0, v, ...rest)));
+        const blocks = outputs[0];
+        const out = new Uint8Array(blocks.reduce((size, b) => size + b.length, 0));
+        blocks.reduce((at, b) => (out.set(b, at), at + b.length), 0);
+        return { result, bytes: result.ok ? out : null };
+      } finally {
+        m._free(pointer);
+        outputs = [[], []];
+      }
+    },
     herd: (bytes, name, options, settings) => {
       const pointer = allocate(bytes.length || 1);
       m.HEAPU8.set(bytes, pointer);

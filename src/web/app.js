@@ -2,6 +2,7 @@
 // thread; a herd goes to the worker (herd-worker.js). What is shown comes
 // from the module as it is; this file only puts it on the page.
 import { Load, LocaleSettings } from './api.js';
+import { StartBook } from './book.js';
 
 const $ = id => document.getElementById(id);
 const settings = LocaleSettings();
@@ -255,6 +256,8 @@ drop.addEventListener('drop', event => {
   if (file)
     ReadHerd(file.name, () => file.arrayBuffer());
 });
+
+StartBook({ api, settings, readHerd: ReadHerd });
 
 if ('serviceWorker' in navigator)
   navigator.serviceWorker.register('sw.js');

@@ -4,6 +4,8 @@
 //
 //   tovanel_due(species, bred, until, today, ...)                 one breeding, as `tovanel-cli due` reads it
 //   tovanel_herd(bytes, size, name, today, skipBad, remind, ...)  the herd run with a CSV, a chart and events
+//   tovanel_book(bytes, size, name, within, moveBefore, ...)      a kept herd's rows and checks, for its lists
+//   tovanel_edit(bytes, size, name, line, remove, values, ...)    a kept herd written back with one change
 // Each takes the date settings last: sDate, sShortDate and the language they
 // come from (as the companion's come from LC_TIME), which messages name.
 // The herd run hands its CSV (0) and SVG (1) to Module.onOutput(k, bytes) a
@@ -18,6 +20,7 @@
 #include "outputs/calendar_writer.h"
 #include "outputs/chart/chart_svg_writer.h"
 #include "outputs/herd_csv_writer.h"
+#include "outputs/herd_edit_writer.h"
 #include "outputs/sink.h"
 
 #include <emscripten.h>
@@ -370,6 +373,213 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
     CloseObject(answer);
 }
 
+// The rows past which a herd is not kept on the device: its lists would no longer
+// answer at once, and the herd section reads it as any file.
+constexpr std::int64_t kBookRows = 20000;
+
+// The run's options of a kept herd: its file's choices, and the checks the page lists.
+herd::THerdOptions BookOptions(const char *dateOrder, const char *encoding, const char *columns, int moveBefore) {
+    herd::THerdOptions options;
+    options.DateOrder = herd::DateOrderNamed(dateOrder);
+    options.Encoding = encoding;
+    for (std::string_view rest = columns; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
+            options.Columns.emplace_back(line);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    options.Events = {"heat", "check", "dryoff"};
+    if (moveBefore >= 0) {
+        options.Events.emplace_back("move");
+        options.MoveBefore = moveBefore;
+    }
+    return options;
+}
+
+// Each row of a kept herd for the page's lists, its dates as the settings write them and,
+// for the date fields, as YYYY-MM-DD; soon: due within the days asked (core::DueWithin);
+// of a row not born, its checks, each with its days from today and soon when it falls
+// within those days.
+class TBookWriter : public herd::THerdWriter {
+public:
+    TBookWriter(const core::TDateSettings &settings, core::TDateTime today, std::int64_t within)
+        : settings_(settings), today_(today), within_(within) {}
+    void Header(const herd::THerdHeader &header) override {
+        born_ = header.Born >= 0;
+        id_ = header.Id;
+    }
+    void Row(const herd::THerdRow &row) override {
+        if (++count_ > kBookRows)
+            return;
+        const herd::TBreeding &b = row.Breeding;
+        const core::TDueWindow &w = b.Window;
+        rows_ += '{';
+        AppendField(rows_, "line", row.Record.Line);
+        AppendField(rows_, "animal", b.Animal);
+        AppendField(rows_, "tag",
+                    id_ >= 0 && static_cast<std::size_t>(id_) < row.Record.Count ? row.Record.Field(id_)
+                                                                                 : std::string_view());
+        AppendWindow(rows_, b, settings_);
+        AppendField(rows_, "bredIso", herd::IsoDate(b.Bred));
+        AppendField(rows_, "untilIso", b.Until ? herd::IsoDate(*b.Until) : "");
+        AppendField(rows_, "born", w.Born ? core::DateToText(*w.Born, settings_) : "");
+        AppendField(rows_, "bornIso", w.Born ? herd::IsoDate(*w.Born) : "");
+        AppendField(rows_, "text", herd::DueText(b, settings_));
+        rows_ += "\"soon\":";
+        rows_ += core::DueWithin(w, within_) ? "true," : "false,";
+        rows_ += "\"checks\":[";
+        if (w.Status != core::TDueStatus::Born) {
+            const core::TBirthChecks &c = b.Checks;
+            if (c.HeatFrom)
+                Check("heat", *c.HeatFrom, c.HeatTo);
+            if (c.Check)
+                Check("check", *c.Check, std::nullopt);
+            if (c.DryOff)
+                Check("dryoff", *c.DryOff, std::nullopt);
+            if (c.Move)
+                Check("move", *c.Move, std::nullopt);
+        }
+        if (rows_.back() == ',')
+            rows_.pop_back();
+        rows_ += "]},";
+    }
+    void Finish() override {}
+
+    std::int64_t Count() const { return count_; }
+    bool Born() const { return born_; }
+    std::string Rows() const { return "[" + rows_.substr(0, rows_.empty() ? 0 : rows_.size() - 1) + "]"; }
+
+private:
+    void Check(const char *kind, core::TDateTime from, std::optional<core::TDateTime> to) {
+        const core::TDateTime last = to.value_or(from);
+        const auto days = static_cast<std::int64_t>(from - today_), lastDays = static_cast<std::int64_t>(last - today_);
+        rows_ += '{';
+        AppendField(rows_, "kind", kind);
+        AppendField(rows_, "from", core::DateToText(from, settings_));
+        AppendField(rows_, "to", to ? core::DateToText(*to, settings_) : "");
+        AppendField(rows_, "days", days);
+        AppendField(rows_, "lastDays", lastDays);
+        rows_ += "\"soon\":";
+        rows_ += lastDays >= 0 && days <= within_ ? "true" : "false";
+        rows_ += "},";
+    }
+
+    const core::TDateSettings &settings_;
+    core::TDateTime today_;
+    std::int64_t within_;
+    bool born_ = false;
+    int id_ = -1;
+    std::int64_t count_ = 0;
+    std::string rows_; // JSON objects, each followed by a comma
+};
+
+// The messages of a run, as the companion writes them to standard error.
+class TMessages {
+public:
+    TMessages() : file_(::open_memstream(&text_, &size_)) {}
+    ~TMessages() {
+        if (file_)
+            std::fclose(file_);
+        std::free(text_);
+    }
+    std::FILE *File() const { return file_; }
+    void Report(const std::vector<herd::TError> &errors) const {
+        for (const herd::TError &e : errors)
+            herd::Report(file_, e);
+    }
+    std::string_view Text() {
+        std::fflush(file_);
+        return {text_, size_};
+    }
+
+private:
+    char *text_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE *file_;
+};
+
+std::string InputName(const char *name) {
+    std::string input = name;
+    input.erase(0, input.rfind('/') + 1);
+    return input.empty() ? "herd.csv" : input;
+}
+
+void Book(std::string_view text, const char *name, int within, int moveBefore, const char *dateOrder,
+          const char *encoding, const char *columns, const TBrowserEnvironment &environment) {
+    TMessages messages;
+    bool ok = false;
+    std::string page;
+    const herd::TResult<herd::THerdPlan> plan =
+        herd::PlanHerd(BookOptions(dateOrder, encoding, columns, moveBefore), environment.Dates, environment.Clock);
+    if (!plan) {
+        messages.Report(plan.Errors());
+    } else {
+        TBookWriter rows(environment.Settings, plan->Today, within);
+        const herd::TSpeciesTable table;
+        const herd::TResult<herd::THerdCounts> counts = herd::RunHerd(herd::THerdInput::Bytes(InputName(name), text),
+                                                                      *plan, table, {&rows}, false, messages.File());
+        if (!counts) {
+            messages.Report(counts.Errors());
+        } else if (rows.Count() > kBookRows) {
+            std::fprintf(
+                messages.File(),
+                "%lld rows are more than this page keeps (%lld); read the herd below, or with tovanel-cli herd\n",
+                static_cast<long long>(rows.Count()), static_cast<long long>(kBookRows));
+        } else {
+            ok = true;
+            page = "\"born\":" + std::string(rows.Born() ? "true" : "false") + ",\"rows\":" + rows.Rows() + ",";
+            AppendField(page, "today", herd::IsoDate(plan->Today));
+        }
+    }
+    answer = "{\"ok\":";
+    answer += ok ? "true," : "false,";
+    answer += page;
+    AppendField(answer, "messages", messages.Text());
+    CloseObject(answer);
+}
+
+// values: ROLE=TEXT a line, roles as --column names them.
+void Edit(std::string_view text, const char *name, int line, bool remove, const char *values, const char *dateOrder,
+          const char *encoding, const char *columns, const TBrowserEnvironment &environment) {
+    TMessages messages;
+    outputs::THerdChange change{line, remove, {}};
+    for (std::string_view rest = values; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view value = rest.substr(0, end);
+        const std::size_t equals = value.find('=');
+        if (const std::optional<herd::TRole> role = herd::RoleNamed(value.substr(0, equals));
+            role && equals != std::string_view::npos)
+            change.Values.emplace_back(*role, core::TrimBlanks(value.substr(equals + 1)));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    herd::THerdOptions options = BookOptions(dateOrder, encoding, columns, -1);
+    options.Events.clear();
+    // A file in another encoding, or UTF-16 with its mark, comes back as UTF-8 with a mark.
+    const bool bom = *encoding || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+    bool ok = false;
+    if (const herd::TResult<herd::THerdPlan> plan = herd::PlanHerd(options, environment.Dates, environment.Clock);
+        !plan) {
+        messages.Report(plan.Errors());
+    } else {
+        TWorkerSink csv(0);
+        outputs::THerdEditWriter writer(csv, std::move(change), bom);
+        const herd::TSpeciesTable table;
+        const herd::TResult<herd::THerdCounts> counts = herd::RunHerd(herd::THerdInput::Bytes(InputName(name), text),
+                                                                      *plan, table, {&writer}, false, messages.File());
+        if (!counts)
+            messages.Report(counts.Errors());
+        else if (!writer.Applied())
+            std::fprintf(messages.File(), "line %d of the herd is no longer there; open the herd again\n", line);
+        else
+            ok = true;
+        csv.Flush();
+    }
+    answer = "{\"ok\":";
+    answer += ok ? "true," : "false,";
+    AppendField(answer, "messages", messages.Text());
+    CloseObject(answer);
+}
+
 } // namespace
 
 extern "C" {
@@ -448,6 +658,40 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const
     // each run, and its memory with it.
     try {
         Herd(std::string_view(bytes, static_cast<std::size_t>(size)), name, today, skipBad != 0, remind, dateOrder,
+             encoding, columns, Environment(sDate, sShortDate, language));
+    } catch (const std::bad_alloc &) {
+        answer = "{\"failed\":\"memory\"}";
+    }
+    return answer.c_str();
+}
+
+// A kept herd's rows for the page's lists: {"ok", "born": the herd has a column of
+// births, "rows": [{"line", "animal", "tag", the window as tovanel_due gives it,
+// "bredIso", "untilIso", "born", "bornIso", "text", "soon", "checks": [{"kind": heat,
+// check, dryoff or move, "from", "to", "days", "lastDays", "soon"}]}], "today",
+// "messages"}. within: the days of "soon"; moveBefore: --move-before's days, or -1
+// for no move to the pen. The file's choices as tovanel_herd takes them.
+EMSCRIPTEN_KEEPALIVE const char *tovanel_book(const char *bytes, int size, const char *name, int within, int moveBefore,
+                                              const char *dateOrder, const char *encoding, const char *columns,
+                                              const char *sDate, const char *sShortDate, const char *language) {
+    try {
+        Book(std::string_view(bytes, static_cast<std::size_t>(size)), name, within, moveBefore, dateOrder, encoding,
+             columns, Environment(sDate, sShortDate, language));
+    } catch (const std::bad_alloc &) {
+        answer = "{\"failed\":\"memory\"}";
+    }
+    return answer.c_str();
+}
+
+// A kept herd written back with one change (outputs/herd_edit_writer.h), its bytes to
+// Module.onOutput(0, ...): the row at line (0: a row added) removed, or given values,
+// ROLE=TEXT a line. {"ok", "messages"}: not ok when the herd has a bad row or the row is gone.
+EMSCRIPTEN_KEEPALIVE const char *tovanel_edit(const char *bytes, int size, const char *name, int line, int remove,
+                                              const char *values, const char *dateOrder, const char *encoding,
+                                              const char *columns, const char *sDate, const char *sShortDate,
+                                              const char *language) {
+    try {
+        Edit(std::string_view(bytes, static_cast<std::size_t>(size)), name, line, remove != 0, values, dateOrder,
              encoding, columns, Environment(sDate, sShortDate, language));
     } catch (const std::bad_alloc &) {
         answer = "{\"failed\":\"memory\"}";
