@@ -17,6 +17,8 @@ void THerdEditWriter::Header(const herd::THerdHeader &header) {
     for (const auto &[role, text] : change_.Values) {
         int column = columns[role];
         if (column < 0) {
+            if (text.empty()) // nothing to write in a column of its own
+                continue;
             column = static_cast<int>(names.size());
             names.emplace_back(herd::kRoles[role].Role);
         }

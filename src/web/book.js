@@ -22,7 +22,9 @@ function element(tag, text, className) {
 
 const Days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days'}`
   : `${-n} ${n === -1 ? 'day' : 'days'} ago`;
-const Span = (a, b) => a === b ? Days(a) : a < 0 && b < 0 ? `${-b} to ${-a} days ago` : `${Days(a)} to ${b} days`;
+// Days to the first and the last day of a window or a watch.
+const Span = (a, b) => a === b ? Days(a) : b < 0 ? `${-b} to ${-a} days ago` : a > 0 ? `in ${a} to ${b} days`
+  : b === 0 ? 'now, its last day' : `now, until ${Days(b)}`;
 
 export async function StartBook({ api, settings, readHerd }) {
   let store;
@@ -44,14 +46,19 @@ export async function StartBook({ api, settings, readHerd }) {
   const Options = choices => ({ within: Number(within.value), moveBefore, ...choices });
   const Book = (bytes, fileName, choices) => api.book(new Uint8Array(bytes), fileName, Options(choices), settings);
 
+  // The module's messages; of the companion's closing words ("nothing written") only those
+  // that stand alone, as the page writes nothing either way.
   function Messages(list, text) {
-    list.replaceChildren(...text.split('\n').filter(Boolean).map(line => element('li', line)));
+    const lines = text.split('\n').filter(Boolean);
+    const own = lines.filter(line => !line.startsWith('tovanel-cli: '));
+    list.replaceChildren(...(own.length ? own : lines).map(line => element('li', line)));
   }
 
   async function ShowHerdNames() {
     const names = await store.herdNames();
     $('book-herd').replaceChildren(...names.map(name => new Option(name, name, false, name === herd?.name)));
     $('book-kept').hidden = !herd;
+    $('book-head').hidden = names.length < 2;
     $('book-empty').hidden = !!herd;
   }
 

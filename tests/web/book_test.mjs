@@ -1,0 +1,253 @@
+// The herd kept on the phone, in a profile that lives on: the herd and its file's choices
+// survive a reload, a restart of the browser and a reload offline, and the page opens on
+// its lists without a tap; a birth takes two taps (three for another day) and reaches the
+// saved CSV, which the companion reads to the windows the page showed; a change the
+// module refuses changes nothing; undo gives back the file as it was; a file opened again
+// is replaced or kept beside; a herd is forgotten. At 360 x 640 and 390 x 844 with touch,
+// each state has no sideways scrolling, touch targets of 48 px and no axe-core violation;
+// screenshots go to WORK_DIR.
+// Usage: node book_test.mjs SITE TOVANEL_CLI WORK_DIR
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { Companion, Serve, Write, work } from './browser.mjs';
+
+const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const kToday = '2026-02-20';
+// The farm's own columns, day-first dates with the file's choice, a tag beside the name.
+const kHerd = 'ID;Name;Breed;Served;Pen\r\n' +
+              'DE-01;Bessie;Holstein Cattle;12.05.2025;barn\r\n' +
+              'DE-02;Daisy;Jersey;02.06.2025;barn\r\n' +
+              'S-1;Nora;Sheep;28.09.2025;north\r\n' +
+              'S-2;Bärbel;Sheep;20.09.2025;north\r\n' +
+              'G-1;Molly;Goat;01.10.2025;north\r\n' +
+              'G-2;Zoë;Goat;01.02.2026;north\r\n';
+const herdFile = Write('Stall.csv', kHerd);
+const kViews = [{ width: 360, height: 640 }, { width: 390, height: 844 }];
+const profile = mkdtempSync(join(tmpdir(), 'tovanel-book-'));
+
+// Chromium on the one profile, at phone size with touch, the clock at kToday.
+async function Start(viewport = kViews[0]) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+    locale: 'en-US', viewport, hasTouch: true, isMobile: true, acceptDownloads: true,
+  });
+  await context.clock.setFixedTime(new Date(`${kToday}T10:00:00`));
+  const page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', e => assert.fail(`page error: ${e.message}`));
+  return { context, page };
+}
+
+// The lists as shown: each row's who, status and window.
+const Lists = page => page.evaluate(() => Object.fromEntries(['overdue', 'soon', 'checks'].map(id =>
+  [id, [...document.querySelectorAll(`#${id} li:not(.empty) .who`)].map(b => b.textContent)])));
+
+async function Check(page, state, viewport) {
+  const name = `${viewport.width}x${viewport.height}-${state}`;
+  const width = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+  assert.ok(width[0] <= width[1], `${name}: ${width[0]} px wide in a ${width[1]} px window`);
+  const small = await page.evaluate(() => {
+    const scope = document.querySelector('dialog[open]') || document;
+    return [...scope.querySelectorAll('input, select, textarea, button, a[href], label.button, summary')]
+      .filter(e => e.offsetParent !== null && !e.classList.contains('visually-hidden'))
+      .map(e => {
+        // A checkbox is hit with its label.
+        const r = e.type === 'checkbox' ? e.labels[0].getBoundingClientRect() : e.getBoundingClientRect();
+        return [e.id || e.textContent.trim(), Math.round(r.width), Math.round(r.height)];
+      })
+      .filter(([, w, h]) => w < 48 || h < 48);
+  });
+  assert.deepEqual(small, [], `${name}: touch targets under 48 px`);
+  if (!await page.evaluate(() => window.axe))
+    await page.addScriptTag({ content: axe });
+  const violations = await page.evaluate(async () => (await axe.run(document)).violations
+    .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`));
+  assert.deepEqual(violations, [], `${name}: axe-core`);
+  await page.screenshot({ path: join(work, `book-${name}.png`) });
+}
+
+// Taps, counted: the breeder's at the pen.
+let taps = 0;
+async function Tap(page, selector) {
+  ++taps;
+  await page.tap(selector);
+}
+
+async function Saved(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.tap('#save-csv')]);
+  assert.equal(download.suggestedFilename(), 'Stall.csv');
+  return readFileSync(await download.path());
+}
+
+const server = await Serve();
+let { context, page } = await Start();
+try {
+  await page.goto(server.url);
+  await page.waitForSelector('#book-empty:not([hidden])');
+  await Check(page, 'empty', kViews[0]);
+
+  // Kept with its choice of date order, which a reading without it refuses.
+  await page.setInputFiles('#book-file', herdFile);
+  await page.waitForSelector('#book-messages li');
+  assert.match(await page.textContent('#book-messages'), /day-first/);
+  assert.ok(await page.$eval('#book-options', d => d.open), 'the choices shown with the refusal');
+  await page.selectOption('#book-date-order', 'dmy');
+  await page.setInputFiles('#book-file', herdFile);
+  await page.waitForSelector('#book-kept:not([hidden])');
+  const first = await Lists(page);
+  // Nora's window opens in 3 days, Molly's in 6; Bessie's and Bärbel's are past, in a herd without
+  // a birth column; Zoë's watch for a return to heat is on.
+  assert.deepEqual(first.overdue, []);
+  assert.deepEqual(first.soon.map(t => t.split(' · ')[0]), ['Nora (S-1)', 'Molly (G-1)']);
+  assert.match(first.soon[0], /Upcoming02\/23\/2026, in 3 days/);
+  assert.deepEqual(first.checks, ['Zoë (G-2) · Goat · Heat watch02/19/2026 to 02/22/2026, now, until in 2 days']);
+
+  // No tap from opening to the lists: after a reload, and after a restart of the browser.
+  await page.reload();
+  await page.waitForSelector('#book-kept:not([hidden])');
+  assert.deepEqual(await Lists(page), first, 'after a reload');
+  assert.equal(await page.inputValue('#book-date-order'), 'dmy');
+  await context.close();
+  ({ context, page } = await Start());
+  await page.goto(server.url);
+  await page.waitForSelector('#book-kept:not([hidden])');
+  assert.deepEqual(await Lists(page), first, 'after a restart');
+  for (const viewport of kViews) {
+    await page.setViewportSize(viewport);
+    await Check(page, 'kept', viewport);
+  }
+  await page.setViewportSize(kViews[0]);
+
+  // The search answers as it is typed, by name or by tag.
+  await page.fill('#search', 'g-1');
+  assert.deepEqual((await Lists(page)).soon.map(t => t.split(' · ')[0]), ['Molly (G-1)']);
+  await page.fill('#search', 'nor');
+  assert.deepEqual((await Lists(page)).soon.map(t => t.split(' · ')[0]), ['Nora (S-1)']);
+  await page.fill('#search', '');
+
+  // A birth today in two taps; the list changes at once; the herd now records births.
+  await Tap(page, '#soon li:has-text("Molly") button:has-text("Born")');
+  await Check(page, 'birth', kViews[0]);
+  await Tap(page, '#edit-save');
+  await page.waitForSelector('#edit:not([open])', { state: 'attached' });
+  assert.equal(taps, 2);
+  const after = await Lists(page);
+  assert.deepEqual(after.soon.map(t => t.split(' · ')[0]), ['Nora (S-1)']);
+  assert.deepEqual(after.overdue.map(t => t.split(' · ')[0]), ['Bessie (DE-01)', 'Bärbel (S-2)']);
+  assert.ok(await page.isVisible('#book-changed'), 'the changes not yet saved are said');
+  await Check(page, 'changed', kViews[0]);
+
+  // Another day, from the picker, in three taps.
+  taps = 0;
+  await Tap(page, '#overdue li:has-text("Bärbel") button:has-text("Born")');
+  await Tap(page, '#edit-born');
+  await page.fill('#edit-born', '2026-02-11');
+  await Tap(page, '#edit-save');
+  await page.waitForSelector('#edit:not([open])', { state: 'attached' });
+  assert.equal(taps, 3);
+
+  // Refused by the module: a birth after today, and one before the breeding; nothing changes.
+  const before = await Saved(page);
+  for (const [born, message] of [['2026-02-21', /after today/], ['2025-01-01', /before the breeding date/]]) {
+    await page.tap('#overdue li:has-text("Bessie") button:has-text("Born")');
+    await page.fill('#edit-born', born);
+    await page.tap('#edit-save');
+    await page.waitForSelector('#edit-messages li');
+    assert.match(await page.textContent('#edit-messages'), message);
+    await page.tap('#edit-cancel');
+  }
+  assert.deepEqual(await Saved(page), before);
+
+  // The saved file: the farm's columns in their order, a birth column added, every other
+  // field as it was; the companion reads it to the windows the page lists.
+  const saved = before.toString();
+  assert.equal(saved, 'ID;Name;Breed;Served;Pen;born\r\n' +
+               'DE-01;Bessie;Holstein Cattle;12.05.2025;barn;\r\n' +
+               'DE-02;Daisy;Jersey;02.06.2025;barn;\r\n' +
+               'S-1;Nora;Sheep;28.09.2025;north;\r\n' +
+               'S-2;Bärbel;Sheep;20.09.2025;north;2026-02-11\r\n' +
+               'G-1;Molly;Goat;01.10.2025;north;2026-02-20\r\n' +
+               'G-2;Zoë;Goat;01.02.2026;north;\r\n');
+  assert.ok(await page.isHidden('#book-changed'), 'saved');
+  const companion = Companion(['herd', Write('saved.csv', saved), '--date-order', 'dmy', '--today', kToday,
+                               '--within', '14', '-o', '-']);
+  assert.equal(companion.code, 0, companion.err);
+  const shown = await Lists(page);
+  const kStatuses = { Overdue: 'overdue', 'Due now': 'due', Upcoming: 'upcoming' };
+  const us = iso => iso.replace(/(\d{4})-(\d\d)-(\d\d)/, '$2/$3/$1');
+  const window = text => {
+    const [earliest, latest] = text.match(/\d\d\/\d\d\/\d{4}/g);
+    return [text.split(' ')[0], kStatuses[text.split(' · ')[2].replace(/\d.*/, '')], earliest, latest || earliest];
+  };
+  assert.deepEqual(companion.out.trim().split('\r\n').slice(1).map(line => line.split(';'))
+                     .map(r => [r[1], r[10], us(r[6]), us(r[7])]),
+                   [...shown.overdue, ...shown.soon].map(window), 'the companion\'s windows');
+  // And the checks: each listed has the companion's dates (heat_from, heat_to, pregnancy_check, dry_off).
+  const checks = Companion(['herd', join(work, 'saved.csv'), '--date-order', 'dmy', '--today', kToday,
+                            '--events', 'heat,check,dryoff', '-o', '-']);
+  const byName = Object.fromEntries(checks.out.trim().split('\r\n').slice(1).map(line => line.split(';'))
+                                      .map(r => [r[1], r.slice(11)]));
+  const kColumns = { 'Heat watch': [0, 1], 'Pregnancy check': [2], 'Dry off': [3] };
+  assert.ok(shown.checks.length > 0);
+  for (const text of shown.checks) {
+    const kind = text.split(' · ')[2].replace(/\d.*/, '');
+    assert.deepEqual(text.match(/\d\d\/\d\d\/\d{4}/g), kColumns[kind].map(k => us(byName[text.split(' ')[0]][k])), text);
+  }
+
+  // A breeding recorded, corrected, removed; undo gives back the file before the removal.
+  await page.tap('#add-breeding');
+  await page.fill('#edit-animal', 'G-3');
+  await page.fill('#edit-species', 'Boer');
+  await page.fill('#edit-bred', '2025-09-25');
+  await page.tap('#edit-save');
+  await page.waitForSelector('#edit-messages li');
+  assert.match(await page.textContent('#edit-messages'), /Boer/, 'a species the table has not');
+  await page.fill('#edit-species', 'Goat');
+  await Check(page, 'breeding', kViews[0]);
+  await page.tap('#edit-save');
+  await page.waitForSelector('#edit:not([open])', { state: 'attached' });
+  assert.match((await Lists(page)).soon.join('\n'), /^G-3 · Goat · /m);
+  await page.tap('#soon .who:has-text("G-3")');
+  await page.fill('#edit-bred', '2025-09-26');
+  await page.tap('#edit-save');
+  await page.waitForSelector('#edit:not([open])', { state: 'attached' });
+  const withBreeding = (await Saved(page)).toString();
+  assert.match(withBreeding, /\r\n;G-3;Goat;2025-09-26;;\r\n$/);
+  await page.tap('#soon .who:has-text("G-3")');
+  await page.tap('#edit-remove');
+  await page.waitForSelector('#edit:not([open])', { state: 'attached' });
+  assert.doesNotMatch((await Lists(page)).soon.join('\n'), /G-3/);
+  await page.tap('#undo');
+  await page.waitForSelector('#soon .who:has-text("G-3")');
+  assert.equal((await Saved(page)).toString(), withBreeding);
+
+  // Offline, the page and the herd come from the device.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForSelector('#soon .who:has-text("G-3")');
+  await context.setOffline(false);
+
+  // The same file again: kept beside the first, then forgotten.
+  await page.setInputFiles('#book-file', herdFile);
+  await page.waitForSelector('#ask[open]');
+  await Check(page, 'ask', kViews[0]);
+  await page.tap('#ask button[value=both]');
+  await page.waitForSelector('#book-head:not([hidden])');
+  assert.deepEqual(await page.$$eval('#book-herd option', o => o.map(e => e.value)), ['Stall.csv', 'Stall.csv (2)']);
+  assert.equal(await page.inputValue('#book-herd'), 'Stall.csv (2)');
+  await page.tap('#forget');
+  await page.tap('#ask button[value=forget]');
+  await page.waitForSelector('#book-head[hidden]', { state: 'attached' });
+  assert.equal(await page.inputValue('#book-herd'), 'Stall.csv');
+  assert.match((await Lists(page)).soon.join('\n'), /G-3/, 'the first kept as it was');
+  console.log('kept through reload, restart and offline; births in 2 and 3 taps; the saved CSV read alike by the companion');
+} finally {
+  await context.close();
+  server.stop();
+}
