@@ -44,9 +44,15 @@ try {
     assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches),
                  view.colorScheme === 'dark');
 
-    // By keyboard alone: the calculator's fields in order, typed into, the answer announced.
-    await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'species', `${view.name}: first stop`);
+    // By keyboard alone: the page's parts and the herd book's first, then the calculator's
+    // fields in order, typed into, the answer announced.
+    const first = [];
+    for (let i = 0; i < 6; ++i) {
+      await page.keyboard.press('Tab');
+      first.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
+    }
+    assert.deepEqual(first, ['Due now', 'Whole herd', 'One breeding', 'book-file', 'book-options-title', 'species'],
+                     `${view.name}: first stops`);
     await page.keyboard.type('sheep');
     await page.keyboard.press('Tab');
     await page.keyboard.type('09202025');
