@@ -355,4 +355,5 @@ export async function StartBook({ api, settings, readHerd }) {
   });
 
   await Open(await store.setting('current', null) ?? (await store.herdNames())[0]);
+  performance.mark('book-shown'); // bench/web_book.mjs
 }
