@@ -306,38 +306,87 @@ private:
     std::string eventsJson_; // JSON objects, each followed by a comma
 };
 
+// The messages of a run, as the companion writes them to standard error.
+class TMessages {
+public:
+    TMessages() : file_(::open_memstream(&text_, &size_)) {}
+    ~TMessages() {
+        if (file_)
+            std::fclose(file_);
+        std::free(text_);
+    }
+    std::FILE *File() const { return file_; }
+    void Report(const std::vector<herd::TError> &errors) const {
+        for (const herd::TError &e : errors)
+            herd::Report(file_, e);
+    }
+    std::string_view Text() {
+        std::fflush(file_);
+        return {text_, size_};
+    }
+
+private:
+    char *text_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE *file_;
+};
+
+std::string InputName(const char *name) {
+    std::string input = name;
+    input.erase(0, input.rfind('/') + 1);
+    return input.empty() ? "herd.csv" : input;
+}
+
+// Calls each with every line of text, blanks around it trimmed, that is not empty.
+template <class TEach>
+void EachLine(std::string_view text, TEach each) {
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
+            each(line);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+}
+
+// The run's options of a herd file's choices: dateOrder: --date-order's dmy, mdy or ymd, or
+// empty for the settings' order (the page offers only the names it knows); encoding:
+// --encoding's, or empty; columns: --column's ROLE=NAME, one a line.
+herd::THerdOptions FileOptions(const char *dateOrder, const char *encoding, const char *columns) {
+    herd::THerdOptions options;
+    options.DateOrder = herd::DateOrderNamed(dateOrder);
+    options.Encoding = encoding;
+    EachLine(columns, [&](std::string_view line) { options.Columns.emplace_back(line); });
+    return options;
+}
+
+// answer: {"ok", the fields of page, each followed by a comma, "messages"}.
+void Answer(bool ok, std::string_view page, std::string_view messages) {
+    answer = "{\"ok\":";
+    answer += ok ? "true," : "false,";
+    answer += page;
+    AppendField(answer, "messages", messages);
+    CloseObject(answer);
+}
+
 // The herd run of tovanel_herd, its answer in answer.
 void Herd(std::string_view text, const char *name, const char *today, bool skipBad, int remind, const char *dateOrder,
           const char *encoding, const char *columns, const TBrowserEnvironment &environment) {
     // The file's own name, which the messages and the chart's title show, as the companion's would.
-    std::string input = name;
-    input.erase(0, input.rfind('/') + 1);
-    if (input.empty())
-        input = "herd.csv";
+    const std::string input = InputName(name);
     const std::int64_t lines = 1 + std::count(text.begin(), text.end(), '\n');
 
-    herd::THerdOptions options;
+    herd::THerdOptions options = FileOptions(dateOrder, encoding, columns);
     options.Today = TodayText(today);
     options.SkipBad = skipBad;
-    options.DateOrder = herd::DateOrderNamed(dateOrder); // the page offers only the names it knows
-    options.Encoding = encoding;
     options.ForCalendar = true; // as --ics: which rows are good does not hang on the herd's size
-    for (std::string_view rest = columns; !rest.empty();) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
-            options.Columns.emplace_back(line);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    char *messages = nullptr;
-    std::size_t messagesSize = 0;
-    std::FILE *errors = ::open_memstream(&messages, &messagesSize);
+    TMessages messages;
+    std::FILE *errors = messages.File();
     TWorkerSink csv(0), svg(1);
     bool ok = false;
     std::string page;
     if (const herd::TResult<herd::THerdPlan> plan = herd::PlanHerd(options, environment.Dates, environment.Clock);
         !plan) {
-        for (const herd::TError &e : plan.Errors())
-            herd::Report(errors, e);
+        messages.Report(plan.Errors());
     } else {
         const std::unique_ptr<herd::THerdWriter> csvWriter = outputs::HerdCsvWriter(csv, plan->Checks);
         TPageWriter rows(environment.Settings, lines,
@@ -347,8 +396,7 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
             herd::RunHerd(herd::THerdInput::Bytes(input, text), *plan, table, {csvWriter.get(), &rows}, false, errors);
         ok = counts.Ok();
         if (!counts)
-            for (const herd::TError &e : counts.Errors())
-                herd::Report(errors, e);
+            messages.Report(counts.Errors());
         else
             for (const std::string &note : counts->Notes)
                 std::fprintf(errors, "tovanel-cli: %s\n", core::EscapeControls(note).c_str());
@@ -359,18 +407,11 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
                    ",\"last\":" + rows.Last() + (rows.MadeFiles() ? ",\"events\":" + rows.Events() : "") + ",";
         }
     }
-    std::fclose(errors);
-
-    answer = "{\"ok\":";
-    answer += ok ? "true," : "false,";
-    answer += page;
-    AppendField(answer, "fileRows", kFileRows);
-    AppendField(answer, "stamp", Stamp(environment.Now));
+    AppendField(page, "fileRows", kFileRows);
+    AppendField(page, "stamp", Stamp(environment.Now));
     if (remind >= 0)
-        AppendField(answer, "remind", remind);
-    AppendField(answer, "messages", std::string_view(messages, messagesSize));
-    std::free(messages);
-    CloseObject(answer);
+        AppendField(page, "remind", remind);
+    Answer(ok, page, messages.Text());
 }
 
 // The rows past which a herd is not kept on the device: its lists would no longer
@@ -379,15 +420,7 @@ constexpr std::int64_t kBookRows = 20000;
 
 // The run's options of a kept herd: its file's choices, and the checks the page lists.
 herd::THerdOptions BookOptions(const char *dateOrder, const char *encoding, const char *columns, int moveBefore) {
-    herd::THerdOptions options;
-    options.DateOrder = herd::DateOrderNamed(dateOrder);
-    options.Encoding = encoding;
-    for (std::string_view rest = columns; !rest.empty();) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        if (const std::string_view line = core::TrimBlanks(rest.substr(0, end)); !line.empty())
-            options.Columns.emplace_back(line);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
+    herd::THerdOptions options = FileOptions(dateOrder, encoding, columns);
     options.Events = {"heat", "check", "dryoff"};
     if (moveBefore >= 0) {
         options.Events.emplace_back("move");
@@ -473,37 +506,6 @@ private:
     std::string rows_; // JSON objects, each followed by a comma
 };
 
-// The messages of a run, as the companion writes them to standard error.
-class TMessages {
-public:
-    TMessages() : file_(::open_memstream(&text_, &size_)) {}
-    ~TMessages() {
-        if (file_)
-            std::fclose(file_);
-        std::free(text_);
-    }
-    std::FILE *File() const { return file_; }
-    void Report(const std::vector<herd::TError> &errors) const {
-        for (const herd::TError &e : errors)
-            herd::Report(file_, e);
-    }
-    std::string_view Text() {
-        std::fflush(file_);
-        return {text_, size_};
-    }
-
-private:
-    char *text_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE *file_;
-};
-
-std::string InputName(const char *name) {
-    std::string input = name;
-    input.erase(0, input.rfind('/') + 1);
-    return input.empty() ? "herd.csv" : input;
-}
-
 void Book(std::string_view text, const char *name, int within, int moveBefore, const char *dateOrder,
           const char *encoding, const char *columns, const TBrowserEnvironment &environment) {
     TMessages messages;
@@ -531,11 +533,7 @@ void Book(std::string_view text, const char *name, int within, int moveBefore, c
             AppendField(page, "today", herd::IsoDate(plan->Today));
         }
     }
-    answer = "{\"ok\":";
-    answer += ok ? "true," : "false,";
-    answer += page;
-    AppendField(answer, "messages", messages.Text());
-    CloseObject(answer);
+    Answer(ok, page, messages.Text());
 }
 
 // values: ROLE=TEXT a line, roles as --column names them.
@@ -543,17 +541,13 @@ void Edit(std::string_view text, const char *name, int line, bool remove, const 
           const char *encoding, const char *columns, const TBrowserEnvironment &environment) {
     TMessages messages;
     outputs::THerdChange change{line, remove, {}};
-    for (std::string_view rest = values; !rest.empty();) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view value = rest.substr(0, end);
+    EachLine(values, [&](std::string_view value) {
         const std::size_t equals = value.find('=');
         if (const std::optional<herd::TRole> role = herd::RoleNamed(value.substr(0, equals));
             role && equals != std::string_view::npos)
             change.Values.emplace_back(*role, core::TrimBlanks(value.substr(equals + 1)));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    herd::THerdOptions options = BookOptions(dateOrder, encoding, columns, -1);
-    options.Events.clear();
+    });
+    const herd::THerdOptions options = FileOptions(dateOrder, encoding, columns);
     // A file in another encoding, or UTF-16 with its mark, comes back as UTF-8 with a mark.
     const bool bom = *encoding || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
     bool ok = false;
@@ -574,10 +568,7 @@ void Edit(std::string_view text, const char *name, int line, bool remove, const 
             ok = true;
         csv.Flush();
     }
-    answer = "{\"ok\":";
-    answer += ok ? "true," : "false,";
-    AppendField(answer, "messages", messages.Text());
-    CloseObject(answer);
+    Answer(ok, "", messages.Text());
 }
 
 } // namespace
