@@ -49,8 +49,10 @@ export async function Load(options = {}) {
       withTexts([species, bred, until, today, settings.sDate, settings.sShortDate, settings.language],
         (...p) => json(m._tovanel_due(...p))),
     // A herd file's bytes, as `tovanel-cli herd FILE -o .csv --chart .svg --ics .ics` reads them;
-    // options: { today, skipBad, remind (-1: none), dateOrder, encoding, columns (ROLE=NAME a line) },
-    // as --today, --skip-bad, --remind, --date-order, --encoding and --column take them.
+    // options: { today, skipBad, remind (-1: none), dateOrder, encoding, columns (ROLE=NAME a line),
+    // within, statuses, events, checkAfter, dryDays, moveBefore (-1: none), includeBorn }, as --today,
+    // --skip-bad, --remind, --date-order, --encoding, --column, --within, --status, --events,
+    // --check-after, --dry-days, --move-before and --include-born take them.
     // The CSV and the SVG come as lists of blocks (Uint8Array).
     // A kept herd's rows (binding.cpp, tovanel_book); options: { within, moveBefore (-1: none),
     // dateOrder, encoding, columns }, as tovanel_herd takes the file's choices.
@@ -92,10 +94,13 @@ export async function Load(options = {}) {
       m.HEAPU8.set(bytes, pointer);
       outputs = [[], []];
       try {
-        const texts = [name, options.today, options.dateOrder, options.encoding, options.columns, settings.sDate,
-                       settings.sShortDate, settings.language];
-        const result = withTexts(texts, (n, t, ...rest) => json(
-          m._tovanel_herd(pointer, bytes.length, n, t, options.skipBad ? 1 : 0, options.remind, ...rest)));
+        const texts = [name, options.today, options.dateOrder, options.encoding, options.columns,
+                       options.statuses.join(','), options.events.join(','), settings.sDate, settings.sShortDate,
+                       settings.language];
+        const result = withTexts(texts, (n, t, order, encoding, columns, statuses, events, ...rest) => json(
+          m._tovanel_herd(pointer, bytes.length, n, t, options.skipBad ? 1 : 0, options.remind, order, encoding, columns,
+                          options.within, statuses, events, options.checkAfter, options.dryDays, options.moveBefore,
+                          options.includeBorn ? 1 : 0, ...rest)));
         return { result, csv: outputs[0], svg: outputs[1] };
       } finally {
         m._free(pointer);

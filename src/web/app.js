@@ -137,17 +137,30 @@ async function ReadHerd(name, read) {
   Clear();
   if (reading !== null)
     EndReader();
-  // The field's own constraints (min, max, step) are those of --remind.
+  // The fields' own constraints (min, max, step) are those of the companion's options.
   if (!$('remind').validity.valid) {
     herdStatus.textContent = 'Calendar reminder: a whole number of days from 0 to 3650, or empty for none.';
     return;
   }
+  for (const [id, what] of [['herd-within', 'Due within: a whole number of days from 0 to 36500'],
+                            ['check-after', 'Pregnancy check: a whole number of days from 1 to 3650'],
+                            ['dry-days', 'Dry off: a whole number of days from 0 to 3650'],
+                            ['move-before', 'Move to the pen: a whole number of days from 0 to 3650']])
+    if (!$(id).validity.valid) {
+      herdStatus.textContent = `${what}, or empty.`;
+      return;
+    }
   progress.hidden = false;
   progress.value = 0;
   herdStatus.textContent = `Reading ${name} …`;
   const remind = $('remind').value === '' ? -1 : Number($('remind').value);
+  const days = id => $(id).value === '' ? -1 : Number($(id).value);
+  const checked = selector => [...document.querySelectorAll(selector)].filter(e => e.checked).map(e => e.value);
   const options = { today: $('herd-today').value, skipBad: $('skip-bad').checked, remind,
-                    dateOrder: $('date-order').value, encoding: $('encoding').value, columns: $('columns').value };
+                    dateOrder: $('date-order').value, encoding: $('encoding').value, columns: $('columns').value,
+                    within: days('herd-within'), statuses: checked('[id^=status-]'), events: checked('[id^=event-]'),
+                    checkAfter: days('check-after'), dryDays: days('dry-days'), moveBefore: days('move-before'),
+                    includeBorn: $('include-born').checked };
   let bytes;
   try {
     bytes = await read();

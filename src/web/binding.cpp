@@ -232,8 +232,10 @@ private:
 // chart and each row's calendar event for ical.js.
 class TPageWriter : public herd::THerdWriter {
 public:
-    TPageWriter(const core::TDateSettings &settings, std::int64_t lines, std::unique_ptr<herd::THerdWriter> chart)
-        : settings_(settings), lines_(lines), chart_(std::move(chart)) {}
+    TPageWriter(const core::TDateSettings &settings, std::int64_t lines, std::unique_ptr<herd::THerdWriter> chart,
+                const core::TCheckRequest &checks, bool includeBorn)
+        : settings_(settings), lines_(lines), chart_(std::move(chart)), checks_(checks), includeBorn_(includeBorn),
+          events_(includeBorn) {}
 
     void Header(const herd::THerdHeader &header) override {
         id_ = header.Id;
@@ -261,6 +263,11 @@ public:
             EM_ASM({ Module["onProgress"] && Module["onProgress"]($0); },
                    static_cast<double>(row.Record.Line) / static_cast<double>(lines_));
     }
+    // A row that --within or --status leaves out still counts for the calendar's UIDs.
+    void Left(const herd::THerdRow &row) override {
+        if (chart_)
+            events_.Row(row, id_, false);
+    }
     void Finish() override {
         if (chart_)
             chart_->Finish();
@@ -278,20 +285,25 @@ private:
     void Files(const herd::THerdRow &row) {
         chart_->Row(row);
         if (const std::optional<outputs::TCalendarEvent> event = events_.Row(row, id_, true)) {
-            eventsJson_ += '{';
-            AppendField(eventsJson_, "uid", event->Uid);
-            AppendField(eventsJson_, "start", herd::IsoDate(event->Start));
-            AppendField(eventsJson_, "end", herd::IsoDate(event->End));
-            AppendField(eventsJson_, "summary", event->Summary);
-            AppendField(eventsJson_, "description", event->Description);
-            CloseObject(eventsJson_);
-            eventsJson_ += ',';
+            Event(*event, true);
+            for (const outputs::TCalendarEvent &check : outputs::CheckEvents(row.Breeding, *event, checks_))
+                Event(check, false);
         }
+    }
+    // alarm: the reminder is the window's, as the companion's calendar has it.
+    void Event(const outputs::TCalendarEvent &event, bool alarm) {
+        eventsJson_ += '{';
+        AppendField(eventsJson_, "uid", event.Uid);
+        AppendField(eventsJson_, "start", herd::IsoDate(event.Start));
+        AppendField(eventsJson_, "end", herd::IsoDate(event.End));
+        AppendField(eventsJson_, "summary", event.Summary);
+        AppendField(eventsJson_, "description", event.Description);
+        eventsJson_ += alarm ? "\"alarm\":true}," : "\"alarm\":false},";
     }
     // Past kFileRows: what the chart and the events held is let go at once, not at the end.
     void DropFiles() {
         chart_.reset();
-        events_ = outputs::TCalendarEvents();
+        events_ = outputs::TCalendarEvents(includeBorn_);
         std::string().swap(eventsJson_);
     }
 
@@ -302,6 +314,8 @@ private:
     TFirstRows<std::less<>> first_;
     TFirstRows<std::greater<>> last_;
     std::unique_ptr<herd::THerdWriter> chart_; // none once the herd is past kFileRows
+    core::TCheckRequest checks_;
+    bool includeBorn_;
     outputs::TCalendarEvents events_;
     std::string eventsJson_; // JSON objects, each followed by a comma
 };
@@ -369,8 +383,16 @@ void Answer(bool ok, std::string_view page, std::string_view messages) {
 }
 
 // The herd run of tovanel_herd, its answer in answer.
+// What the herd section asks besides the file's choices, as the companion's options take it;
+// -1 for a number not given, lists comma-separated.
+struct TRunChoices {
+    int Within = -1, CheckAfter = -1, DryDays = -1, MoveBefore = -1;
+    bool IncludeBorn = false;
+    std::string_view Statuses, Events;
+};
+
 void Herd(std::string_view text, const char *name, const char *today, bool skipBad, int remind, const char *dateOrder,
-          const char *encoding, const char *columns, const TBrowserEnvironment &environment) {
+          const char *encoding, const char *columns, const TRunChoices &run, const TBrowserEnvironment &environment) {
     // The file's own name, which the messages and the chart's title show, as the companion's would.
     const std::string input = InputName(name);
     const std::int64_t lines = 1 + std::count(text.begin(), text.end(), '\n');
@@ -379,6 +401,20 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
     options.Today = TodayText(today);
     options.SkipBad = skipBad;
     options.ForCalendar = true; // as --ics: which rows are good does not hang on the herd's size
+    const auto given = [](int days) { return days >= 0 ? std::optional<int>(days) : std::nullopt; };
+    options.Within = given(run.Within);
+    options.CheckAfter = given(run.CheckAfter);
+    options.DryDays = given(run.DryDays);
+    options.MoveBefore = given(run.MoveBefore);
+    const auto names = [](std::string_view list, std::vector<std::string> &out) {
+        for (std::string_view rest = list; !rest.empty();) {
+            const std::size_t end = std::min(rest.find(','), rest.size());
+            out.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    };
+    names(run.Statuses, options.Statuses);
+    names(run.Events, options.Events);
     TMessages messages;
     std::FILE *errors = messages.File();
     TWorkerSink csv(0), svg(1);
@@ -390,7 +426,8 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
     } else {
         const std::unique_ptr<herd::THerdWriter> csvWriter = outputs::HerdCsvWriter(csv, plan->Checks);
         TPageWriter rows(environment.Settings, lines,
-                         outputs::HerdChartWriter(svg, "Due windows of " + input, plan->Today, environment.Settings));
+                         outputs::HerdChartWriter(svg, "Due windows of " + input, plan->Today, environment.Settings),
+                         plan->Checks, run.IncludeBorn);
         const herd::TSpeciesTable table; // the built-in rows: the page reads no table file
         const herd::TResult<herd::THerdCounts> counts =
             herd::RunHerd(herd::THerdInput::Bytes(input, text), *plan, table, {csvWriter.get(), &rows}, false, errors);
@@ -640,16 +677,20 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
 // herd no larger), "stamp", "messages": what the companion writes to standard
 // error}, or {"failed": "memory"} when the module's memory could not grow.
 // The CSV and, no larger than kFileRows, the SVG go to Module.onOutput.
-// remind: days, or -1 for no alarm.
+// remind: days, or -1 for no alarm. within, checkAfter, dryDays, moveBefore: --within's,
+// --check-after's, --dry-days' and --move-before's days, or -1; statuses, events: --status's
+// and --events' lists; includeBorn: --include-born.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const char *name, const char *today,
                                               int skipBad, int remind, const char *dateOrder, const char *encoding,
-                                              const char *columns, const char *sDate, const char *sShortDate,
-                                              const char *language) {
+                                              const char *columns, int within, const char *statuses, const char *events,
+                                              int checkAfter, int dryDays, int moveBefore, int includeBorn,
+                                              const char *sDate, const char *sShortDate, const char *language) {
     // A run stopped here leaves its stream of messages open: the worker is ended after
     // each run, and its memory with it.
     try {
         Herd(std::string_view(bytes, static_cast<std::size_t>(size)), name, today, skipBad != 0, remind, dateOrder,
-             encoding, columns, Environment(sDate, sShortDate, language));
+             encoding, columns, {within, checkAfter, dryDays, moveBefore, includeBorn != 0, statuses, events},
+             Environment(sDate, sShortDate, language));
     } catch (const std::bad_alloc &) {
         answer = "{\"failed\":\"memory\"}";
     }

@@ -68,10 +68,13 @@ try {
     await page.keyboard.press('Enter');
     assert.ok(await page.$eval('#herd-options', d => d.open), `${view.name}: the options open by keyboard`);
     stops.length = 0;
-    for (let i = 0; i < 7; ++i)
+    const options = ['herd-today', 'remind', 'date-order', 'encoding', 'columns', 'skip-bad', 'herd-within',
+                     'status-upcoming', 'status-due', 'status-overdue', 'status-past', 'status-born', 'event-heat',
+                     'event-check', 'event-dryoff', 'event-move', 'check-after', 'dry-days', 'move-before',
+                     'include-born', 'herd-read'];
+    for (let i = 0; i < options.length; ++i)
       stops.push(await Leave(page));
-    assert.deepEqual(stops, ['herd-today', 'remind', 'date-order', 'encoding', 'columns', 'skip-bad', 'herd-read'],
-                     `${view.name}: tab order in the options`);
+    assert.deepEqual(stops, options, `${view.name}: tab order in the options`);
     await page.focus('#herd-text');
     await page.keyboard.insertText(kHerd);
     await page.focus('#herd-today');
