@@ -18,6 +18,7 @@
 #include "herd/due_text.h"
 #include "herd/herd_run.h"
 #include "outputs/calendar_writer.h"
+#include "outputs/chart/chart_layout.h"
 #include "outputs/chart/chart_svg_writer.h"
 #include "outputs/herd_csv_writer.h"
 #include "outputs/herd_edit_writer.h"
@@ -454,6 +455,9 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
 // The rows past which a herd is not kept on the device: its lists would no longer
 // answer at once, and the herd section reads it as any file.
 constexpr std::int64_t kBookRows = 20000;
+// The printed chart's days, across: in units of about a CSS pixel at the chart's type, so
+// that the layout spaces the month names for the width they are printed at.
+constexpr int kPrintWidth = 300;
 
 // The run's options of a kept herd: its file's choices, and the checks the page lists.
 herd::THerdOptions BookOptions(const char *dateOrder, const char *encoding, const char *columns, int moveBefore) {
@@ -483,6 +487,9 @@ public:
             return;
         const herd::TBreeding &b = row.Breeding;
         const core::TDueWindow &w = b.Window;
+        const auto day = [](core::TDateTime d) { return static_cast<std::int32_t>(d); };
+        chart_.push_back({day(w.Earliest), day(w.Latest), day(b.Bred), day(b.Until.value_or(b.Bred)), 0, 0, 0,
+                          static_cast<std::uint8_t>(w.Status), 0});
         rows_ += '{';
         AppendField(rows_, "line", row.Record.Line);
         AppendField(rows_, "animal", b.Animal);
@@ -517,6 +524,30 @@ public:
 
     std::int64_t Count() const { return count_; }
     bool Born() const { return born_; }
+    // The printed chart's axis, as the herd chart lays it out (chart_layout.h) across
+    // kPrintWidth units: {"width", "axis": [{"x", "text", "year"}], "today": its x or -1,
+    // "bars": each row's window, [from, to], in the rows' order}.
+    std::string Print() const {
+        namespace chart = outputs::chart;
+        const chart::TSpan span =
+            chart::Span(chart_, static_cast<std::int64_t>(today_), 0, kPrintWidth + chart::kMargin);
+        std::string out = "{\"width\":" + std::to_string(kPrintWidth) + ",\"axis\":[";
+        for (const chart::TAxisText &t : chart::AxisTexts(span, 0, false)) {
+            out += "{\"x\":" + std::to_string(t.X) + ",\"year\":" + (t.Y < 0 ? "true" : "false") + ",";
+            AppendField(out, "text", t.Text);
+            CloseObject(out);
+            out += ',';
+        }
+        if (out.back() == ',')
+            out.pop_back();
+        out += "],\"today\":" + std::to_string(span.TodayShown ? span.X(static_cast<std::int64_t>(today_)) : -1) +
+               ",\"bars\":[";
+        for (const chart::TChartRow &row : chart_)
+            out += "[" + std::to_string(span.X(row.Earliest)) + "," + std::to_string(span.X(row.Latest + 1)) + "],";
+        if (out.back() == ',')
+            out.pop_back();
+        return out + "]}";
+    }
     std::string Rows() const { return "[" + rows_.substr(0, rows_.empty() ? 0 : rows_.size() - 1) + "]"; }
 
 private:
@@ -541,6 +572,7 @@ private:
     int id_ = -1;
     std::int64_t count_ = 0;
     std::string rows_; // JSON objects, each followed by a comma
+    std::vector<outputs::chart::TChartRow> chart_;
 };
 
 void Book(std::string_view text, const char *name, int within, int moveBefore, const char *dateOrder,
@@ -566,8 +598,10 @@ void Book(std::string_view text, const char *name, int within, int moveBefore, c
                 static_cast<long long>(rows.Count()), static_cast<long long>(kBookRows));
         } else {
             ok = true;
-            page = "\"born\":" + std::string(rows.Born() ? "true" : "false") + ",\"rows\":" + rows.Rows() + ",";
+            page = "\"born\":" + std::string(rows.Born() ? "true" : "false") + ",\"rows\":" + rows.Rows() +
+                   ",\"print\":" + rows.Print() + ",";
             AppendField(page, "today", herd::IsoDate(plan->Today));
+            AppendField(page, "todayText", core::DateToText(plan->Today, environment.Settings));
         }
     }
     Answer(ok, page, messages.Text());
@@ -700,7 +734,8 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const
 // A kept herd's rows for the page's lists: {"ok", "born": the herd has a column of
 // births, "rows": [{"line", "animal", "tag", the window as tovanel_due gives it,
 // "bredIso", "untilIso", "born", "bornIso", "text", "soon", "checks": [{"kind": heat,
-// check, dryoff or move, "from", "to", "days", "lastDays", "soon"}]}], "today",
+// check, dryoff or move, "from", "to", "days", "lastDays", "soon"}]}], "print": the
+// printed chart's axis and bars (TBookWriter::Print), "today" (YYYY-MM-DD), "todayText",
 // "messages"}. within: the days of "soon"; moveBefore: --move-before's days, or -1
 // for no move to the pen. The file's choices as tovanel_herd takes them.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_book(const char *bytes, int size, const char *name, int within, int moveBefore,

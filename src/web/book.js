@@ -164,6 +164,63 @@ export async function StartBook({ api, settings, readHerd }) {
     return li;
   }
 
+  // ---- Print ----
+
+  // The whole herd by its earliest dates, as the chart orders it, with the chart's axis and
+  // bars from the module; positions are shares of the units it laid them out in.
+  function PrintView() {
+    const { width, axis, today, bars } = read.print;
+    const at = x => `${(100 * x / width).toFixed(3)}%`;
+    const days = (tag, marks) => {
+      const cell = element(tag, '', 'days');
+      if (today >= 0)
+        cell.append(Object.assign(element('span', '', 'today'), { style: `left: ${at(today)}` }));
+      cell.append(...marks);
+      return cell;
+    };
+    const bar = (status, from, to) => {
+      const b = element('span', '', `bar ${status}`);
+      if (from !== undefined)
+        b.style.cssText = `left: ${at(from)}; width: ${at(to - from)}`;
+      return b;
+    };
+    const table = element('table');
+    const head = element('thead');
+    const title = element('th', `Due windows of ${herd.name}, as of ${read.todayText}`, 'title');
+    title.colSpan = 5;
+    const legend = element('th', 'Bars from the earliest to the latest day; the line is today:', 'legend');
+    legend.colSpan = 5;
+    for (const status of ['overdue', 'due', 'upcoming', 'born', 'past'])
+      legend.append(bar(status), kStatusWords[status]);
+    const names = element('tr');
+    names.append(element('th', 'Animal'), element('th', 'Species'), element('th', 'Window'), element('th', 'Status'),
+                   days('th', axis.map(a => Object.assign(element('span', a.text, a.year ? 'month year' : 'month'),
+                                                          { style: `left: ${at(a.x)}` }))));
+    head.append(element('tr'), element('tr'), names);
+    head.children[0].append(title);
+    head.children[1].append(legend);
+    const body = element('tbody');
+    const order = read.rows.map((r, i) => i).sort((a, b) => read.rows[a].earliestDay - read.rows[b].earliestDay ||
+                                                           read.rows[a].line - read.rows[b].line);
+    for (const i of order) {
+      const r = read.rows[i];
+      const tr = element('tr');
+      tr.append(element('td', Who(r)), element('td', r.species),
+                element('td', r.earliest === r.latest ? r.earliest : `${r.earliest} to ${r.latest}`),
+                element('td', r.status === 'born' ? `Born ${r.born}` : kStatusWords[r.status]),
+                days('td', [bar(r.status, ...bars[i])]));
+      body.append(tr);
+    }
+    const columns = element('colgroup');
+    for (const width of ['22%', '14%', '17%', '12%', '35%'])
+      columns.append(Object.assign(element('col'), { style: `width: ${width}` }));
+    table.append(columns, head, body);
+    $('print-view').replaceChildren(table);
+  }
+  // Built whenever the page is printed, from the button or the browser's own menu.
+  addEventListener('beforeprint', () => read && PrintView());
+  $('print').addEventListener('click', () => print());
+
   // ---- Changes ----
 
   const dialog = $('edit');

@@ -5,9 +5,11 @@
 // module refuses changes nothing; undo gives back the file as it was; a file opened again
 // is replaced or kept beside; a herd is forgotten. At 360 x 640 and 390 x 844 with touch,
 // each state has no sideways scrolling, touch targets of 48 px and no axe-core violation;
-// screenshots go to WORK_DIR.
+// printed, every page has the title, legend and month axis and every name stands whole on
+// one page. Screenshots and the printed PDF go to WORK_DIR.
 // Usage: node book_test.mjs SITE TOVANEL_CLI WORK_DIR
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -57,7 +59,11 @@ async function Check(page, state, viewport) {
       .filter(e => e.offsetParent !== null && !e.classList.contains('visually-hidden'))
       .map(e => {
         // A checkbox is hit with its label.
-        const r = e.type === 'checkbox' ? e.labels[0].getBoundingClientRect() : e.getBoundingClientRect();
+        let r = e.getBoundingClientRect();
+        if (e.type === 'checkbox') {
+          const l = e.labels[0].getBoundingClientRect();
+          r = { width: l.right - Math.min(r.left, l.left), height: Math.max(r.height, l.height) };
+        }
         return [e.id || e.textContent.trim(), Math.round(r.width), Math.round(r.height)];
       })
       .filter(([, w, h]) => w < 48 || h < 48);
@@ -246,6 +252,31 @@ try {
   await page.waitForSelector('#book-head[hidden]', { state: 'attached' });
   assert.equal(await page.inputValue('#book-herd'), 'Stall.csv');
   assert.match((await Lists(page)).soon.join('\n'), /G-3/, 'the first kept as it was');
+  // Printed (to PDF, read back by poppler): every page has the title, the legend and the month
+  // axis, and every animal's name stands whole on exactly one page.
+  const names = Array.from({ length: 90 }, (_, i) => `Nordweide-Bärbel-${String(i).padStart(3, '0')}`);
+  const big = Write('Print.csv', 'animal,species,bred\n' +
+    names.map((n, i) => `${n},${['Sheep', 'Goat', 'Pig'][i % 3]},2025-${String(1 + (i % 12)).padStart(2, '0')}-15`)
+      .join('\n') + '\n');
+  await page.setInputFiles('#book-file', big);
+  await page.waitForSelector('#book-head:not([hidden])');
+  // As the print button's dialog would (headless Chromium has none): to PDF.
+  await page.pdf({ path: join(work, 'print.pdf'), format: 'A4' });
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [join(work, 'print.pdf')], { encoding: 'utf8' }))[1]);
+  assert.ok(pages >= 3, `${pages} pages`);
+  const seen = new Map();
+  for (let n = 1; n <= pages; ++n) {
+    const text = execFileSync('pdftotext', ['-f', String(n), '-l', String(n), '-enc', 'UTF-8', join(work, 'print.pdf'), '-'],
+                              { encoding: 'utf8' });
+    for (const part of ['Due windows of Print.csv, as of 02/20/2026', 'the line is today', 'Animal', 'Status'])
+      assert.ok(text.includes(part), `page ${n}: ${part}`);
+    assert.match(text, /\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b/, `page ${n}: the month axis`);
+    for (const name of names.filter(name => text.includes(name)))
+      seen.set(name, [...(seen.get(name) || []), n]);
+  }
+  assert.deepEqual(names.filter(name => seen.get(name)?.length !== 1), [], 'each name whole on one page');
+  execFileSync('pdftoppm', ['-png', '-r', '50', '-f', '1', '-l', '1', join(work, 'print.pdf'), join(work, 'print')]);
+
   console.log('kept through reload, restart and offline; births in 2 and 3 taps; the saved CSV read alike by the companion');
 } finally {
   await context.close();
