@@ -1,6 +1,6 @@
-// The herd kept on the phone, in a profile that lives on: the herd and its file's choices
-// survive a reload, a restart of the browser and a reload offline, and the page opens on
-// its lists without a tap; a birth takes two taps (three for another day) and reaches the
+// The herd kept on the phone, in a profile that lives on: the herd, its file's choices and
+// the days ahead survive a reload, a restart of the browser and a reload offline, and the
+// page opens on its lists without a tap, the whole herd one tap away; a birth takes two taps (three for another day) and reaches the
 // saved CSV, which the companion reads to the windows the page showed; a change the
 // module refuses changes nothing; undo gives back the file as it was; a file opened again
 // is replaced or kept beside; a herd is forgotten. At 360 x 640 and 390 x 844 with touch,
@@ -231,6 +231,18 @@ try {
   await page.tap('#undo');
   await page.waitForSelector('#soon .who:has-text("G-3")');
   assert.equal((await Saved(page)).toString(), withBreeding);
+
+  // The days ahead are remembered; the whole herd is one tap away, read with the herd's choices.
+  await page.fill('#within', '20');
+  await page.dispatchEvent('#within', 'change');
+  await page.waitForSelector('#soon .who:has-text("Daisy")');
+  assert.equal(await page.textContent('#soon-title'), 'Due in the next 20 days');
+  await page.reload();
+  await page.waitForSelector('#soon .who:has-text("Daisy")');
+  assert.equal(await page.inputValue('#within'), '20');
+  await page.tap('#whole-herd');
+  await page.waitForSelector('#herd-table:not([hidden])');
+  assert.equal(await page.textContent('#table-caption'), 'Due windows: 7 rows');
 
   // Offline, the page and the herd come from the device.
   await page.evaluate(() => navigator.serviceWorker.ready);
