@@ -43,13 +43,15 @@ async function Profile() {
   return { context, page };
 }
 
-// One reload: first paint and the mark, in ms from the navigation's start.
+// One reload: first paint, in ms from the navigation's start, and the mark after it; 0 when
+// the lists were ready before the first frame was (on a busy machine), and so in it.
 async function Round(page) {
   await page.reload();
-  await page.waitForFunction(() => performance.getEntriesByName('book-shown').length);
+  await page.waitForFunction(() => performance.getEntriesByName('book-shown').length &&
+                                   performance.getEntriesByName('first-paint').length);
   return page.evaluate(() => {
     const paint = performance.getEntriesByName('first-paint')[0].startTime;
-    return [paint, performance.getEntriesByName('book-shown')[0].startTime - paint];
+    return [paint, Math.max(0, performance.getEntriesByName('book-shown')[0].startTime - paint)];
   });
 }
 

@@ -59,6 +59,11 @@ export async function StartBook({ api, settings, readHerd }) {
     $('book-herd').replaceChildren(...names.map(name => new Option(name, name, false, name === herd?.name)));
     $('book-kept').hidden = !herd;
     $('book-head').hidden = names.length < 2;
+    // For the page's next opening (index.html), before the module is there.
+    if (names.length)
+      localStorage.setItem('tovanel-kept', '1');
+    else
+      localStorage.removeItem('tovanel-kept');
     $('book-empty').hidden = !!herd;
   }
 
@@ -412,5 +417,6 @@ export async function StartBook({ api, settings, readHerd }) {
   });
 
   await Open(await store.setting('current', null) ?? (await store.herdNames())[0]);
+  $('book').classList.add('shown');
   performance.mark('book-shown'); // bench/web_book.mjs
 }
