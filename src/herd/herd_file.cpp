@@ -303,7 +303,7 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     };
     const auto write = [&](const TCsvRecord &r, const TBreeding &breeding) {
         ++counts.Rows;
-        if (options.Keep && !options.Keep(breeding.Window)) {
+        if (options.Keep && !options.Keep(breeding)) {
             for (THerdWriter *writer : writers)
                 writer->Left({r, breeding});
             return;

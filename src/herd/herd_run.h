@@ -49,7 +49,8 @@ struct THerdPlan {
     TDateInput Dates;
     core::TDateTime Today = 0;
     std::vector<TColumnChoice> Columns;
-    std::function<bool(const core::TDueWindow &)> Keep; // --within and --status; empty: every row
+    std::function<bool(const TBreeding &)> Keep; // --within and --status; empty: every row
+    std::optional<int> Within;                   // --within, which the agenda keeps its tasks by too
     core::TCheckRequest Checks;
     std::string Encoding;
     std::optional<std::string> GroupBy;

@@ -14,6 +14,7 @@
 // Every answer stays valid until the next call.
 #include "core/gestation_table.h"
 #include "core/text.h"
+#include "herd/agenda.h"
 #include "herd/date_input.h"
 #include "herd/due_text.h"
 #include "herd/herd_run.h"
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 using namespace tovanel;
 
@@ -287,6 +289,8 @@ private:
         chart_->Row(row);
         if (const std::optional<outputs::TCalendarEvent> event = events_.Row(row, id_, true)) {
             Event(*event, true);
+            if (const std::optional<outputs::TCalendarEvent> overdue = outputs::OverdueEvent(row.Breeding, *event))
+                Event(*overdue, false);
             for (const outputs::TCalendarEvent &check : outputs::CheckEvents(row.Breeding, *event, checks_))
                 Event(check, false);
         }
@@ -471,9 +475,7 @@ herd::THerdOptions BookOptions(const char *dateOrder, const char *encoding, cons
 }
 
 // Each row of a kept herd for the page's lists, its dates as the settings write them and,
-// for the date fields, as YYYY-MM-DD; soon: due within the days asked (core::DueWithin);
-// of a row not born, its checks, each with its days from today and soon when it falls
-// within those days.
+// for the date fields, as YYYY-MM-DD, and its tasks on the days asked, as the agenda has them.
 class TBookWriter : public herd::THerdWriter {
 public:
     TBookWriter(const core::TDateSettings &settings, core::TDateTime today, std::int64_t within)
@@ -502,19 +504,26 @@ public:
         AppendField(rows_, "born", w.Born ? core::DateToText(*w.Born, settings_) : "");
         AppendField(rows_, "bornIso", w.Born ? herd::IsoDate(*w.Born) : "");
         AppendField(rows_, "text", herd::DueText(b, settings_));
-        rows_ += "\"soon\":";
-        rows_ += core::DueWithin(w, within_) ? "true," : "false,";
-        rows_ += "\"checks\":[";
-        if (w.Status != core::TDueStatus::Born) {
-            const core::TBirthChecks &c = b.Checks;
-            if (c.HeatFrom)
-                Check("heat", *c.HeatFrom, c.HeatTo);
-            if (c.Check)
-                Check("check", *c.Check, std::nullopt);
-            if (c.DryOff)
-                Check("dryoff", *c.DryOff, std::nullopt);
-            if (c.Move)
-                Check("move", *c.Move, std::nullopt);
+        // The agenda's tasks (herd/agenda.h) on today .. today + within; of the days of a window
+        // open now, its first.
+        rows_ += "\"tasks\":[";
+        bool due = false;
+        for (const herd::TTask &task : herd::BreedingTasks(b, today_)) {
+            const auto days = static_cast<std::int64_t>(task.Date - today_);
+            if (days > within_)
+                break;
+            if (task.Kind == herd::TTaskKind::DueNow || task.Kind == herd::TTaskKind::DueFrom) {
+                if (std::exchange(due, true))
+                    continue;
+            }
+            rows_ += '{';
+            AppendField(rows_, "kind", herd::TaskId(task.Kind));
+            AppendField(rows_, "words", herd::TaskWords(task.Kind));
+            AppendField(rows_, "date", core::DateToText(task.Date, settings_));
+            AppendField(rows_, "days", days);
+            AppendField(rows_, "details", herd::TaskDetails(task, b, settings_));
+            CloseObject(rows_);
+            rows_ += ',';
         }
         if (rows_.back() == ',')
             rows_.pop_back();
@@ -532,7 +541,7 @@ public:
         const chart::TSpan span =
             chart::Span(chart_, static_cast<std::int64_t>(today_), 0, kPrintWidth + chart::kMargin);
         std::string out = "{\"width\":" + std::to_string(kPrintWidth) + ",\"axis\":[";
-        for (const chart::TAxisText &t : chart::AxisTexts(span, 0, false)) {
+        for (const chart::TAxisText &t : chart::AxisTexts(span, 0)) {
             out += "{\"x\":" + std::to_string(t.X) + ",\"year\":" + (t.Y < 0 ? "true" : "false") + ",";
             AppendField(out, "text", t.Text);
             CloseObject(out);
@@ -551,20 +560,6 @@ public:
     std::string Rows() const { return "[" + rows_.substr(0, rows_.empty() ? 0 : rows_.size() - 1) + "]"; }
 
 private:
-    void Check(const char *kind, core::TDateTime from, std::optional<core::TDateTime> to) {
-        const core::TDateTime last = to.value_or(from);
-        const auto days = static_cast<std::int64_t>(from - today_), lastDays = static_cast<std::int64_t>(last - today_);
-        rows_ += '{';
-        AppendField(rows_, "kind", kind);
-        AppendField(rows_, "from", core::DateToText(from, settings_));
-        AppendField(rows_, "to", to ? core::DateToText(*to, settings_) : "");
-        AppendField(rows_, "days", days);
-        AppendField(rows_, "lastDays", lastDays);
-        rows_ += "\"soon\":";
-        rows_ += lastDays >= 0 && days <= within_ ? "true" : "false";
-        rows_ += "},";
-    }
-
     const core::TDateSettings &settings_;
     core::TDateTime today_;
     std::int64_t within_;
@@ -733,10 +728,10 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_herd(const char *bytes, int size, const
 
 // A kept herd's rows for the page's lists: {"ok", "born": the herd has a column of
 // births, "rows": [{"line", "animal", "tag", the window as tovanel_due gives it,
-// "bredIso", "untilIso", "born", "bornIso", "text", "soon", "checks": [{"kind": heat,
-// check, dryoff or move, "from", "to", "days", "lastDays", "soon"}]}], "print": the
+// "bredIso", "untilIso", "born", "bornIso", "text", "tasks": [{"kind": herd::TaskId's,
+// "words": TaskWords', "date", "days": from today, "details": TaskDetails'}]}], "print": the
 // printed chart's axis and bars (TBookWriter::Print), "today" (YYYY-MM-DD), "todayText",
-// "messages"}. within: the days of "soon"; moveBefore: --move-before's days, or -1
+// "messages"}. within: the days of the tasks after today; moveBefore: --move-before's days, or -1
 // for no move to the pen. The file's choices as tovanel_herd takes them.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_book(const char *bytes, int size, const char *name, int within, int moveBefore,
                                               const char *dateOrder, const char *encoding, const char *columns,

@@ -9,7 +9,6 @@ const $ = id => document.getElementById(id);
 // The rows of a list drawn at most: more is no list to read on a phone, and the search narrows it.
 const kListRows = 300;
 const kStatusWords = { overdue: 'Overdue', due: 'Due now', upcoming: 'Upcoming', born: 'Born', past: 'Past its window' };
-const kCheckWords = { heat: 'Heat watch', check: 'Pregnancy check', dryoff: 'Dry off', move: 'Move to the birthing pen' };
 
 function element(tag, text, className) {
   const e = document.createElement(tag);
@@ -22,9 +21,7 @@ function element(tag, text, className) {
 
 const Days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days'}`
   : `${-n} ${n === -1 ? 'day' : 'days'} ago`;
-// Days to the first and the last day of a window or a watch.
-const Span = (a, b) => a === b ? Days(a) : b < 0 ? `${-b} to ${-a} days ago` : a > 0 ? `in ${a} to ${b} days`
-  : b === 0 ? 'now, its last day' : `now, until ${Days(b)}`;
+const Capital = text => text.charAt(0).toUpperCase() + text.slice(1);
 
 export async function StartBook({ api, settings, readHerd }) {
   let store;
@@ -100,27 +97,25 @@ export async function StartBook({ api, settings, readHerd }) {
     ShowLists();
   }
 
-  // The three lists, filtered by the search as it is typed.
+  // The three lists of the agenda's tasks (the module's, on today and the days ahead): the
+  // overdue, the windows open or opening, the checks; filtered by the search as it is typed.
   function ShowLists() {
     const lists = { overdue: [], soon: [], checks: [] };
     const wanted = $('search').value.trim().toLocaleLowerCase();
     const rows = (read?.rows || []).filter(r => !wanted || r.animal.toLocaleLowerCase().includes(wanted) ||
                                                  r.tag.toLocaleLowerCase().includes(wanted));
-    for (const r of rows) {
-      if (r.soon)
-        lists[r.status === 'overdue' ? 'overdue' : 'soon'].push(r);
-      for (const c of r.checks)
-        if (c.soon)
-          lists.checks.push([r, c]);
-    }
-    lists.overdue.sort((a, b) => a.earliestDay - b.earliestDay || a.line - b.line);
-    lists.soon.sort((a, b) => a.earliestDay - b.earliestDay || a.line - b.line);
-    lists.checks.sort(([ra, a], [rb, b]) => a.days - b.days || ra.line - rb.line);
+    for (const r of rows)
+      for (const t of r.tasks)
+        lists[t.kind === 'overdue' ? 'overdue' : t.kind.startsWith('due_') ? 'soon' : 'checks'].push([r, t]);
+    const byWindow = ([a], [b]) => a.earliestDay - b.earliestDay || a.line - b.line;
+    lists.overdue.sort(byWindow);
+    lists.soon.sort(byWindow);
+    lists.checks.sort(([ra, a], [rb, b]) => a.days - b.days || ra.line - rb.line); // a row's own in their order
     const n = Number(within.value);
     $('soon-title').textContent = `Due in the next ${n} ${n === 1 ? 'day' : 'days'}`;
-    Fill('overdue', lists.overdue.map(RowItem), wanted ? 'None overdue of that name or tag.' : 'None overdue.');
-    Fill('soon', lists.soon.map(RowItem), wanted ? 'None due of that name or tag.' : 'None due in these days.');
-    Fill('checks', lists.checks.map(([r, c]) => CheckItem(r, c)), 'No check in these days.');
+    Fill('overdue', lists.overdue.map(Item), wanted ? 'None overdue of that name or tag.' : 'None overdue.');
+    Fill('soon', lists.soon.map(Item), wanted ? 'None due of that name or tag.' : 'None due in these days.');
+    Fill('checks', lists.checks.map(Item), 'No check in these days.');
     $('book-note').textContent = read
       ? `${herd.name}: ${read.rows.length} ${read.rows.length === 1 ? 'row' : 'rows'}, as of today.`
       : `${herd.name} no longer reads: see the messages below.`;
@@ -138,34 +133,31 @@ export async function StartBook({ api, settings, readHerd }) {
     return r.tag && r.tag !== r.animal && r.animal ? `${r.animal} (${r.tag})` : name;
   }
 
-  // Who, the species and the status on the first line; the window below; a tap on
-  // the row corrects it, the button beside it records the birth.
-  function RowItem(r) {
-    const li = element('li', '', `status-${r.status}`);
+  // Who, the species and the status (or the check) on the first line; the task below; a tap
+  // on the row corrects it; the button beside a window records the birth.
+  function Item([r, t]) {
+    const check = !['overdue', 'due_now', 'due_from'].includes(t.kind);
+    const li = element('li', '', check ? 'status-check' : `status-${r.status}`);
+    Object.assign(li.dataset, { task: t.kind, date: t.date });
     const who = element('button', '', 'who');
     who.type = 'button';
-    who.append(element('strong', Who(r)), ` · ${r.species} · `, element('span', kStatusWords[r.status], 'word'),
-               element('span', `${r.earliest}${r.latest !== r.earliest ? ` to ${r.latest}` : ''}, ` +
-                               Span(r.daysToEarliest, r.daysToLatest), 'when'));
-    who.setAttribute('aria-label', `${Who(r)}, ${r.species}, ${kStatusWords[r.status]}: ${r.text}. Correct this row`);
-    who.addEventListener('click', () => EditRow(r));
-    const born = element('button', 'Born');
-    born.type = 'button';
-    born.setAttribute('aria-label', `Born: record the birth of ${Who(r)}`);
-    born.addEventListener('click', () => MarkBirth(r));
-    li.append(who, born);
-    return li;
-  }
-
-  function CheckItem(r, c) {
-    const li = element('li', '', 'status-check');
-    const who = element('button', '', 'who');
-    who.type = 'button';
-    who.append(element('strong', Who(r)), ` · ${r.species} · `, element('span', kCheckWords[c.kind], 'word'),
-               element('span', (c.to ? `${c.from} to ${c.to}, ` : `${c.from}, `) + Span(c.days, c.lastDays), 'when'));
+    const what = check ? Capital(t.words) : kStatusWords[r.status];
+    const when = check ? `${t.date}, ${Days(t.days)}: ${t.details}`
+      : t.kind === 'due_from' ? `${t.details}, ${Days(t.days)}` : Capital(t.details);
+    who.append(element('strong', Who(r)), ` · ${r.species} · `, element('span', what, 'word'),
+               element('span', when, 'when'));
+    who.setAttribute('aria-label', `${Who(r)}, ${r.species}, ${what}: ${when}. Correct this row`);
     who.addEventListener('click', () => EditRow(r));
     li.append(who);
-    li.style.gridTemplateColumns = '1fr';
+    if (check) {
+      li.style.gridTemplateColumns = '1fr';
+    } else {
+      const born = element('button', 'Born');
+      born.type = 'button';
+      born.setAttribute('aria-label', `Born: record the birth of ${Who(r)}`);
+      born.addEventListener('click', () => MarkBirth(r));
+      li.append(born);
+    }
     return li;
   }
 

@@ -110,8 +110,8 @@ try {
   // a birth column; Zoë's watch for a return to heat is on.
   assert.deepEqual(first.overdue, []);
   assert.deepEqual(first.soon.map(t => t.split(' · ')[0]), ['Nora (S-1)', 'Molly (G-1)']);
-  assert.match(first.soon[0], /Upcoming02\/23\/2026, in 3 days/);
-  assert.deepEqual(first.checks, ['Zoë (G-2) · Goat · Heat watch02/19/2026 to 02/22/2026, now, until in 2 days']);
+  assert.match(first.soon[0], /Upcomingdue 02\/23\/2026, in 3 days$/);
+  assert.deepEqual(first.checks, ['Zoë (G-2) · Goat · Heat watch to02/22/2026, in 2 days: watched since 02/19/2026']);
 
   // No tap from opening to the lists: after a reload, and after a restart of the browser.
   await page.reload();
@@ -183,27 +183,20 @@ try {
   const companion = Companion(['herd', Write('saved.csv', saved), '--date-order', 'dmy', '--today', kToday,
                                '--within', '14', '-o', '-']);
   assert.equal(companion.code, 0, companion.err);
-  const shown = await Lists(page);
-  const kStatuses = { Overdue: 'overdue', 'Due now': 'due', Upcoming: 'upcoming' };
+  // The companion's agenda of the same days has the same tasks (each day of a window open now
+  // is one task to it, the window once in the page).
   const us = iso => iso.replace(/(\d{4})-(\d\d)-(\d\d)/, '$2/$3/$1');
-  const window = text => {
-    const [earliest, latest] = text.match(/\d\d\/\d\d\/\d{4}/g);
-    return [text.split(' ')[0], kStatuses[text.split(' · ')[2].replace(/\d.*/, '')], earliest, latest || earliest];
-  };
-  assert.deepEqual(companion.out.trim().split('\r\n').slice(1).map(line => line.split(';'))
-                     .map(r => [r[1], r[10], us(r[6]), us(r[7])]),
-                   [...shown.overdue, ...shown.soon].map(window), 'the companion\'s windows');
-  // And the checks: each listed has the companion's dates (heat_from, heat_to, pregnancy_check, dry_off).
-  const checks = Companion(['herd', join(work, 'saved.csv'), '--date-order', 'dmy', '--today', kToday,
-                            '--events', 'heat,check,dryoff', '-o', '-']);
-  const byName = Object.fromEntries(checks.out.trim().split('\r\n').slice(1).map(line => line.split(';'))
-                                      .map(r => [r[1], r.slice(11)]));
-  const kColumns = { 'Heat watch': [0, 1], 'Pregnancy check': [2], 'Dry off': [3] };
-  assert.ok(shown.checks.length > 0);
-  for (const text of shown.checks) {
-    const kind = text.split(' · ')[2].replace(/\d.*/, '');
-    assert.deepEqual(text.match(/\d\d\/\d\d\/\d{4}/g), kColumns[kind].map(k => us(byName[text.split(' ')[0]][k])), text);
-  }
+  const agenda = Companion(['herd', join(work, 'saved.csv'), '--date-order', 'dmy', '--today', kToday, '--within', '14',
+                            '--events', 'heat,check,dryoff', '--agenda', '--csv']);
+  assert.equal(agenda.code, 0, agenda.err);
+  const windows = new Set();
+  const expected = agenda.out.trim().split('\n').slice(1).map(line => line.split(','))
+    .filter(([, task, animal]) => !task.startsWith('due_') || !windows.has(animal) && windows.add(animal))
+    .map(([date, task, animal]) => `${us(date)} ${task} ${animal}`);
+  const tasks = await page.$$eval('#overdue li[data-task], #soon li[data-task], #checks li[data-task]', items =>
+    items.map(li => `${li.dataset.date} ${li.dataset.task} ${li.querySelector('strong').textContent.split(' ')[0]}`));
+  assert.ok(tasks.length >= 3, 'a task of each list');
+  assert.deepEqual(tasks.sort(), expected.sort(), 'the companion\'s agenda');
 
   // A breeding recorded, corrected, removed; undo gives back the file before the removal.
   await page.tap('#add-breeding');
