@@ -49,7 +49,15 @@ async function Start(viewport = kViews[0]) {
 const Lists = page => page.evaluate(() => Object.fromEntries(['overdue', 'soon', 'checks'].map(id =>
   [id, [...document.querySelectorAll(`#${id} li:not(.empty) .who`)].map(b => b.textContent)])));
 
-async function Check(page, state, viewport) {
+// The state at both phone sizes, back at the first.
+async function Check(page, state) {
+  for (const viewport of [...kViews.slice(1), kViews[0]]) {
+    await page.setViewportSize(viewport);
+    await CheckView(page, state, viewport);
+  }
+}
+
+async function CheckView(page, state, viewport) {
   const name = `${viewport.width}x${viewport.height}-${state}`;
   const width = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
   assert.ok(width[0] <= width[1], `${name}: ${width[0]} px wide in a ${width[1]} px window`);
@@ -95,7 +103,7 @@ let { context, page } = await Start();
 try {
   await page.goto(server.url);
   await page.waitForSelector('#book-empty:not([hidden])');
-  await Check(page, 'empty', kViews[0]);
+  await Check(page, 'empty');
 
   // Kept with its choice of date order, which a reading without it refuses.
   await page.setInputFiles('#book-file', herdFile);
@@ -123,11 +131,7 @@ try {
   await page.goto(server.url);
   await page.waitForSelector('#book-kept:not([hidden])');
   assert.deepEqual(await Lists(page), first, 'after a restart');
-  for (const viewport of kViews) {
-    await page.setViewportSize(viewport);
-    await Check(page, 'kept', viewport);
-  }
-  await page.setViewportSize(kViews[0]);
+  await Check(page, 'kept');
 
   // The search answers as it is typed, by name or by tag.
   await page.fill('#search', 'g-1');
@@ -138,7 +142,7 @@ try {
 
   // A birth today in two taps; the list changes at once; the herd now records births.
   await Tap(page, '#soon li:has-text("Molly") button:has-text("Born")');
-  await Check(page, 'birth', kViews[0]);
+  await Check(page, 'birth');
   await Tap(page, '#edit-save');
   await page.waitForSelector('#edit:not([open])', { state: 'attached' });
   assert.equal(taps, 2);
@@ -146,7 +150,7 @@ try {
   assert.deepEqual(after.soon.map(t => t.split(' · ')[0]), ['Nora (S-1)']);
   assert.deepEqual(after.overdue.map(t => t.split(' · ')[0]), ['Bessie (DE-01)', 'Bärbel (S-2)']);
   assert.ok(await page.isVisible('#book-changed'), 'the changes not yet saved are said');
-  await Check(page, 'changed', kViews[0]);
+  await Check(page, 'changed');
 
   // Another day, from the picker, in three taps.
   taps = 0;
@@ -207,7 +211,7 @@ try {
   await page.waitForSelector('#edit-messages li');
   assert.match(await page.textContent('#edit-messages'), /Boer/, 'a species the table has not');
   await page.fill('#edit-species', 'Goat');
-  await Check(page, 'breeding', kViews[0]);
+  await Check(page, 'breeding');
   await page.tap('#edit-save');
   await page.waitForSelector('#edit:not([open])', { state: 'attached' });
   assert.match((await Lists(page)).soon.join('\n'), /^G-3 · Goat · /m);
@@ -247,7 +251,7 @@ try {
   // The same file again: kept beside the first, then forgotten.
   await page.setInputFiles('#book-file', herdFile);
   await page.waitForSelector('#ask[open]');
-  await Check(page, 'ask', kViews[0]);
+  await Check(page, 'ask');
   await page.tap('#ask button[value=both]');
   await page.waitForSelector('#book-head:not([hidden])');
   assert.deepEqual(await page.$$eval('#book-herd option', o => o.map(e => e.value)), ['Stall.csv', 'Stall.csv (2)']);
