@@ -6,7 +6,7 @@
 // measure "due", over many inputs).
 // Usage: node bench/web_budgets.mjs SITE NODE_MODULES   (NODE_MODULES: build/tests/web/node_modules)
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -82,12 +82,15 @@ async function Lighthouse(what, profile, extra = []) {
     '--output=json', '--quiet', '--chrome-path=/usr/bin/chromium', `--chrome-flags=${chromeFlags}`,
     '--only-categories=performance,accessibility,best-practices', ...extra],
     { maxBuffer: 1 << 28, env: { ...process.env, CHROME_PATH: '/usr/bin/chromium' } }));
+  // The screen Lighthouse ended on, to look at.
+  const shot = join(profile, 'lighthouse-final.jpg');
+  writeFileSync(shot, Buffer.from(report.audits['final-screenshot'].details.data.split(',')[1], 'base64'));
   const scores = Object.values(report.categories).map(c => `${c.title} ${Math.round(c.score * 100)}`).join(', ');
   const audit = id => (report.audits[id].numericValue / 1000).toFixed(2);
   console.log(`lighthouse ${report.lighthouseVersion} (${report.configSettings.formFactor}), ${what}: ${scores}; ` +
               `FCP ${audit('first-contentful-paint')} s, TTI ${audit('interactive')} s, LCP ${audit('largest-contentful-paint')} s, ` +
               `TBT ${report.audits['total-blocking-time'].numericValue.toFixed(0)} ms, ` +
-              `CLS ${report.audits['cumulative-layout-shift'].numericValue.toFixed(3)}`);
+              `CLS ${report.audits['cumulative-layout-shift'].numericValue.toFixed(3)}; its last screen ${shot}`);
 }
 await Lighthouse('first visit', mkdtempSync(join(tmpdir(), 'tovanel-lh-')));
 const kept = mkdtempSync(join(tmpdir(), 'tovanel-lh-kept-'));
