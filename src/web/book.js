@@ -86,6 +86,7 @@ export async function StartBook({ api, settings, readHerd }) {
     if (!herd)
       return;
     $('book-changed').hidden = !herd.changed;
+    $('add-breeding').disabled = !read; // a herd that no longer reads takes no change
     $('undo').hidden = !herd.before;
     if (herd.before)
       $('undo').textContent = `Undo: ${herd.before.what}`;

@@ -4,7 +4,8 @@
 // saved CSV, which the companion reads to the windows the page showed; a change the
 // module refuses changes nothing; undo gives back the file as it was; a file opened again
 // is replaced or kept beside; a herd is forgotten. At 360 x 640 and 390 x 844 with touch,
-// each state has no sideways scrolling, touch targets of 48 px and no axe-core violation;
+// each state has no sideways scrolling, touch targets of 48 px and no axe-core violation (the
+// lists in dark mode too);
 // printed, every page has the title, legend and month axis and every name stands whole on
 // one page. Screenshots and the printed PDF go to WORK_DIR.
 // Usage: node book_test.mjs SITE TOVANEL_CLI WORK_DIR
@@ -132,6 +133,9 @@ try {
   await page.waitForSelector('#book-kept:not([hidden])');
   assert.deepEqual(await Lists(page), first, 'after a restart');
   await Check(page, 'kept');
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await CheckView(page, 'kept-dark', kViews[0]);
+  await page.emulateMedia({ colorScheme: 'light' });
 
   // The search answers as it is typed, by name or by tag.
   await page.fill('#search', 'g-1');
