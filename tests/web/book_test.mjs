@@ -3,7 +3,7 @@
 // page opens on its lists without a tap, the whole herd one tap away; a birth takes two taps (three for another day) and reaches the
 // saved CSV, which the companion reads to the windows the page showed; a change the
 // module refuses changes nothing; undo gives back the file as it was; a file opened again
-// is replaced or kept beside; a herd is forgotten. At 360 x 640 and 390 x 844 with touch,
+// is kept beside or replaces the kept one; a herd is forgotten. At 360 x 640 and 390 x 844 with touch,
 // each state has no sideways scrolling, touch targets of 48 px and no axe-core violation (the
 // lists in dark mode too);
 // printed, every page has the title, legend and month axis and every name stands whole on
@@ -265,6 +265,11 @@ try {
   await page.waitForSelector('#book-head[hidden]', { state: 'attached' });
   assert.equal(await page.inputValue('#book-herd'), 'Stall.csv');
   assert.match((await Lists(page)).soon.join('\n'), /G-3/, 'the first kept as it was');
+  // Replaced: the file as it is on the disk, its changes gone.
+  await page.setInputFiles('#book-file', herdFile);
+  await page.tap('#ask button[value=replace]');
+  await page.waitForFunction(() => !/G-3/.test(document.getElementById('soon').textContent));
+  assert.equal((await Saved(page)).toString(), kHerd);
   // Printed (to PDF, read back by poppler): every page has the title, the legend and the month
   // axis, and every animal's name stands whole on exactly one page.
   const names = Array.from({ length: 90 }, (_, i) => `Nordweide-Bärbel-${String(i).padStart(3, '0')}`);
