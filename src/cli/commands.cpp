@@ -391,7 +391,8 @@ int SpeciesCommand(const TSpeciesOptions &options, const TEnvironment &environme
     char days[32];
     for (int p = 0; p < table->Count(); ++p) {
         const TSpecies &s = (*table)[p];
-        const std::string source = s.Source.empty() ? "built-in" : s.Source;
+        const std::string source =
+            (s.Source.empty() ? "built-in" : s.Source) + (s.Like.empty() ? "" : ", like " + s.Like);
         if (options.Csv) {
             out += std::to_string(p) + ",";
             AppendCsvField(out, s.Name, ',');

@@ -215,7 +215,7 @@ int Run(int argc, char **argv) {
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand
         ->add_option("--column", herd.Run.Columns,
-                     "The column NAME has the ROLE: animal, species, bred, bred_until or born; repeatable")
+                     "The column NAME has the ROLE: animal, id, species, breed, bred, bred_until or born; repeatable")
         ->type_name("ROLE=NAME")
         ->allow_extra_args(false);
     herdCommand

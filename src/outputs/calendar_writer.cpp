@@ -63,10 +63,18 @@ icaltimetype Date(core::TDateTime day) {
     return t;
 }
 
-std::string Summary(const herd::TBreeding &breeding) {
+// What the summary of an event about the animal starts with: "Bessie (UK123456) Holstein Cattle",
+// "E509 (Sheep)", "Sheep".
+std::string Head(const herd::TBreeding &breeding) {
     const std::string &species = breeding.Species->Name;
-    return breeding.Animal.empty() ? species + " due" : std::string(breeding.Animal) + " (" + species + ") due";
+    if (breeding.Animal.empty())
+        return species;
+    if (!breeding.Tag.empty() && breeding.Tag != breeding.Animal)
+        return std::string(breeding.Animal) + " (" + std::string(breeding.Tag) + ") " + species;
+    return std::string(breeding.Animal) + " (" + species + ")";
 }
+
+std::string Summary(const herd::TBreeding &breeding) { return Head(breeding) + " due"; }
 
 std::string Description(const herd::TBreeding &breeding) {
     const core::TDueWindow &w = breeding.Window;
@@ -84,12 +92,6 @@ std::string Subject(const herd::TBreeding &breeding) {
     return breeding.Animal.empty() ? "the animal" : std::string(breeding.Animal);
 }
 
-// What the summary of an event about the animal starts with: "<animal> (<species>): " or "<species>: ".
-std::string Head(const herd::TBreeding &breeding) {
-    const std::string &name = breeding.Species->Name;
-    return breeding.Animal.empty() ? name + ": " : std::string(breeding.Animal) + " (" + name + "): ";
-}
-
 } // namespace
 
 std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const TCalendarEvent &window,
@@ -98,7 +100,7 @@ std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const T
     const std::string_view name = breeding.Species->Name;
     const core::TReproduction figures = herd::SpeciesFigures(*breeding.Species);
     const std::string who = Subject(breeding);
-    const std::string head = Head(breeding);
+    const std::string head = Head(breeding) + ": ";
     const bool pasture = breeding.Until && *breeding.Until != breeding.Bred;
     const std::string bred =
         herd::IsoDate(breeding.Bred) + (pasture ? " to " + herd::IsoDate(*breeding.Until) : std::string());
@@ -154,7 +156,7 @@ std::optional<TCalendarEvent> OverdueEvent(const herd::TBreeding &breeding, cons
         due += " to " + herd::IsoDate(w.Latest);
     const std::size_t at = window.Uid.rfind('@');
     return TCalendarEvent{window.Uid.substr(0, at) + "-overdue" + window.Uid.substr(at),
-                          Head(breeding) + herd::StatusText(w, {}) + ", due " + due,
+                          Head(breeding) + ": " + herd::StatusText(w, {}) + ", due " + due,
                           Subject(breeding) + " was due " + due + " and no birth is recorded. This reminder is on " +
                               "the day of the export, " + herd::IsoDate(today) +
                               "; a later export moves it to its own day, and drops it once the birth is recorded.",

@@ -2,6 +2,8 @@
 
 #include "herd/csv.h"
 
+#include <iterator>
+
 namespace tovanel::outputs {
 
 THerdEditWriter::THerdEditWriter(TSink &out, THerdChange change, bool bom)
@@ -11,16 +13,19 @@ void THerdEditWriter::Header(const herd::THerdHeader &header) {
     delimiter_ = header.Delimiter;
     lineEnd_ = header.Crlf ? "\r\n" : "\n";
     std::vector<std::string> names = header.Names;
-    // Without a column of the animal's names, the tag is the animal.
+    // Without a column of the animal's names, the tag is the animal; without a species
+    // column, the breed column names the row of the table.
     const int animal = header.Animal >= 0 ? header.Animal : header.Id;
-    const int columns[] = {animal, header.Species, header.Bred, header.Until, header.Born};
+    const int species = header.Species >= 0 ? header.Species : header.Breed;
+    const int columns[] = {animal, species, header.Bred, header.Until, header.Born, header.Id, header.Breed};
+    static_assert(std::size(columns) == herd::kRoleNames.size());
     for (const auto &[role, text] : change_.Values) {
         int column = columns[role];
         if (column < 0) {
             if (text.empty()) // nothing to write in a column of its own
                 continue;
             column = static_cast<int>(names.size());
-            names.emplace_back(herd::kRoles[role].Role);
+            names.emplace_back(herd::kRoleNames[role]);
         }
         at_.emplace_back(static_cast<std::size_t>(column), &text);
     }

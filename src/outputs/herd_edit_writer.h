@@ -1,7 +1,9 @@
 // The herd written back as the farm keeps it, with one change: the same columns in the
 // same order, the same delimiter and line ends, one row changed, removed or added.
 // A value for a role the herd has no column of (a birth in a herd that records
-// none) adds that column at the end, under the role's own name; an empty one adds none. The text is
+// none) adds that column at the end, under the role's own name; an empty one adds none.
+// The animal goes to the tag's column where the herd names no animal, the species to the
+// breed's where it has no species column; a herd with both keeps its breed as it was. The text is
 // UTF-8, with a byte order mark when the input had one or was in another encoding,
 // so that a spreadsheet opens it as UTF-8. Blank lines are not kept; a herd is
 // written back only when every row was good.

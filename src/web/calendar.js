@@ -1,6 +1,6 @@
 // The herd's calendar file, built by ical.js from the events the module hands
-// over (binding.cpp: UID, dates, summary, description), with the companion's
-// properties: all-day dates, transparent, an optional display alarm on the windows' events.
+// over (binding.cpp: UID, dates, summary, description, whether it has the alarm),
+// with the companion's properties: all-day dates, transparent, an optional display alarm.
 import ICAL from './ical.js';
 
 export function CalendarText(events, stamp, remindDays) {

@@ -358,7 +358,8 @@ TEST(CliUsage, CommandLines) {
         {"column of no known role",
          {"herd", "-", "--column", "dam=Mutter"},
          "",
-         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, species, bred, bred_until, born\n",
+         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, id, species, breed, bred, "
+         "bred_until, born\n",
          2},
         {"column role twice",
          {"herd", "-", "--column", "bred=a", "--column", "Bred=b"},
@@ -655,10 +656,12 @@ TEST(CliHerd, SpreadsheetFiles) {
         {"--column names no column", with({"--column", "bred=Belegt"}), "",
          "<stdin>:1: header: --column bred=Belegt: no column 'Belegt'\ntovanel-cli: nothing written\n", 65,
          "species,bred\ncat,2005-01-15\n"},
-        {"two names of the animal", herd, "",
-         "<stdin>:1: header: columns 'Name' and 'Tag' both give the animal; choose one with --column animal=NAME\n"
+        {"a name and a tag", herd, "Name,Tag,species,bred," + window + "\nBessie,17,cat,2005-01-15," + cat + "\n", "",
+         0, "Name,Tag,species,bred\nBessie,17,cat,2005-01-15\n"},
+        {"two names of the identity", herd, "",
+         "<stdin>:1: header: columns 'Tag' and 'ID' are both the id column; choose one with --column id=NAME\n"
          "tovanel-cli: nothing written\n",
-         65, "Name,Tag,species,bred\nBessie,17,cat,2005-01-15\n"},
+         65, "Tag,ID,species,bred\n17,UK17,cat,2005-01-15\n"},
         {"a name close to a known one", herd,
          "species,bred,bred_untill," + window + "\ncat,2005-01-15,2005-01-20," + cat + "\n",
          "<stdin>:1: header: warning: column 'bred_untill' passes through; did you mean 'bred_until'?\n", 0,
@@ -1055,7 +1058,7 @@ TEST(CliSpecies, BadTableRows) {
     run = sandbox.Run({"species", "--table", "{dir}/header.csv"});
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, Substitute("{dir}/header.csv:1: header: unknown column 'notes'; a table has the columns name, "
-                                  "shortest, longest, cycle_shortest, cycle_longest, check and dairy\n"
+                                  "shortest, longest, cycle_shortest, cycle_longest, check, dairy and like\n"
                                   "{dir}/header.csv:1: header: no 'longest' column\n"
                                   "{dir}/header.csv:1: header: the cycle needs both columns, cycle_shortest and "
                                   "cycle_longest\n"

@@ -129,7 +129,7 @@ TEST(CliAgenda, WithinByTheTasksDates) {
     EXPECT_NE(checks.Out.find("\nUK123,Molly,Holstein Cattle,2025-07-18,,,2026-04-23,2026-04-23,62,62,upcoming,"
                               "2026-02-22\n"),
               std::string::npos);
-    EXPECT_NE(sandbox.ReadFile("soon.ics").find("SUMMARY:Molly (Holstein Cattle): dry off"), std::string::npos);
+    EXPECT_NE(sandbox.ReadFile("soon.ics").find("SUMMARY:Molly (UK123) Holstein Cattle: dry off"), std::string::npos);
 }
 
 // Standard output on a terminal: the CSV only when asked (-o -) or when no other output is

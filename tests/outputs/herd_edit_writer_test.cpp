@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
             "animal,species,bred\n\"Nora\nthe first\",Sheep,2025-09-28\nMolly,Goat,2025-10-01\n",
             {4, false, {{herd::kBorn, "2026-02-27"}}},
             "animal,species,bred,born\n\"Nora\nthe first\",Sheep,2025-09-28,\nMolly,Goat,2025-10-01,2026-02-27\n"},
+        // The table's name in the species column; the breed column stays the farm's.
+        TEditCase{"CorrectionOfTheSpeciesBesideABreed",
+                  "name,species,breed,bred\nNora,Sheep,Texel,2025-09-28\n",
+                  {2, false, {{herd::kSpecies, "Goat"}}},
+                  "name,species,breed,bred\nNora,Goat,Texel,2025-09-28\n"},
         TEditCase{"NoSuchRow", kPlain, {7, false, {{herd::kBorn, "2026-02-20"}}}, "not applied"},
         TEditCase{"NoSuchRowToRemove", kPlain, {1, true, {}}, "not applied"}),
     [](const testing::TestParamInfo<TEditCase> &info) { return info.param.Name; });

@@ -209,11 +209,11 @@ try {
   // A breeding recorded, corrected, removed; undo gives back the file before the removal.
   await page.tap('#add-breeding');
   await page.fill('#edit-animal', 'G-3');
-  await page.fill('#edit-species', 'Boer');
+  await page.fill('#edit-species', 'Zebu');
   await page.fill('#edit-bred', '2025-09-25');
   await page.tap('#edit-save');
   await page.waitForSelector('#edit-messages li');
-  assert.match(await page.textContent('#edit-messages'), /Boer/, 'a species the table has not');
+  assert.match(await page.textContent('#edit-messages'), /Zebu/, 'a species the table has not');
   await page.fill('#edit-species', 'Goat');
   await Check(page, 'breeding');
   await page.tap('#edit-save');
