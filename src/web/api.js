@@ -42,7 +42,17 @@ export async function Load(options = {}) {
     }
   };
   const json = pointer => JSON.parse(m.UTF8ToString(pointer));
+  let table = '';
   return {
+    // The farm's species table, a CSV's text ('' for none), for every call after it: { ok, messages };
+    // tableText, the one taken last.
+    table: text => {
+      const result = withTexts([text], p => json(m._tovanel_table(p)));
+      if (result.ok)
+        table = text;
+      return result;
+    },
+    tableText: () => table,
     species: () => json(m._tovanel_species()),
     // One breeding, as `tovanel-cli due` reads it; today '' for the system's date.
     due: (species, bred, until, today, settings) =>

@@ -11,14 +11,17 @@ const api = await Load();
 // ---- The calculator ----
 
 const species = $('species'), bred = $('bred'), until = $('until'), dueResult = $('due-result');
-// The table's names, then the farm words with the rows they stand for.
-const known = api.species();
-$('species-list').append(...known.names.map(name => new Option(name)),
-  ...known.words.map(({ word, rows }) => {
-    const option = new Option(word, word);
-    option.label = rows.length > 2 ? `${rows.length} breeds: ${rows.join(', ')}` : rows.join(' or ');
-    return option;
-  }));
+// The table's names, then the farm words with the rows they stand for; again when the farm's table changes.
+function ShowSpecies() {
+  const known = api.species();
+  $('species-list').replaceChildren(...known.names.map(name => new Option(name)),
+    ...known.words.map(({ word, rows }) => {
+      const option = new Option(word, word);
+      option.label = rows.length > 2 ? `${rows.length} breeds: ${rows.join(', ')}` : rows.join(' or ');
+      return option;
+    }));
+}
+ShowSpecies();
 
 const days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days'}`
   : `${-n} ${n === -1 ? 'day' : 'days'} ago`;
@@ -174,7 +177,7 @@ async function ReadHerd(name, read) {
   if (!reader)
     NewReader();
   reading = name;
-  reader.postMessage({ bytes, name, options, settings }, [bytes]);
+  reader.postMessage({ bytes, name, options, settings, table: api.tableText() }, [bytes]);
 }
 
 function Download(id, blocks, name, type) {
@@ -270,7 +273,7 @@ drop.addEventListener('drop', event => {
     ReadHerd(file.name, () => file.arrayBuffer());
 });
 
-StartBook({ api, settings, readHerd: ReadHerd });
+StartBook({ api, settings, readHerd: ReadHerd, speciesChanged: () => { ShowSpecies(); ShowDue(); } });
 
 if ('serviceWorker' in navigator)
   navigator.serviceWorker.register('sw.js');

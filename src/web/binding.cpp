@@ -6,6 +6,7 @@
 //   tovanel_herd(bytes, size, name, today, skipBad, remind, ...)  the herd run with a CSV, a chart and events
 //   tovanel_book(bytes, size, name, within, moveBefore, ...)      a kept herd's rows and checks, for its lists
 //   tovanel_edit(bytes, size, name, line, remove, values, ...)    a kept herd written back with one change
+//   tovanel_table(text)                                           the farm's species table, for the calls after it
 // Each takes the date settings last: sDate, sShortDate and the language they
 // come from (as the companion's come from LC_TIME), which messages name.
 // The herd run hands its CSV (0) and SVG (1) to Module.onOutput(k, bytes) a
@@ -51,6 +52,15 @@ constexpr std::size_t kShownRows = 500;
 constexpr std::int64_t kFileRows = 10000;
 
 std::string answer; // the JSON of the last call
+
+// The farm's species table (tovanel_table), read after the built-in rows as the
+// companion reads its own; none: the built-in rows alone.
+std::optional<herd::TSpeciesTable> farmTable;
+
+const herd::TSpeciesTable &Table() {
+    static const herd::TSpeciesTable builtIn;
+    return farmTable ? *farmTable : builtIn;
+}
 
 // The page's controls, as its messages name them in place of the companion's options (index.html).
 std::string Quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
@@ -465,7 +475,7 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
         TPageWriter rows(environment.Settings, lines,
                          outputs::HerdChartWriter(svg, "Due windows of " + input, plan->Today, environment.Settings),
                          plan->Checks, run.IncludeBorn);
-        const herd::TSpeciesTable table; // the built-in rows: the page reads no table file
+        const herd::TSpeciesTable &table = Table();
         const herd::TResult<herd::THerdCounts> counts =
             herd::RunHerd(herd::THerdInput::Bytes(input, text), *plan, table, {csvWriter.get(), &rows}, false, errors);
         ok = counts.Ok();
@@ -613,7 +623,7 @@ void Book(std::string_view text, const char *name, int within, int moveBefore, c
         messages.Report(plan.Errors());
     } else {
         TBookWriter rows(environment.Settings, plan->Today, within);
-        const herd::TSpeciesTable table;
+        const herd::TSpeciesTable &table = Table();
         const herd::TResult<herd::THerdCounts> counts = herd::RunHerd(herd::THerdInput::Bytes(InputName(name), text),
                                                                       *plan, table, {&rows}, false, messages.File());
         if (!counts) {
@@ -655,7 +665,7 @@ void Edit(std::string_view text, const char *name, int line, bool remove, const 
     } else {
         TWorkerSink csv(0);
         outputs::THerdEditWriter writer(csv, std::move(change), bom);
-        const herd::TSpeciesTable table;
+        const herd::TSpeciesTable &table = Table();
         const herd::TResult<herd::THerdCounts> counts = herd::RunHerd(herd::THerdInput::Bytes(InputName(name), text),
                                                                       *plan, table, {&writer}, false, messages.File());
         if (!counts)
@@ -682,8 +692,9 @@ EMSCRIPTEN_KEEPALIVE void tovanel_init() {
 // "rows": the names it stands for}]}, as the companion's matcher knows them.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
     answer = "{\"names\":[";
-    for (const core::TAnimal &a : core::Animals) {
-        AppendJson(answer, a.Name);
+    const herd::TSpeciesTable &table = Table();
+    for (int k = 0; k < table.Count(); ++k) {
+        AppendJson(answer, table[k].Name);
         answer += ',';
     }
     answer.back() = ']';
@@ -705,6 +716,26 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
     return answer.c_str();
 }
 
+// The farm's species table, a CSV's text as `tovanel-cli --table` reads it (empty: none),
+// for every call after it: {"ok", "messages"}; a table that is not good is not taken,
+// and the one before stays.
+EMSCRIPTEN_KEEPALIVE const char *tovanel_table(const char *text) {
+    TMessages messages;
+    bool ok = true;
+    if (!*text) {
+        farmTable.reset();
+    } else if (herd::TResult<herd::TSpeciesTable> table =
+                   herd::ReadSpeciesTableText("species.csv", text, messages.File());
+               !table) {
+        ok = false;
+        messages.Report(table.Errors());
+    } else {
+        farmTable.emplace(std::move(*table));
+    }
+    Answer(ok, "", messages.Text());
+    return answer.c_str();
+}
+
 // {"text": the companion's line, "species", "earliest", ...} or {"errors": [{"column", "message"}]}.
 // today: empty for the system's date; else a date, as --today reads it.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *bred, const char *until,
@@ -719,7 +750,7 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
         CloseObject(answer);
         return answer.c_str();
     }
-    const herd::TSpeciesTable table; // the built-in rows: the page reads no table file
+    const herd::TSpeciesTable &table = Table();
     herd::TBreedingReader reader(table, dates, *day);
     const herd::TResult<herd::TBreeding> breeding =
         reader.Read({{}, species, bred, until, std::nullopt}, {"species", "bred", "until", "born"}, false);

@@ -23,7 +23,7 @@ const Days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days
   : `${-n} ${n === -1 ? 'day' : 'days'} ago`;
 const Capital = text => text.charAt(0).toUpperCase() + text.slice(1);
 
-export async function StartBook({ api, settings, readHerd }) {
+export async function StartBook({ api, settings, readHerd, speciesChanged }) {
   let store;
   try {
     store = await OpenStore();
@@ -314,6 +314,43 @@ export async function StartBook({ api, settings, readHerd }) {
     await store.putHerd(next);
     herd = next;
     $('book-changed').hidden = true;
+  });
+
+  // ---- The farm's species table ----
+
+  // The table the module reads every herd and breeding with, kept as its text.
+  let tableUrl = null;
+  function ShowTable(text, note) {
+    $('farm-table-text').value = text;
+    $('farm-table-note').textContent = note;
+    if (tableUrl)
+      URL.revokeObjectURL(tableUrl);
+    tableUrl = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
+    $('farm-table-save').href = tableUrl;
+  }
+  const TableNote = text => text.trim() ? 'This table is kept on this device and read with every herd.'
+    : 'No table of the farm: the built-in species and breeds alone.';
+  const keptTable = await store.setting('speciesTable', '');
+  if (keptTable) {
+    const taken = api.table(keptTable);
+    Messages($('farm-table-messages'), taken.ok ? '' : taken.messages);
+    if (taken.ok)
+      speciesChanged();
+  }
+  ShowTable(keptTable, TableNote(keptTable));
+  $('farm-table-keep').addEventListener('click', async () => {
+    const text = $('farm-table-text').value;
+    const taken = api.table(text);
+    Messages($('farm-table-messages'), taken.ok ? '' : taken.messages);
+    if (!taken.ok) {
+      $('farm-table-note').textContent = 'Not kept: the table before stays, as the messages say.';
+      return;
+    }
+    await store.setSetting('speciesTable', text);
+    ShowTable(text, TableNote(text));
+    speciesChanged();
+    if (herd)
+      await Open(herd.name);
   });
 
   // ---- Herds ----

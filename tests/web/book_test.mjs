@@ -3,7 +3,8 @@
 // page opens on its lists without a tap, the whole herd one tap away; a birth takes two taps (three for another day) and reaches the
 // saved CSV, which the companion reads to the windows the page showed; a change the
 // module refuses changes nothing; undo gives back the file as it was; a file opened again
-// is kept beside or replaces the kept one; a herd is forgotten. At 360 x 640 and 390 x 844 with touch,
+// is kept beside or replaces the kept one; a herd is forgotten; the farm's species table is
+// kept, refused while it is bad, and read with the herd. At 360 x 640 and 390 x 844 with touch,
 // each state has no sideways scrolling, touch targets of 48 px and no axe-core violation (the
 // lists in dark mode too);
 // printed, every page has the title, legend and month axis and every name stands whole on
@@ -270,6 +271,42 @@ try {
   await page.tap('#ask button[value=replace]');
   await page.waitForFunction(() => !/G-3/.test(document.getElementById('soon').textContent));
   assert.equal((await Saved(page)).toString(), kHerd);
+  // The farm's species table: refused with the reason while it is bad, then kept and read with
+  // every herd, a breeding of its own row read to the companion's windows with the same table;
+  // still there after a reload; exported as it was typed.
+  await page.$eval('#farm-table', d => { d.open = true; });
+  await page.fill('#farm-table-text', 'name,shortest,longest\nZebu,290,280\n');
+  await page.tap('#farm-table-keep');
+  await page.waitForSelector('#farm-table-messages li');
+  assert.match(await page.textContent('#farm-table-messages'), /species\.csv:2: /);
+  const table = 'name,shortest,longest\nZebu,283,287\n';
+  await page.fill('#farm-table-text', table);
+  await page.tap('#farm-table-keep');
+  await page.waitForFunction(() => !document.querySelector('#farm-table-messages li'));
+  await Check(page, 'table');
+  await page.tap('#add-breeding');
+  await page.fill('#edit-animal', 'Z-1');
+  await page.fill('#edit-species', 'zebu');
+  await page.fill('#edit-bred', '2025-05-20');
+  await page.tap('#edit-save');
+  await page.waitForSelector('#edit:not([open])', { state: 'attached' });
+  await page.reload();
+  await page.waitForSelector('#soon .who:has-text("Z-1")');
+  assert.equal(await page.inputValue('#farm-table-text'), table);
+  const withZebu = Write('zebu.csv', await Saved(page));
+  const zebu = Companion(['herd', withZebu, '--table', Write('table.csv', table), '--date-order', 'dmy', '--today', kToday,
+                          '--within', '14', '--events', 'heat,check,dryoff', '--agenda', '--csv']);
+  assert.equal(zebu.code, 0, zebu.err);
+  assert.match(zebu.out, /^2026-02-27,due_from,Z-1,,Zebu,due 02\/27\/2026 to 03\/03\/2026$/m);
+  assert.equal(await page.getAttribute('#soon li:has-text("Z-1")', 'data-date'), '02/27/2026');
+  assert.match(await page.textContent('#soon li:has-text("Z-1")'), /due 02\/27\/2026 to 03\/03\/2026/);
+  // The whole herd, read by the worker's module, with the same table.
+  await page.tap('#whole-herd');
+  await page.waitForSelector('#herd-table td:has-text("Zebu")');
+  await page.tap('#farm-table-title');
+  const [exported] = await Promise.all([page.waitForEvent('download'), page.tap('#farm-table-save')]);
+  assert.equal(readFileSync(await exported.path(), 'utf8'), table);
+
   // Printed (to PDF, read back by poppler): every page has the title, the legend and the month
   // axis, and every animal's name stands whole on exactly one page.
   const names = Array.from({ length: 90 }, (_, i) => `Nordweide-Bärbel-${String(i).padStart(3, '0')}`);
