@@ -47,12 +47,13 @@ try {
     // By keyboard alone: the page's parts and the herd book's first, then the calculator's
     // fields in order, typed into, the answer announced.
     const first = [];
-    for (let i = 0; i < 6; ++i) {
+    const firstStops = ['Due now', 'Whole herd', 'One breeding', 'book-file', 'book-options-title', 'farm-table-title',
+                        'species'];
+    for (let i = 0; i < firstStops.length; ++i) {
       await page.keyboard.press('Tab');
       first.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
     }
-    assert.deepEqual(first, ['Due now', 'Whole herd', 'One breeding', 'book-file', 'book-options-title', 'species'],
-                     `${view.name}: first stops`);
+    assert.deepEqual(first, firstStops, `${view.name}: first stops`);
     await page.keyboard.type('sheep');
     await page.keyboard.press('Tab');
     await page.keyboard.type('09202025');
