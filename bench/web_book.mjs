@@ -56,6 +56,7 @@ async function Round(page) {
 }
 
 const kept = await Profile(), empty = await Profile();
+await kept.page.waitForSelector('#book-file:enabled', { state: 'attached' });
 await kept.page.setInputFiles('#book-file', file);
 await kept.page.waitForSelector('#book-kept:not([hidden])', { timeout: 60000 });
 const times = { kept: [], empty: [] };

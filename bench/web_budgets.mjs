@@ -97,6 +97,7 @@ const kept = mkdtempSync(join(tmpdir(), 'tovanel-lh-kept-'));
 const keeping = await chromium.launchPersistentContext(kept, { executablePath: '/usr/bin/chromium', args: flags });
 const keeper = keeping.pages()[0];
 await keeper.goto(url);
+await keeper.waitForSelector('#book-file:enabled', { state: 'attached' });
 await keeper.setInputFiles('#book-file', join(dirname(fileURLToPath(import.meta.url)), '..', 'docs', 'example-herd.csv'));
 await keeper.waitForSelector('#book-kept:not([hidden])');
 await keeping.close();

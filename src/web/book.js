@@ -30,7 +30,6 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
   } catch (e) {
     $('book-empty').textContent = `This browser keeps nothing on the device here (${e.message || e}): ` +
       'the herd section below still reads a file.';
-    $('book-file').disabled = true;
     return;
   }
   let herd = null;    // the kept herd shown, as store.js keeps it
@@ -447,6 +446,8 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
   });
 
   await Open(await store.setting('current', null) ?? (await store.herdNames())[0]);
+  // Taken from here on: a file chosen before would have gone unread.
+  $('book-file').disabled = false;
   $('book').classList.add('shown');
   performance.mark('book-shown'); // bench/web_book.mjs
 }

@@ -104,7 +104,7 @@ const server = await Serve();
 let { context, page } = await Start();
 try {
   await page.goto(server.url);
-  await page.waitForSelector('#book-empty:not([hidden])');
+  await page.waitForSelector('#book-file:enabled', { state: 'attached' });
   await Check(page, 'empty');
 
   // Kept with its choice of date order, which a reading without it refuses.
