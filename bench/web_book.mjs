@@ -1,4 +1,4 @@
-// Benchmark 17: the first screen of a kept herd, in Debian's Chromium at 360 x 640: the
+// Benchmark 18: the first screen of a kept herd, in Debian's Chromium at 360 x 640: the
 // time from the page's first paint to its lists of who is due (the page's Performance
 // API mark "book-shown"), a herd of bench/make_herd.py kept on the device, the page
 // reloaded; beside it, in the same run and in alternation, the page with no herd kept,
