@@ -41,6 +41,8 @@ try {
     const page = await context.newPage();
     await page.goto(server.url);
     await page.waitForSelector('#species-list option', { state: 'attached' });
+    // The herd book ready too: its file button is a stop only once it takes a file.
+    await page.waitForSelector('#book-file:enabled', { state: 'attached' });
     assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches),
                  view.colorScheme === 'dark');
 
