@@ -18,6 +18,8 @@ const kSame = [
   { workbook: 'farm-uk.xlsx', csv: join(tests, 'cli', 'farm_herd', 'herd-utf8.csv') },
   { workbook: 'farm-uk.ods', csv: join(tests, 'cli', 'farm_herd', 'herd-utf8.csv') },
 ];
+// Numbers the module writes without the C++ library's to_chars: as the companion does.
+const kAsCompanion = ['numbers.xlsx', 'numbers.ods'];
 const kToday = '2026-03-15';
 const herd = readFileSync(join(fixtures, 'herd.xlsx'));
 const kRefused = [
@@ -74,6 +76,10 @@ try {
     assert.equal(String(fromWorkbook.csv), String(Expected(workbook, bytes).csv), `${workbook}: the companion's`);
   }
   assert.ok(workbookModule().length > 0, 'the workbook module fetched for a workbook');
+  for (const name of kAsCompanion) {
+    const bytes = readFileSync(join(fixtures, name));
+    assert.deepEqual(await Open(page, name, bytes), Expected(name, bytes), `${name}: as the companion reads it`);
+  }
   for (const { name, bytes } of kRefused) {
     const answer = await Open(page, name, bytes);
     assert.equal(answer.csv, null, `${name}: nothing offered`);
@@ -91,7 +97,8 @@ try {
   assert.equal(String(offline.csv), String(Expected('herd.ods', readFileSync(join(fixtures, 'herd.ods'))).csv),
                'read offline');
   await context.setOffline(false);
-  console.log(`${kSame.length} workbooks read as their CSV exports, ${kRefused.length} refused, read offline`);
+  console.log(`${kSame.length} workbooks read as their CSV exports, ${kAsCompanion.length} as the companion's, ` +
+              `${kRefused.length} refused, read offline`);
 } finally {
   await context.close();
   server.stop();
