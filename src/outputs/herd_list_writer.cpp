@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "herd/breeding.h"
 #include "herd/due_text.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,18 @@ const char *StatusColour(core::TDueStatus status) {
     case core::TDueStatus::Past: return "\x1b[2m";
     case core::TDueStatus::Born: return "\x1b[32m";
     case core::TDueStatus::Overdue: return "\x1b[1;31m";
+    }
+    return "";
+}
+
+// The status in a word, as the list's narrowest column shows it.
+std::string ShortStatus(core::TDueStatus status) {
+    switch (status) {
+    case core::TDueStatus::Upcoming: return lang::TrC("status", "upcoming");
+    case core::TDueStatus::Due: return lang::TrC("status", "due now");
+    case core::TDueStatus::Past: return lang::TrC("status", "past");
+    case core::TDueStatus::Born: return lang::TrC("status", "born");
+    case core::TDueStatus::Overdue: return lang::TrC("status", "overdue");
     }
     return "";
 }
@@ -141,7 +154,7 @@ public:
         line.Cells[1] = row.Breeding.Species->Name;
         line.Cells[2] = core::DateToText(w.Earliest, settings_);
         if (w.Latest != w.Earliest)
-            line.Cells[2] += " to " + core::DateToText(w.Latest, settings_);
+            line.Cells[2] = lang::Format(lang::Tr("%s to %s"), line.Cells[2], core::DateToText(w.Latest, settings_));
         // Days to the window; once it has closed, days since, as a negative number.
         switch (w.Status) {
         case core::TDueStatus::Upcoming: line.Cells[3] = std::to_string(w.DaysToEarliest); break;
@@ -150,7 +163,7 @@ public:
         case core::TDueStatus::Overdue: line.Cells[3] = std::to_string(w.DaysToLatest); break;
         case core::TDueStatus::Born: break;
         }
-        line.Short = w.Status == core::TDueStatus::Due ? "due now" : core::DueStatusName(w.Status);
+        line.Short = ShortStatus(w.Status);
         line.Cells[4] = w.Status == core::TDueStatus::Born || w.Status == core::TDueStatus::Overdue
                             ? herd::StatusText(w, settings_)
                             : line.Short;
@@ -161,7 +174,9 @@ public:
         std::stable_sort(lines_.begin(), lines_.end(),
                          [](const TLine &a, const TLine &b) { return a.Earliest < b.Earliest; });
         TLine header;
-        header.Cells = {"ANIMAL", "SPECIES", "WINDOW", "DAYS", "STATUS"};
+        header.Cells = {lang::TrC("list heading", "ANIMAL"), lang::TrC("list heading", "SPECIES"),
+                        lang::TrC("list heading", "WINDOW"), lang::TrC("list heading", "DAYS"),
+                        lang::TrC("list heading", "STATUS")};
         header.Short = header.Cells[4];
         std::array<std::size_t, 5> widths{};
         for (const TLine *line : All(header))
