@@ -54,4 +54,15 @@ std::string StatusText(const core::TDueWindow &w, const core::TDateSettings &set
     return "";
 }
 
+const char *StatusWord(core::TDueStatus status) {
+    switch (status) {
+    case core::TDueStatus::Upcoming: return lang::TrC("status", "upcoming");
+    case core::TDueStatus::Due: return lang::TrC("status", "due now");
+    case core::TDueStatus::Past: return lang::TrC("status", "past");
+    case core::TDueStatus::Born: return lang::TrC("status", "born");
+    case core::TDueStatus::Overdue: return lang::TrC("status", "overdue");
+    }
+    return "";
+}
+
 } // namespace tovanel::herd

@@ -47,18 +47,6 @@ const char *StatusColour(core::TDueStatus status) {
     return "";
 }
 
-// The status in a word, as the list's narrowest column shows it.
-std::string ShortStatus(core::TDueStatus status) {
-    switch (status) {
-    case core::TDueStatus::Upcoming: return lang::TrC("status", "upcoming");
-    case core::TDueStatus::Due: return lang::TrC("status", "due now");
-    case core::TDueStatus::Past: return lang::TrC("status", "past");
-    case core::TDueStatus::Born: return lang::TrC("status", "born");
-    case core::TDueStatus::Overdue: return lang::TrC("status", "overdue");
-    }
-    return "";
-}
-
 // Terminal cells as the C library's wcwidth counts them, which it does only under a
 // UTF-8 locale, while the companion's own LC_CTYPE is C's: for as long as one lives,
 // the thread's is C.UTF-8. One is made for each text that is not ASCII.
@@ -163,7 +151,7 @@ public:
         case core::TDueStatus::Overdue: line.Cells[3] = std::to_string(w.DaysToLatest); break;
         case core::TDueStatus::Born: break;
         }
-        line.Short = ShortStatus(w.Status);
+        line.Short = herd::StatusWord(w.Status);
         line.Cells[4] = w.Status == core::TDueStatus::Born || w.Status == core::TDueStatus::Overdue
                             ? herd::StatusText(w, settings_)
                             : line.Short;

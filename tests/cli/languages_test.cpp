@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,50 @@ TEST(CliLanguages, ChosenAsGnuProgramsChoose) {
     TCliSandbox sandbox;
     for (const TCase &c : cases)
         EXPECT_EQ(sandbox.Run(kDue, "", {.Environment = c.environment}).Out, c.due) << c.name;
+}
+
+// What pdftotext reads on the chart's first page: the title, the page number and the summary.
+std::string PdfText(const std::string &path) {
+    std::string out;
+    const std::unique_ptr<FILE, int (*)(FILE *)> pipe(::popen(("pdftotext -l 1 " + path + " -").c_str(), "r"),
+                                                      ::pclose);
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, n);
+    return out;
+}
+
+// The PDF chart's words in each language, in the fonts the package recommends
+// (Devanagari from fonts-noto-core, Chinese from fonts-noto-cjk).
+TEST(CliLanguages, PdfChartInEachCatalogsLanguage) {
+    const std::vector<std::pair<const char *, const char *>> languages = {
+        {"de_DE.UTF-8",
+         "Geburtszeiträume von herd.csv\n\nSeite 1 von 1\n\n"
+         "1 Belegung, Geburten 06/07/2026 bis 06/07/2026; am meisten zugleich offen: 1, am 06/07/2026\n"},
+        {"es_AR.UTF-8", "Períodos de parto de herd.csv\n\npágina 1 de 1\n\n"
+                        "1 servicio, partos del 06/07/2026 al 06/07/2026; máximo a la vez: 1, el 06/07/2026\n"},
+        {"fr_FR.UTF-8", "Périodes de mise bas de herd.csv\n\npage 1 sur 1\n\n"
+                        "1 saillie, mises bas du 06/07/2026 au 06/07/2026 ; au plus à la fois : 1, le 06/07/2026\n"},
+        {"pt_BR.UTF-8", "Períodos de parto de herd.csv\n\npágina 1 de 1\n\n"
+                        "1 cobertura, partos de 06/07/2026 a 06/07/2026; máximo ao mesmo tempo: 1, em 06/07/2026\n"},
+        {"ru_RU.UTF-8", "Сроки родов: herd.csv\n\nстраница 1 из 1\n\n"
+                        "1 осеменение, роды с 06/07/2026 по 06/07/2026; больше всего одновременно: 1, 06/07/2026\n"},
+        {"hi_IN.UTF-8", "herd.csv के ब्याने का समय\n\nपन्ना 1 / 1\n\n"
+                        "1 गर्भाधान, ब्याना 06/07/2026 से 06/07/2026; एक साथ सबसे ज़्यादा: 1, 06/07/2026 को\n"},
+        {"zh_CN.UTF-8", "herd.csv 的预产期\n\n第 1 页，共 1 页\n\n"
+                        "1 次配种，预产期 06/07/2026 至 06/07/2026；同时最多：1，在 06/07/2026\n"},
+    };
+    TCliSandbox sandbox;
+    sandbox.WriteFile("herd.csv", "animal,species,bred\nAda,Sheep,2026-01-10\n");
+    for (const auto &[locale, text] : languages) {
+        SCOPED_TRACE(locale);
+        const TRun run = sandbox.Run(
+            {"herd", "{dir}/herd.csv", "-o", "/dev/null", "--chart", "{dir}/due.pdf", "--today", "2026-03-01"}, "",
+            {.Environment = {std::string("LC_ALL=") + locale}});
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(PdfText((sandbox.Dir() / "due.pdf").string()).substr(0, std::string(text).size()), text);
+    }
 }
 
 // The help is a table: the name column holds the option and its value, and the

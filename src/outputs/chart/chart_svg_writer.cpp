@@ -1,4 +1,5 @@
 #include "outputs/chart/chart_svg_writer.h"
+#include "lang/message.h"
 
 #include "core/text.h"
 #include "outputs/chart/chart_layout.h"
@@ -151,7 +152,7 @@ void TChartWriter::Axis(std::string &out, const TSpan &span, double monthY, bool
 }
 
 void TChartWriter::Strip(std::string &out, const TFrame &frame, const TSpan &span, const TOpenDays &days) const {
-    AppendText(out, kMargin, frame.StripBottom - 4, "s", "windows open");
+    AppendText(out, kMargin, frame.StripBottom - 4, "s", lang::Tr("windows open"));
     for (const TStripTick &tick : StripTicks(days, frame.StripBottom)) {
         if (tick.Count > 0)
             AppendLine(out, "tick", span.PlotLeft, tick.Y, span.PlotRight, tick.Y);
@@ -306,7 +307,7 @@ void TChartWriter::Finish() {
     if (span.TodayShown) {
         const double x = span.X(today_) + span.Scale / 2;
         AppendLine(end, "today", x, frame.AxisTop - 2, x, extent.LinesBottom);
-        const std::string text = "today " + rows_.Date(today_);
+        const std::string text = lang::Format(lang::Tr("today %s"), rows_.Date(today_));
         AppendText(end, x, frame.TodayLabelY, "s tl", text, TodayAnchor(x, TextWidth(text, kSmallFont), span));
     }
     end.append("</svg>\n");
