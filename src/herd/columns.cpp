@@ -6,9 +6,9 @@ namespace tovanel::herd {
 
 std::string MatchedName(std::string_view text) {
     std::string out;
-    for (const char c : text)
+    for (const char c : core::FoldCase(text))
         if (c != ' ' && c != '\t' && c != '-' && c != '_')
-            out.push_back(core::AsciiLower(c));
+            out.push_back(c);
     return out;
 }
 

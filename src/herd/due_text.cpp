@@ -1,6 +1,7 @@
 #include "herd/due_text.h"
 
 #include "core/date_text.h"
+#include "herd/language_words.h"
 #include "lang/message.h"
 
 namespace tovanel::herd {
@@ -20,9 +21,9 @@ std::string DueText(const TBreeding &breeding, const core::TDateSettings &settin
     const std::string earliest = core::DateToText(w.Earliest, settings);
     const std::string status = StatusText(w, settings);
     if (w.Latest == w.Earliest)
-        return Format(Tr("%s: due %s, %s"), breeding.Species->Name, earliest, status);
-    return Format(Tr("%s: due %s to %s, %s"), breeding.Species->Name, earliest, core::DateToText(w.Latest, settings),
-                  status);
+        return Format(Tr("%s: due %s, %s"), ShownName(*breeding.Species), earliest, status);
+    return Format(Tr("%s: due %s to %s, %s"), ShownName(*breeding.Species), earliest,
+                  core::DateToText(w.Latest, settings), status);
 }
 
 std::string StatusText(const core::TDueWindow &w, const core::TDateSettings &settings) {

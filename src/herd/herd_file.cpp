@@ -1,6 +1,7 @@
 #include "herd/herd_file.h"
 
 #include "herd/columns.h"
+#include "herd/language_words.h"
 
 #include "core/text.h"
 
@@ -73,11 +74,13 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
                                                                   Quoted(names[i]) + " both give " + what + fix);
     };
     for (std::size_t r = 0; r < std::size(kRoles); ++r)
-        for (std::size_t i = 0; i < names.size() && !chosen[r]; ++i)
-            for (const std::string_view name : kRoles[r].Names)
-                if (!name.empty() && !used[i] && matched[i] == MatchedName(name))
-                    take(match.role[r], i, std::string("the ") + kRoles[r].Role,
-                         std::string("; choose one with --column ") + kRoles[r].Role + "=NAME");
+        for (const std::span<const std::string_view> roleNames :
+             {std::span<const std::string_view>(kRoles[r].Names), LanguageColumnNames(static_cast<TRole>(r))})
+            for (std::size_t i = 0; i < names.size() && !chosen[r]; ++i)
+                for (const std::string_view name : roleNames)
+                    if (!name.empty() && !used[i] && matched[i] == MatchedName(name))
+                        take(match.role[r], i, std::string("the ") + kRoles[r].Role,
+                             std::string("; choose one with --column ") + kRoles[r].Role + "=NAME");
     for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
         for (std::size_t i = 0; i < names.size(); ++i)
             if (!used[i] && matched[i] == MatchedName(kWindowColumns[k]))

@@ -2,6 +2,7 @@
 
 #include "core/gestation_table.h"
 #include "core/text.h"
+#include "herd/language_words.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,7 +28,7 @@ std::string List(const TSpeciesTable &table, const std::vector<int> &positions) 
     for (const int p : positions) {
         if (!out.empty())
             out += ", ";
-        out += Quoted(table[p].Name);
+        out += Quoted(ShownName(table[p]));
     }
     return out;
 }
@@ -87,35 +88,38 @@ bool ShareRows(const core::TFarmWord &a, const core::TFarmWord &b) {
 // when the text is no farm word. A row the farm named by another word of the
 // species is one of them: a farm's row Sow may or may not be meant for its gilts.
 std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_view text) {
-    for (const core::TFarmWord &w : core::kFarmWords) {
-        if (!core::EqualsIgnoringAsciiCase(text, w.Word) && !core::EqualsIgnoringAsciiCase(text, w.Plural))
-            continue;
-        bool named = false; // a row named by a farm word is one of them
-        const std::vector<int> rows = RowsWhere(table, [&w, &named](const TSpecies &row) {
-            const core::TFarmWord *naming = NamingFarmWord(row);
-            const bool namedByKin = naming && ShareRows(*naming, w);
-            named = named || namedByKin;
-            return namedByKin || FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
-        });
-        if (rows.size() == 1)
-            return rows.front();
-        if (named)
-            return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) +
-                             " rows: " + List(table, rows) + "; name the row, or give " + Quoted(text) +
-                             " a row of its own in the species table");
-        // One entry of several rows ("* Cattle") names their breeds, two entries their species.
-        std::string kind = "species", one = "species";
-        if (w.Rows[1].empty()) {
-            kind.clear();
-            for (const char c : w.Rows[0])
-                if (c != '*' && c != ',' && c != ' ')
-                    kind += core::AsciiLower(c);
-            kind += " breeds";
-            one = "breed";
+    const std::string folded = core::FoldCase(text);
+    for (const std::span<const core::TFarmWord> words :
+         {std::span<const core::TFarmWord>(core::kFarmWords), LanguageFarmWords()})
+        for (const core::TFarmWord &w : words) {
+            if (folded != w.Word && folded != w.Plural)
+                continue;
+            bool named = false; // a row named by a farm word is one of them
+            const std::vector<int> rows = RowsWhere(table, [&w, &named](const TSpecies &row) {
+                const core::TFarmWord *naming = NamingFarmWord(row);
+                const bool namedByKin = naming && ShareRows(*naming, w);
+                named = named || namedByKin;
+                return namedByKin || FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
+            });
+            if (rows.size() == 1)
+                return rows.front();
+            if (named)
+                return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) +
+                                 " rows: " + List(table, rows) + "; name the row, or give " + Quoted(text) +
+                                 " a row of its own in the species table");
+            // One entry of several rows ("* Cattle") names their breeds, two entries their species.
+            std::string kind = "species", one = "species";
+            if (w.Rows[1].empty()) {
+                kind.clear();
+                for (const char c : w.Rows[0])
+                    if (c != '*' && c != ',' && c != ' ')
+                        kind += core::AsciiLower(c);
+                kind += " breeds";
+                one = "breed";
+            }
+            return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) + " " + kind + ": " +
+                             List(table, rows) + "; name the " + one);
         }
-        return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) + " " + kind + ": " +
-                         List(table, rows) + "; name the " + one);
-    }
     return std::nullopt;
 }
 
@@ -133,6 +137,9 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
 
     if (const int whole = table.Find(text); whole >= 0)
         return whole;
+    if (const std::optional<std::string_view> english = EnglishName(text))
+        if (const int whole = table.Find(*english); whole >= 0)
+            return whole;
     if (std::optional<TResult<int>> farm = FarmWord(table, text))
         return std::move(*farm);
     const std::vector<int> prefixed = RowsWhere(table, [text](const TSpecies &row) {

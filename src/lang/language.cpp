@@ -1,5 +1,7 @@
 #include "lang/language.h"
 
+#include "lang/message.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <libintl.h>
@@ -45,6 +47,12 @@ void UseLanguages(const std::string &languages, const std::string &directory) {
     std::setlocale(LC_MESSAGES, languages.empty() ? "C" : "C.UTF-8");
     ::bindtextdomain("tovanel", directory.c_str());
     ::bind_textdomain_codeset("tovanel", "UTF-8");
+}
+
+std::string_view CatalogLanguage() {
+    // TRANSLATORS: this catalog's file name without ".po": de, pt, zh_CN.
+    const std::string_view name = TrC("the catalog's language", "en");
+    return name == "en" ? std::string_view() : name;
 }
 
 } // namespace tovanel::lang

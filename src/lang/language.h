@@ -32,4 +32,8 @@ TLocaleEnvironment ProcessLocaleEnvironment();
 // is looked up and before any thread starts: gettext keeps what it has found.
 void UseLanguages(const std::string &languages, const std::string &directory);
 
+// The language of the catalog the messages come from, as its file is named ("de",
+// "zh_CN"); empty for English.
+std::string_view CatalogLanguage();
+
 } // namespace tovanel::lang

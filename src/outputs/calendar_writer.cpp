@@ -1,5 +1,8 @@
 #include "outputs/calendar_writer.h"
 
+#include "herd/language_words.h"
+#include "lang/message.h"
+
 #include "core/text.h"
 #include "herd/date_input.h"
 #include "outputs/run_time_library.h"
@@ -63,19 +66,21 @@ icaltimetype Date(core::TDateTime day) {
 }
 
 std::string Summary(const herd::TBreeding &breeding) {
-    const std::string &species = breeding.Species->Name;
-    return breeding.Animal.empty() ? species + " due" : std::string(breeding.Animal) + " (" + species + ") due";
+    const std::string_view species = herd::ShownName(*breeding.Species);
+    return breeding.Animal.empty() ? lang::Format(lang::Tr("%s due"), species)
+                                   : lang::Format(lang::Tr("%s (%s) due"), breeding.Animal, species);
 }
 
 std::string Description(const herd::TBreeding &breeding) {
     const core::TDueWindow &w = breeding.Window;
-    std::string text = "Bred " + herd::IsoDate(breeding.Bred);
-    if (breeding.Until && *breeding.Until != breeding.Bred)
-        text += " to " + herd::IsoDate(*breeding.Until);
-    text += "; due " + herd::IsoDate(w.Earliest);
-    if (w.Latest != w.Earliest)
-        text += " to " + herd::IsoDate(w.Latest);
-    return text + ".";
+    const std::string bred =
+        breeding.Until && *breeding.Until != breeding.Bred
+            ? lang::Format(lang::Tr("%s to %s"), herd::IsoDate(breeding.Bred), herd::IsoDate(*breeding.Until))
+            : herd::IsoDate(breeding.Bred);
+    const std::string due = w.Latest != w.Earliest
+                                ? lang::Format(lang::Tr("%s to %s"), herd::IsoDate(w.Earliest), herd::IsoDate(w.Latest))
+                                : herd::IsoDate(w.Earliest);
+    return lang::Format(lang::Tr("Bred %s; due %s."), bred, due);
 }
 
 // The animal as a sentence names it.
@@ -88,7 +93,7 @@ std::string Subject(const herd::TBreeding &breeding) {
 std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const TCalendarEvent &window,
                                         const core::TCheckRequest &request) {
     const core::TBirthChecks &c = breeding.Checks;
-    const std::string_view name = breeding.Species->Name;
+    const std::string_view name = herd::ShownName(*breeding.Species);
     const core::TReproduction figures = herd::SpeciesFigures(*breeding.Species);
     const std::string who = Subject(breeding);
     const std::string head = breeding.Animal.empty() ? std::string(name) + ": "

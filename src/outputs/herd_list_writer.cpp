@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "herd/breeding.h"
 #include "herd/due_text.h"
+#include "herd/language_words.h"
 #include "lang/message.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ public:
         line.Cells[0] = core::EscapeControls(kept);
         if (kept.size() < animal.size())
             line.Cells[0] += "…";
-        line.Cells[1] = row.Breeding.Species->Name;
+        line.Cells[1] = herd::ShownName(*row.Breeding.Species);
         line.Cells[2] = core::DateToText(w.Earliest, settings_);
         if (w.Latest != w.Earliest)
             line.Cells[2] = lang::Format(lang::Tr("%s to %s"), line.Cells[2], core::DateToText(w.Latest, settings_));

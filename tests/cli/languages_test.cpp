@@ -13,69 +13,112 @@ namespace {
 
 using tovanel::cli::testing::TCliSandbox;
 using tovanel::cli::testing::TRun;
+using tovanel::cli::testing::TStart;
 
 const std::vector<std::string> kDue = {"due", "cat", "2005-01-15", "--today", "2005-03-03"};
 const std::vector<std::string> kList = {"herd", "-", "--list", "--today", "2026-06-01"};
-const std::string kHerd = "animal,species,bred,born\n"
-                          "Ada,Sheep,2025-11-02,\n"
-                          "Zoe,Goat,2026-05-01,\n"
-                          "Mia,Goat,2025-10-01,2026-03-01\n";
 
+// A herd as a farm of each language keeps it: the header's words, a species' name
+// and a farm word in the language; a farm word of several breeds is refused.
 struct TLanguage {
     const char *locale;
+    const char *header; // animal, species, bred, born
     const char *due;
+    const char *sheep, *goat; // a name of the species, a farm word or a name
     const char *list;
+    std::pair<const char *, const char *> cattle; // a word of every breed, the start of its refusal
 };
 
-TEST(CliLanguages, DueAndListInEachCatalogsLanguage) {
+TEST(CliLanguages, HerdInEachCatalogsLanguage) {
     const std::vector<TLanguage> languages = {
-        {"de_DE.UTF-8", "Cat: Geburtstermin 03/15/2005 bis 03/24/2005, in 12 bis 21 Tagen\n",
+        {"de_DE.UTF-8",
+         "Tier,Tierart,Belegt,Abkalbung\n",
+         "Katze: Geburtstermin 03/15/2005 bis 03/24/2005, in 12 bis 21 Tagen\n",
+         "Schaf",
+         "Geiß",
          "TIER  TIERART  ZEITRAUM                   TAGE  STAND\n"
-         "Mia   Goat     02/26/2026 bis 03/06/2026        geboren\n"
-         "Ada   Sheep    03/30/2026                  -63  63 Tage überfällig\n"
-         "Zoe   Goat     09/26/2026 bis 10/04/2026   117  kommt\n"},
-        {"es_AR.UTF-8", "Cat: parto del 03/15/2005 al 03/24/2005, en 12 a 21 días\n",
+         "Mia   Ziege    02/26/2026 bis 03/06/2026        geboren\n"
+         "Ada   Schaf    03/30/2026                  -63  63 Tage überfällig\n"
+         "Zoe   Ziege    09/26/2026 bis 10/04/2026   117  kommt\n",
+         {"Kuh", "tovanel-cli: SPECIES: 'Kuh' is one of 10 cattle breeds: 'Angus-Rind'"}},
+        {"es_AR.UTF-8",
+         "Animal,Especie,Fecha de servicio,Parto\n",
+         "Gato: parto del 03/15/2005 al 03/24/2005, en 12 a 21 días\n",
+         "Oveja",
+         "Chiva",
          "ANIMAL  ESPECIE  PERÍODO                  DÍAS  ESTADO\n"
-         "Mia     Goat     02/26/2026 a 03/06/2026        parida\n"
-         "Ada     Sheep    03/30/2026                -63  atrasada 63 días\n"
-         "Zoe     Goat     09/26/2026 a 10/04/2026   117  por parir\n"},
-        {"fr_FR.UTF-8", "Cat : mise bas du 03/15/2005 au 03/24/2005, dans 12 à 21 jours\n",
+         "Mia     Cabra    02/26/2026 a 03/06/2026        parida\n"
+         "Ada     Oveja    03/30/2026                -63  atrasada 63 días\n"
+         "Zoe     Cabra    09/26/2026 a 10/04/2026   117  por parir\n",
+         {"Vaca", "tovanel-cli: SPECIES: 'Vaca' is one of 10 cattle breeds: 'Angus'"}},
+        {"fr_FR.UTF-8",
+         "Animal,Espèce,Saillie,Mise bas\n",
+         "Chat : mise bas du 03/15/2005 au 03/24/2005, dans 12 à 21 jours\n",
+         "Mouton",
+         "Bouc",
          "ANIMAL  ESPÈCE  PÉRIODE                   JOURS  ÉTAT\n"
-         "Mia     Goat    02/26/2026 au 03/06/2026         mise bas\n"
-         "Ada     Sheep   03/30/2026                  -63  en retard de 63 jours\n"
-         "Zoe     Goat    09/26/2026 au 10/04/2026    117  à venir\n"},
-        {"pt_BR.UTF-8", "Cat: parto de 03/15/2005 a 03/24/2005, em 12 a 21 dias\n",
+         "Mia     Chèvre  02/26/2026 au 03/06/2026         mise bas\n"
+         "Ada     Mouton  03/30/2026                  -63  en retard de 63 jours\n"
+         "Zoe     Chèvre  09/26/2026 au 10/04/2026    117  à venir\n",
+         {"Vache", "tovanel-cli: SPECIES: 'Vache' is one of 10 cattle breeds: 'Angus'"}},
+        {"pt_BR.UTF-8",
+         "Animal,Espécie,Cobertura,Parto\n",
+         "Gato: parto de 03/15/2005 a 03/24/2005, em 12 a 21 dias\n",
+         "Ovelha",
+         "Bode",
          "ANIMAL  ESPÉCIE  PERÍODO                  DIAS  SITUAÇÃO\n"
-         "Mia     Goat     02/26/2026 a 03/06/2026        parida\n"
-         "Ada     Sheep    03/30/2026                -63  atrasada 63 dias\n"
-         "Zoe     Goat     09/26/2026 a 10/04/2026   117  a parir\n"},
-        {"ru_RU.UTF-8", "Cat: роды с 03/15/2005 по 03/24/2005, через 12–21 день\n",
-         "ЖИВОТНОЕ  ВИД    СРОК                     ДНЕЙ  СОСТОЯНИЕ\n"
-         "Mia       Goat   02/26/2026 – 03/06/2026        роды 03/01/2026, в срок\n"
-         "Ada       Sheep  03/30/2026                -63  просрочено на 63 дня\n"
-         "Zoe       Goat   09/26/2026 – 10/04/2026   117  ожидается\n"},
-        {"hi_IN.UTF-8", "Cat: ब्याने का समय 03/15/2005 से 03/24/2005, 12 से 21 दिनों में\n",
+         "Mia     Cabra    02/26/2026 a 03/06/2026        parida\n"
+         "Ada     Ovelha   03/30/2026                -63  atrasada 63 dias\n"
+         "Zoe     Cabra    09/26/2026 a 10/04/2026   117  a parir\n",
+         {"Vaca", "tovanel-cli: SPECIES: 'Vaca' is one of 10 cattle breeds: 'Angus'"}},
+        {"ru_RU.UTF-8",
+         "Кличка,Вид,Дата осеменения,Отел\n",
+         "Кошка: роды с 03/15/2005 по 03/24/2005, через 12–21 день\n",
+         "Овца",
+         "Козёл",
+         "ЖИВОТНОЕ  ВИД   СРОК                     ДНЕЙ  СОСТОЯНИЕ\n"
+         "Mia       Коза  02/26/2026 – 03/06/2026        роды 03/01/2026, в срок\n"
+         "Ada       Овца  03/30/2026                -63  просрочено на 63 дня\n"
+         "Zoe       Коза  09/26/2026 – 10/04/2026   117  ожидается\n",
+         {"Корова", "tovanel-cli: SPECIES: 'Корова' is one of 10 cattle breeds: 'Абердин-ангусская порода'"}},
+        {"hi_IN.UTF-8",
+         "पशु,प्रजाति,गर्भाधान की तारीख,ब्याना\n",
+         "बिल्ली: ब्याने का समय 03/15/2005 से 03/24/2005, 12 से 21 दिनों में\n",
+         "भेड़",
+         "बकरा",
          "पशु   प्रजाति  समय                      दिन  स्थिति\n"
-         "Mia  Goat    02/26/2026 से 03/06/2026       03/01/2026 को ब्याई, समय पर\n"
-         "Ada  Sheep   03/30/2026               -63  63 दिन की देर\n"
-         "Zoe  Goat    09/26/2026 से 10/04/2026  117  आने वाली\n"},
-        {"zh_CN.UTF-8", "Cat：预产期 03/15/2005 至 03/24/2005，12 至 21 天后\n",
-         "牲畜  物种   预产期                    天数  状态\n"
-         "Mia   Goat   02/26/2026 至 03/06/2026        03/01/2026 已分娩，在预产期内\n"
-         "Ada   Sheep  03/30/2026                 -63  超期 63 天\n"
-         "Zoe   Goat   09/26/2026 至 10/04/2026   117  待产\n"},
+         "Mia  बकरी    02/26/2026 से 03/06/2026       03/01/2026 को ब्याई, समय पर\n"
+         "Ada  भेड़      03/30/2026               -63  63 दिन की देर\n"
+         "Zoe  बकरी    09/26/2026 से 10/04/2026  117  आने वाली\n",
+         {"गाय", "tovanel-cli: SPECIES: 'गाय' is one of 10 cattle breeds: 'एंगस मवेशी'"}},
+        {"zh_CN.UTF-8",
+         "耳标,物种,配种日期,分娩日期\n",
+         "猫：预产期 03/15/2005 至 03/24/2005，12 至 21 天后\n",
+         "绵羊",
+         "山羊",
+         "牲畜  物种  预产期                    天数  状态\n"
+         "Mia   山羊  02/26/2026 至 03/06/2026        03/01/2026 已分娩，在预产期内\n"
+         "Ada   绵羊  03/30/2026                 -63  超期 63 天\n"
+         "Zoe   山羊  09/26/2026 至 10/04/2026   117  待产\n",
+         {"母牛", "tovanel-cli: SPECIES: '母牛' is one of 10 cattle breeds: '安格斯牛'"}},
     };
     TCliSandbox sandbox;
     for (const TLanguage &language : languages) {
         SCOPED_TRACE(language.locale);
         // The language's locale need not be installed: messages follow it all the same.
-        const std::vector<std::string> environment = {std::string("LC_ALL=") + language.locale};
-        const TRun due = sandbox.Run(kDue, "", {.Environment = environment});
+        const TStart start = {.Environment = {std::string("LC_ALL=") + language.locale}};
+        const TRun due = sandbox.Run(kDue, "", start);
         EXPECT_EQ(due.Out, language.due);
         EXPECT_EQ(due.ExitCode, 0);
-        const TRun list = sandbox.Run(kList, kHerd, {.Environment = environment});
+        const std::string herd = std::string(language.header) + "Ada," + language.sheep + ",2025-11-02,\n" + "Zoe," +
+                                 language.goat + ",2026-05-01,\n" + "Mia," + language.goat + ",2025-10-01,2026-03-01\n";
+        const TRun list = sandbox.Run(kList, herd, start);
         EXPECT_EQ(list.Out, language.list);
+        EXPECT_EQ(list.Err, "");
         EXPECT_EQ(list.ExitCode, 0);
+        const TRun cattle = sandbox.Run({"due", language.cattle.first, "2026-01-01"}, "", start);
+        EXPECT_EQ(cattle.Err.substr(0, std::string(language.cattle.second).size()), language.cattle.second);
+        EXPECT_EQ(cattle.ExitCode, 65);
     }
 }
 
@@ -88,10 +131,10 @@ TEST(CliLanguages, ChosenAsGnuProgramsChoose) {
     const std::vector<TCase> cases = {
         {"LANGUAGE's first language with a catalog",
          {"LANGUAGE=xx:ru:de", "LC_ALL=de_DE.UTF-8"},
-         "Cat: роды с 03/15/2005 по 03/24/2005, через 12–21 день\n"},
+         "Кошка: роды с 03/15/2005 по 03/24/2005, через 12–21 день\n"},
         {"LC_MESSAGES",
          {"LC_ALL=", "LC_MESSAGES=fr_FR.UTF-8"},
-         "Cat : mise bas du 03/15/2005 au 03/24/2005, dans 12 à 21 jours\n"},
+         "Chat : mise bas du 03/15/2005 au 03/24/2005, dans 12 à 21 jours\n"},
         {"LANGUAGE under C is English",
          {"LANGUAGE=de", "LC_ALL=C"},
          "Cat: due 03/15/2005 to 03/24/2005, in 12 to 21 days\n"},

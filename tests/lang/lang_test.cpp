@@ -43,6 +43,7 @@ TEST(Format, FillsConversionsInOrderOrByPosition) {
 
 // The catalogs compiled from po/, read whatever locales the machine has.
 TEST(Catalogs, ReadWithoutTheLanguagesLocaleInstalled) {
+    EXPECT_EQ(CatalogLanguage(), "");
     UseLanguages("de", TOVANEL_LOCALE_DIR);
     EXPECT_STREQ(Tr("due now"), "jetzt fällig");
     EXPECT_STREQ(TrC("list heading", "ANIMAL"), "TIER");
@@ -69,6 +70,7 @@ class CatalogPlurals : public ::testing::TestWithParam<TPlurals> {};
 
 TEST_P(CatalogPlurals, FormOfEachCount) {
     UseLanguages(GetParam().language, TOVANEL_LOCALE_DIR);
+    EXPECT_EQ(CatalogLanguage(), GetParam().language) << "the catalog names its own language";
     for (const auto &[n, text] : GetParam().forms)
         EXPECT_EQ(Format(TrN("in %d day", "in %d days", n), n), text) << n;
 }
@@ -76,6 +78,8 @@ TEST_P(CatalogPlurals, FormOfEachCount) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, CatalogPlurals,
     ::testing::Values(TPlurals{"de", {{1, "in 1 Tag"}, {2, "in 2 Tagen"}}},
+                      TPlurals{"es", {{1, "en 1 día"}, {2, "en 2 días"}}},
+                      TPlurals{"pt", {{1, "em 1 dia"}, {2, "em 2 dias"}}},
                       TPlurals{"fr", {{0, "dans 0 jour"}, {1, "dans 1 jour"}, {2, "dans 2 jours"}}},
                       TPlurals{"ru",
                                {{1, "через 1 день"},
