@@ -266,8 +266,9 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
         return input.Errors();
     for (const auto &output : outputs)
         if (output.target && (*input)->IsFile(*output.target))
-            return UsageError(output.target->Name == "-" ? "standard output is the input file"
-                                                         : std::string(output.option) + " names the input file");
+            return UsageError(output.target->Name == "-"
+                                  ? std::string(lang::Tr("standard output is the input file"))
+                                  : lang::Format(lang::Tr("%s names the input file"), output.option));
     const std::string &name = (*input)->Name();
     bool pdf = false;
     TPaper paper;

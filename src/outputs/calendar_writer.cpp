@@ -1,10 +1,9 @@
 #include "outputs/calendar_writer.h"
 
-#include "herd/language_words.h"
-#include "lang/message.h"
-
 #include "core/text.h"
 #include "herd/date_input.h"
+#include "herd/language_words.h"
+#include "lang/message.h"
 #include "outputs/run_time_library.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "outputs/chart/chart_layout.h"
-#include "lang/message.h"
 
 #include "core/calendar.h"
 #include "core/text.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "outputs/chart/chart_pdf_writer.h"
-#include "lang/message.h"
 
 #include "core/text.h"
+#include "lang/message.h"
 #include "outputs/chart/chart_layout.h"
 #include "outputs/chart/chart_rows.h"
 #include "outputs/run_time_library.h"

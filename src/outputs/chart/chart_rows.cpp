@@ -1,7 +1,7 @@
 #include "outputs/chart/chart_rows.h"
-#include "lang/message.h"
 
 #include "core/text.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <tuple>
