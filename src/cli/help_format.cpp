@@ -82,6 +82,9 @@ void UseHelpFormatter(CLI::App &app) {
     for (CLI::App *sub : app.get_subcommands({})) {
         sub->formatter(formatter);
         sub->group(Tr("Commands"));
+        // CLI11 gives a subcommand its help flag before the options' group.
+        if (CLI::Option *help = sub->get_help_ptr())
+            help->group(Tr("Options"));
     }
 }
 

@@ -203,9 +203,11 @@ TEST(CliLanguages, HelpAsATable) {
          })
         EXPECT_NE(english.find(line), std::string::npos) << line;
     EXPECT_EQ(english.find("Needs"), std::string::npos);
+    EXPECT_EQ(english.find("Options:"), english.rfind("Options:")) << "the help flag among the options";
     const std::string german = sandbox.Run({"herd", "--help"}, "", {.Environment = {"LC_ALL=de_DE.UTF-8"}}).Out;
     for (const char *line : {
              "\nAufruf: tovanel-cli herd [OPTIONEN] FILE\n",
+             "\nOptionen:\n  -h,--help                 Diese Hilfe anzeigen und beenden\n",
              "\n  --title TEXT              Der Titel des Diagramms statt \"Geburtszeiträume von FILE\" (mit "
              "--chart)\n",
          })
