@@ -128,7 +128,9 @@ package() {
 # must find no error.
 deb() {
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  # Installed under /usr, as the package is: the program finds its catalogs there.
   cmake -S . -B "$DEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOVANEL_BENCH=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_STRIP="$PWD/packaging/strip.sh" >/dev/null
   cmake --build "$DEB_BUILD_DIR"

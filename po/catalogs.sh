@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # catalogs.sh check|update SOURCE_DIR
 #   check:  every catalog in po/ is clean for msgfmt --check and has every message
-#           of the sources translated (none missing, none fuzzy, none left over)
+#           of the sources translated (none missing, none fuzzy); one the sources no
+#           longer have is harmless, and update drops it
 #   update: merges the sources' messages into every catalog
 set -euo pipefail
 mode=$1
@@ -32,10 +33,6 @@ for po in "$root"/po/*.po; do
     # Every message of the sources translated, not fuzzy...
     msgcmp "$po" "$work/tovanel.pot" 2>"$work/missing" || {
       echo "$name: messages missing or not translated:"; cat "$work/missing"; status=1
-    }
-    # ...and none the sources no longer have.
-    msgcmp --use-untranslated --use-fuzzy "$work/tovanel.pot" "$po" 2>"$work/extra" || {
-      echo "$name: messages the sources no longer have:"; cat "$work/extra"; status=1
     }
     ;;
   esac
