@@ -39,7 +39,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "TIER  TIERART  ZEITRAUM                   TAGE  STAND\n"
          "Mia   Ziege    02/26/2026 bis 03/06/2026        geboren\n"
          "Ada   Schaf    03/30/2026                  -63  63 Tage überfällig\n"
-         "Zoe   Ziege    09/26/2026 bis 10/04/2026   117  kommt\n",
+         "Zoe   Ziege    09/26/2026 bis 10/04/2026   117  erwartet\n",
          {"Kuh", "tovanel-cli: SPECIES: 'Kuh' is one of 10 cattle breeds: 'Angus-Rind'"}},
         {"es_AR.UTF-8",
          "Animal,Especie,Fecha de servicio,Parto\n",
