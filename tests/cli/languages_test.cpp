@@ -191,6 +191,36 @@ TEST(CliLanguages, PdfChartInEachCatalogsLanguage) {
     }
 }
 
+// The calendar's summaries and descriptions, folded at 75 octets as iCalendar writes them.
+std::string Unfolded(std::string ics) {
+    for (std::size_t at; (at = ics.find("\r\n ")) != std::string::npos;)
+        ics.erase(at, 3);
+    return ics;
+}
+
+TEST(CliLanguages, CalendarInTheLanguage) {
+    TCliSandbox sandbox;
+    const std::string herd = "animal,species,bred\nLotte,Holstein Cattle,2026-02-02\n";
+    const std::string german =
+        Unfolded(sandbox
+                     .Run({"herd", "-", "-o", "/dev/null", "--ics", "-", "--today", "2026-03-01"}, herd,
+                          {.Environment = {"LC_ALL=de_DE.UTF-8"}})
+                     .Out);
+    for (const char *line : {"\r\nSUMMARY:Lotte (Holstein-Rind) fällig\r\n",
+                             "\r\nDESCRIPTION:Belegt 2026-02-02\\; Geburtstermin 2026-11-08.\r\n"})
+        EXPECT_NE(german.find(line), std::string::npos) << line << " in:\n" << german;
+    // A count of days in the form of its number: 21 день, 22 дня.
+    for (const auto &[days, text] :
+         {std::pair{"21", "через 21 день после осеменения"}, {"22", "через 22 дня после осеменения"}}) {
+        const std::string russian = Unfolded(sandbox
+                                                 .Run({"herd", "-", "-o", "/dev/null", "--ics", "-", "--today",
+                                                       "2026-03-01", "--events", "check", "--check-after", days},
+                                                      herd, {.Environment = {"LC_ALL=ru_RU.UTF-8"}})
+                                                 .Out);
+        EXPECT_NE(russian.find(text), std::string::npos) << text << " in:\n" << russian;
+    }
+}
+
 // The help is a table: the name column holds the option and its value, and the
 // description says what the option needs and its range once.
 TEST(CliLanguages, HelpAsATable) {
