@@ -20,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <unistd.h>
 
 using namespace tovanel;
 using lang::Format;
@@ -149,8 +150,12 @@ int Run(int argc, char **argv) {
     herdCommand->add_option("FILE", herd.Input, Tr("The herd CSV, or - for standard input"))
         ->type_name("PATH")
         ->required();
-    herdCommand->add_option("-o,--output", herd.Output, Tr("Write the CSV here instead of standard output"))
-        ->type_name("OUT.csv");
+    CLI::Option *herdOutput =
+        herdCommand
+            ->add_option("-o,--output", herd.Output,
+                         Tr("Write the CSV here, - for standard output; without -o it goes there too, unless that is a "
+                            "terminal and --ics or --chart names a file"))
+            ->type_name("OUT.csv");
     CLI::Option *herdIcs =
         herdCommand->add_option("--ics", herd.Ics, Tr("Also write one calendar event per row"))->type_name("OUT.ics");
     herdCommand->add_option("--remind", herd.RemindDays, Tr("With --ics: an alarm DAYS days before each earliest date"))
@@ -186,11 +191,20 @@ int Run(int argc, char **argv) {
                      Tr("Read the file's dates and --today in this order, not the settings'"))
         ->type_name("dmy|mdy|ymd")
         ->transform(dateOrders);
-    herdCommand->add_flag("--list", herd.List,
-                          Tr("Write a table to read, sorted by the earliest date, in place of the CSV"));
+    CLI::Option *herdList = herdCommand->add_flag(
+        "--list", herd.List, Tr("Write a table to read, sorted by the earliest date, in place of the CSV"));
+    CLI::Option *herdAgenda =
+        herdCommand
+            ->add_flag("--agenda", herd.Agenda,
+                       Tr("Write what to do on each day from today, overdue animals first, in place of the CSV: due "
+                          "dates and, with --events, the checks"))
+            ->excludes(herdList);
+    herdCommand->add_flag("--csv", herd.AgendaCsv, Tr("With --agenda: the agenda as CSV, one row per task"))
+        ->needs(herdAgenda);
     herdCommand
         ->add_option("--within", herd.Run.Within,
-                     Tr("Keep the rows due in the next DAYS days, those due now and those overdue"))
+                     Tr("Keep the rows with something to do in the next DAYS days: a window open or opening, an "
+                        "overdue animal, a check of --events; the agenda keeps the tasks of those days"))
         ->type_name("DAYS")
         ->transform(kDecimal)
         ->check(CLI::Range(0, 36500));
@@ -202,7 +216,8 @@ int Run(int argc, char **argv) {
         ->allow_extra_args(false);
     herdCommand
         ->add_option("--events", herd.Run.Events,
-                     Tr("Also the checks around each birth, as CSV columns and calendar events (not in --list): "
+                     Tr("Also the checks around each birth, as CSV columns, calendar events and agenda tasks (not in "
+                        "--list): "
                         "heat, check, dryoff, move"))
         ->type_name("LIST")
         ->delimiter(',')
@@ -229,8 +244,9 @@ int Run(int argc, char **argv) {
     herdCommand->add_flag("--skip-bad", herd.Run.SkipBad,
                           Tr("Write the good rows, report the bad ones, exit 0 (65 when no row is good)"));
     herdCommand
-        ->add_option("--column", herd.Run.Columns,
-                     Tr("The column NAME has the ROLE: animal, species, bred, bred_until or born; repeatable"))
+        ->add_option(
+            "--column", herd.Run.Columns,
+            Tr("The column NAME has the ROLE: animal, id, species, breed, bred, bred_until or born; repeatable"))
         ->type_name("ROLE=NAME")
         ->allow_extra_args(false);
     herdCommand
@@ -269,6 +285,8 @@ UTF-16 with a byte order mark.)")) +
     environment.Now = std::time(nullptr);
     const char *noColour = std::getenv("NO_COLOR"); // https://no-color.org: set and not empty
     environment.NoColour = noColour && *noColour;
+    environment.StdoutTerminal = ::isatty(STDOUT_FILENO) == 1;
+    herd.OutputNamed = herdOutput->count() > 0;
     if (const std::optional<std::filesystem::path> file = settings::SettingsFilePath("species.csv"))
         environment.SpeciesFile = file->string();
     if (*species)

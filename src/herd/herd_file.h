@@ -41,8 +41,8 @@ struct THerdCounts {
 struct THerdFileOptions {
     std::vector<TColumnChoice> Columns;
     std::string Encoding; // of a file without a byte order mark, by iconv's name (checked); empty: UTF-8
-    std::function<bool(const core::TDueWindow &)> Keep; // the good rows handed to the writers; empty: all
-    std::optional<std::string> GroupBy;                 // --group-by: a column's name, as the header's are matched
+    std::function<bool(const TBreeding &)> Keep; // the good rows handed to the writers; empty: all
+    std::optional<std::string> GroupBy;          // --group-by: a column's name, as the header's are matched
 };
 
 // RunHerd's reading (herd_run.h), with the breedings read by breedings and the

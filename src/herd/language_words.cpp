@@ -7,19 +7,14 @@
 
 namespace tovanel::herd {
 
-const TLanguageRoleNames *LanguageRoleNames(std::string_view language) {
-    for (const TLanguageRoleNames &names : kLanguageRoleNames)
-        if (names.Language == language)
-            return &names;
-    return nullptr;
-}
+std::string_view ShownName(const TSpecies &species) { return ShownName(std::string_view(species.Name)); }
 
-std::string_view ShownName(const TSpecies &species) {
+std::string_view ShownName(std::string_view name) {
     if (const core::TLanguageWords *words = core::LanguageWords(lang::CatalogLanguage()))
-        for (const core::TLocalName &name : words->Names)
-            if (name.English == species.Name)
-                return name.Local;
-    return species.Name;
+        for (const core::TLocalName &local : words->Names)
+            if (local.English == name)
+                return local.Local;
+    return name;
 }
 
 std::optional<std::string_view> EnglishName(std::string_view text) {
@@ -38,9 +33,11 @@ std::span<const core::TFarmWord> LanguageFarmWords() {
     return words ? words->FarmWords : std::span<const core::TFarmWord>();
 }
 
-std::span<const std::string_view> LanguageColumnNames(TRole role) {
-    const TLanguageRoleNames *names = LanguageRoleNames(lang::CatalogLanguage());
-    return names ? std::span<const std::string_view>(names->Names[role]) : std::span<const std::string_view>();
+std::span<const THeaderWord> LanguageHeaderWords() {
+    for (const TLanguageHeaderWords &words : kLanguageHeaderWords)
+        if (words.Language == lang::CatalogLanguage())
+            return words.Words;
+    return {};
 }
 
 } // namespace tovanel::herd

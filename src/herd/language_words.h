@@ -16,6 +16,7 @@ namespace tovanel::herd {
 // The species' name as the run's language shows it: a built-in name in that
 // language, any other as it is. Example, in German: ShownName(Cat) == "Katze".
 std::string_view ShownName(const TSpecies &species);
+std::string_view ShownName(std::string_view name);
 
 // The English name of a built-in species that text names in the run's language,
 // ignoring case (core::FoldCase) and blanks. Example, in German: EnglishName("katze") == "Cat".
@@ -24,7 +25,7 @@ std::optional<std::string_view> EnglishName(std::string_view text);
 // The run's language's farm words, as core::kFarmWords; empty for English.
 std::span<const core::TFarmWord> LanguageFarmWords();
 
-// The run's language's names of a role's column; empty for English.
-std::span<const std::string_view> LanguageColumnNames(TRole role);
+// The run's language's words of the header, as kHeaderWords; empty for English.
+std::span<const THeaderWord> LanguageHeaderWords();
 
 } // namespace tovanel::herd

@@ -2,6 +2,7 @@
 
 #include "core/gestation_table.h"
 #include "core/text.h"
+#include "herd/fix_words.h"
 #include "herd/language_words.h"
 
 #include <algorithm>
@@ -84,46 +85,147 @@ bool ShareRows(const core::TFarmWord &a, const core::TFarmWord &b) {
     return false;
 }
 
+// The farm word the text is, in English or the run's language, ignoring case; or none.
+const core::TFarmWord *FarmWordOf(std::string_view text) {
+    const std::string folded = core::FoldCase(text);
+    for (const std::span<const core::TFarmWord> words :
+         {std::span<const core::TFarmWord>(core::kFarmWords), LanguageFarmWords()})
+        for (const core::TFarmWord &w : words)
+            if (folded == w.Word || folded == w.Plural)
+                return &w;
+    return nullptr;
+}
+
 // The row a farm word stands for, or the error that lists its rows; nothing
 // when the text is no farm word. A row the farm named by another word of the
 // species is one of them: a farm's row Sow may or may not be meant for its gilts.
 std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_view text) {
-    const std::string folded = core::FoldCase(text);
-    for (const std::span<const core::TFarmWord> words :
-         {std::span<const core::TFarmWord>(core::kFarmWords), LanguageFarmWords()})
-        for (const core::TFarmWord &w : words) {
-            if (folded != w.Word && folded != w.Plural)
-                continue;
-            bool named = false; // a row named by a farm word is one of them
-            const std::vector<int> rows = RowsWhere(table, [&w, &named](const TSpecies &row) {
-                const core::TFarmWord *naming = NamingFarmWord(row);
-                const bool namedByKin = naming && ShareRows(*naming, w);
-                named = named || namedByKin;
-                return namedByKin || FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
-            });
-            if (rows.size() == 1)
-                return rows.front();
-            if (named)
-                return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) +
-                                 " rows: " + List(table, rows) + "; name the row, or give " + Quoted(text) +
-                                 " a row of its own in the species table");
-            // One entry of several rows ("* Cattle") names their breeds, two entries their species.
-            std::string kind = "species", one = "species";
-            if (w.Rows[1].empty()) {
-                kind.clear();
-                for (const char c : w.Rows[0])
-                    if (c != '*' && c != ',' && c != ' ')
-                        kind += core::AsciiLower(c);
-                kind += " breeds";
-                one = "breed";
-            }
-            return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) + " " + kind + ": " +
-                             List(table, rows) + "; name the " + one);
+    if (const core::TFarmWord *word = FarmWordOf(text)) {
+        const core::TFarmWord &w = *word;
+        bool named = false; // a row named by a farm word is one of them
+        const std::vector<int> rows = RowsWhere(table, [&w, &named](const TSpecies &row) {
+            const core::TFarmWord *naming = NamingFarmWord(row);
+            const bool namedByKin = naming && ShareRows(*naming, w);
+            named = named || namedByKin;
+            return namedByKin || FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
+        });
+        if (rows.size() == 1)
+            return rows.front();
+        if (named)
+            return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) +
+                             " rows: " + List(table, rows) + "; name the row, or give " + Quoted(text) +
+                             " a row of its own in the species table");
+        // One entry of several rows ("* Cattle") names their breeds, two entries their species.
+        std::string kind = "species", one = "species";
+        if (w.Rows[1].empty()) {
+            kind.clear();
+            for (const char c : w.Rows[0])
+                if (c != '*' && c != ',' && c != ' ')
+                    kind += core::AsciiLower(c);
+            kind += " breeds";
+            one = "breed";
         }
+        return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) + " " + kind + ": " +
+                         List(table, rows) + "; name the " + one);
+    }
     return std::nullopt;
 }
 
+// The rows a species text stands for: the one FindSpecies finds, else those of a
+// farm word or of the names it starts or is a word of; empty when none.
+std::vector<int> SpeciesRows(const TSpeciesTable &table, std::string_view text, const TResult<int> &found) {
+    if (found)
+        return {*found};
+    if (const core::TFarmWord *word = FarmWordOf(text))
+        return RowsWhere(table, [&w = *word](const TSpecies &row) {
+            const core::TFarmWord *naming = NamingFarmWord(row);
+            return (naming && ShareRows(*naming, w)) || FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
+        });
+    std::vector<int> rows = RowsWhere(table, [text](const TSpecies &row) {
+        const std::string_view name = row.Name;
+        return name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text);
+    });
+    if (rows.empty())
+        rows = RowsWhere(table, [text](const TSpecies &row) { return NameHasWord(row.Name, text); });
+    return rows;
+}
+
+// Whether a row is one of the species' rows, or took the figures of one (its like column).
+bool OfRows(const TSpeciesTable &table, const std::vector<int> &rows, int row) {
+    const std::string &like = table[row].Like;
+    const int species = like.empty() ? row : table.Find(like);
+    return std::find(rows.begin(), rows.end(), row) != rows.end() ||
+           std::find(rows.begin(), rows.end(), species) != rows.end();
+}
+
+bool NoBreed(std::string_view breed) {
+    for (const std::string_view none : core::kNoBreedWords)
+        if (core::EqualsIgnoringAsciiCase(breed, none))
+            return true;
+    return false;
+}
+
+TError BreedError(std::string message) {
+    TError error = Unmatched(std::move(message));
+    error.Column = "breed";
+    return error;
+}
+
 } // namespace
+
+TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view speciesText, std::string_view breedText) {
+    const std::string species = core::CollapseBlanks(speciesText), breed = core::CollapseBlanks(breedText);
+    if (breed.empty() || NoBreed(breed))
+        return FindSpecies(table, species);
+    if (const std::string invisible = core::FirstInvisible(breed); !invisible.empty())
+        return BreedError(QuotedText(breed) + " has an invisible character, " + invisible +
+                          ", that no breed has; type the breed anew");
+    if (species.empty())
+        return FindSpecies(table, breed);
+    const TResult<int> found = FindSpecies(table, species);
+    const std::vector<int> rows = SpeciesRows(table, species, found);
+    if (rows.empty())
+        return found.Errors();
+    const std::string of = " of " + QuotedText(species);
+    // The farm's own row of the breed's name is what the farm means by it.
+    const int whole = table.Find(breed);
+    if (whole >= 0 && (OfRows(table, rows, whole) || (table[whole].Added() && table[whole].Like.empty())))
+        return whole;
+    // A row with the breed in its name ("Holstein", "heavy", a farm's "Sheep, Merino"), then the core's breeds.
+    std::vector<int> named, listed, outside;
+    if (whole >= 0)
+        outside.push_back(whole);
+    const auto hasBreed = [&breed](const TSpecies &row) {
+        const std::string_view name = row.Name;
+        return NameHasWord(name, breed) || (name.size() > breed.size() && name[breed.size()] == ' ' &&
+                                            core::EqualsIgnoringAsciiCase(name.substr(0, breed.size()), breed));
+    };
+    for (const int p : RowsWhere(table, hasBreed))
+        if (p != whole)
+            (OfRows(table, rows, p) ? named : outside).push_back(p);
+    for (const core::TBreedName &b : core::kBreeds)
+        if (core::EqualsIgnoringAsciiCase(breed, b.Breed)) {
+            const int p = table.Find(b.Row);
+            (OfRows(table, rows, p) ? listed : outside).push_back(p);
+        }
+    for (const std::vector<int> *within : {&named, &listed}) {
+        if (within->size() == 1)
+            return within->front();
+        if (within->size() > 1)
+            return BreedError("ambiguous breed " + QuotedText(breed) + of + ": " + List(table, *within) +
+                              "; write the row meant in the breed column");
+    }
+    if (!outside.empty())
+        return BreedError(QuotedText(breed) + " is a breed of " + List(table, outside) + ", not" + of +
+                          "; one of the two columns is wrong");
+    // Any breed of a species of one row is that row; of several, none is guessed.
+    if (rows.size() == 1)
+        return rows.front();
+    return BreedError("the table has no breed " + QuotedText(breed) + of + " (its rows: " + List(table, rows) +
+                      "); give " + QuotedText(breed) +
+                      " a row in the species table, with its own figures or like the row the farm counts it as, or "
+                      "write that row in the breed column");
+}
 
 TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
     const std::string collapsed = core::CollapseBlanks(typed);
@@ -157,6 +259,15 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
         return worded.front();
     if (!worded.empty())
         return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(table, worded));
+    // A well-known breed of a species the table has one row for: "Suffolk" is Sheep.
+    std::vector<int> bred;
+    for (const core::TBreedName &b : core::kBreeds)
+        if (core::EqualsIgnoringAsciiCase(text, b.Breed))
+            bred.push_back(table.Find(b.Row));
+    if (bred.size() == 1)
+        return bred.front();
+    if (!bred.empty())
+        return Unmatched("ambiguous breed " + QuotedText(text) + ": " + List(table, bred) + "; name the species");
 
     // A typing slip counts against the whole name or against its start as long as the text.
     // The distance is at least the difference in length: a text that much longer than
@@ -179,8 +290,7 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return Unmatched("unknown species " + QuotedText(text) + "; 'tovanel-cli species' lists all " +
-                         std::to_string(table.Count()));
+        return Unmatched("unknown species " + QuotedText(text) + "; " + FixWords().SpeciesList(table.Count()));
     return Unmatched("unknown species " + QuotedText(text) + "; closest: " + List(table, closest));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "herd/date_input.h"
+#include "herd/due_text.h"
 #include "herd/language_words.h"
 #include "lang/message.h"
 #include "outputs/run_time_library.h"
@@ -64,11 +65,18 @@ icaltimetype Date(core::TDateTime day) {
     return t;
 }
 
-std::string Summary(const herd::TBreeding &breeding) {
-    const std::string_view species = herd::ShownName(*breeding.Species);
-    return breeding.Animal.empty() ? lang::Format(lang::Tr("%s due"), species)
-                                   : lang::Format(lang::Tr("%s (%s) due"), breeding.Animal, species);
+// What the summary of an event about the animal starts with: "Bessie (UK123456) Holstein Cattle",
+// "E509 (Sheep)", "Sheep"; the species by its name in the run's language.
+std::string Head(const herd::TBreeding &breeding) {
+    const std::string species(herd::ShownName(*breeding.Species));
+    if (breeding.Animal.empty())
+        return species;
+    if (!breeding.Tag.empty() && breeding.Tag != breeding.Animal)
+        return lang::Format(lang::Tr("%s (%s) %s"), breeding.Animal, breeding.Tag, species);
+    return lang::Format(lang::Tr("%s (%s)"), breeding.Animal, species);
 }
+
+std::string Summary(const herd::TBreeding &breeding) { return lang::Format(lang::Tr("%s due"), Head(breeding)); }
 
 std::string Description(const herd::TBreeding &breeding) {
     const core::TDueWindow &w = breeding.Window;
@@ -99,7 +107,7 @@ std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const T
     const std::string_view name = herd::ShownName(*breeding.Species);
     const core::TReproduction figures = herd::SpeciesFigures(*breeding.Species);
     const std::string who = Subject(breeding);
-    const std::string head = breeding.Animal.empty() ? std::string(name) : Format(Tr("%s (%s)"), breeding.Animal, name);
+    const std::string head = Head(breeding);
     const bool pasture = breeding.Until && *breeding.Until != breeding.Bred;
     const std::string bred = pasture
                                  ? Format(Tr("%s to %s"), herd::IsoDate(breeding.Bred), herd::IsoDate(*breeding.Until))
@@ -164,6 +172,25 @@ std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const T
                    who, request.MoveBefore, earliest),
             *c.Move, *c.Move);
     return events;
+}
+
+std::optional<TCalendarEvent> OverdueEvent(const herd::TBreeding &breeding, const TCalendarEvent &window) {
+    const core::TDueWindow &w = breeding.Window;
+    if (w.Status != core::TDueStatus::Overdue)
+        return std::nullopt;
+    // The day the window's days count from: the export's today.
+    const core::TDateTime today = w.Latest - static_cast<double>(w.DaysToLatest);
+    const std::string due = w.Latest != w.Earliest
+                                ? lang::Format(lang::Tr("%s to %s"), herd::IsoDate(w.Earliest), herd::IsoDate(w.Latest))
+                                : herd::IsoDate(w.Earliest);
+    const std::size_t at = window.Uid.rfind('@');
+    return TCalendarEvent{
+        window.Uid.substr(0, at) + "-overdue" + window.Uid.substr(at),
+        lang::Format(lang::Tr("%s: %s, due %s"), Head(breeding), herd::StatusText(w, {}), due),
+        lang::Format(lang::Tr("%s was due %s and no birth is recorded. This reminder is on the day of the export, %s; "
+                              "a later export moves it to its own day, and drops it once the birth is recorded."),
+                     Subject(breeding), due, herd::IsoDate(today)),
+        today, today + 1};
 }
 
 std::string_view HerdRowWho(const herd::THerdRow &row, int idColumn) {
@@ -246,6 +273,8 @@ void TCalendarWriter::Row(const herd::THerdRow &row, int idColumn, bool kept) {
 
 void TCalendarWriter::WriteWithChecks(const herd::TBreeding &breeding, const TCalendarEvent &window) {
     Write(window, true);
+    if (const std::optional<TCalendarEvent> overdue = OverdueEvent(breeding, window))
+        Write(*overdue, false);
     for (const TCalendarEvent &check : CheckEvents(breeding, window, checks_))
         Write(check, false);
 }

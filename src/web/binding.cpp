@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "herd/date_input.h"
 #include "herd/due_text.h"
+#include "herd/fix_words.h"
 #include "herd/herd_run.h"
 #include "outputs/calendar_writer.h"
 #include "outputs/chart/chart_svg_writer.h"
@@ -44,6 +45,36 @@ constexpr std::size_t kShownRows = 500;
 constexpr std::int64_t kFileRows = 10000;
 
 std::string answer; // the JSON of the last call
+
+// The page's controls, as its messages name them in place of the companion's options (index.html).
+std::string Quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
+
+const herd::TFixWords kPageWords{
+    [](std::string_view order) {
+        const std::string_view shown = order == "dmy"   ? "day, month, year"
+                                       : order == "mdy" ? "month, day, year"
+                                                        : "year, month, day";
+        return Quoted(shown) + " in " + Quoted("Dates in the file");
+    },
+    [](std::string_view encoding) {
+        const std::string where = Quoted("Text without a byte order mark");
+        if (encoding.empty())
+            return where;
+        const std::string_view shown = encoding == "cp1252"   ? "Windows-1252"
+                                       : encoding == "latin1" ? "Latin-1"
+                                                              : encoding;
+        return Quoted(shown) + " in " + where;
+    },
+    [](std::string_view role, std::string_view name) {
+        return "the line " + std::string(role) + "=" + std::string(name) + " in " + Quoted("Columns by other names");
+    },
+    [](std::string_view line) { return "the line " + std::string(line) + " of " + Quoted("Columns by other names"); },
+    "\u201CSkip bad rows\u201D",
+    [](int count) { return Quoted("Species or breed") + " suggests all " + std::to_string(count); },
+    "read it with",
+    "read it again with",
+    ", ",
+};
 
 void AppendJson(std::string &out, std::string_view text) {
     out += '"';
@@ -275,15 +306,20 @@ private:
     void Files(const herd::THerdRow &row) {
         chart_->Row(row);
         if (const std::optional<outputs::TCalendarEvent> event = events_.Row(row, id_, true)) {
-            eventsJson_ += '{';
-            AppendField(eventsJson_, "uid", event->Uid);
-            AppendField(eventsJson_, "start", herd::IsoDate(event->Start));
-            AppendField(eventsJson_, "end", herd::IsoDate(event->End));
-            AppendField(eventsJson_, "summary", event->Summary);
-            AppendField(eventsJson_, "description", event->Description);
-            CloseObject(eventsJson_);
-            eventsJson_ += ',';
+            AppendEvent(*event, true);
+            // Dated the day of the export, as the companion writes it: a reminder before it would be in the past.
+            if (const std::optional<outputs::TCalendarEvent> overdue = outputs::OverdueEvent(row.Breeding, *event))
+                AppendEvent(*overdue, false);
         }
+    }
+    void AppendEvent(const outputs::TCalendarEvent &event, bool alarm) {
+        eventsJson_ += '{';
+        AppendField(eventsJson_, "uid", event.Uid);
+        AppendField(eventsJson_, "start", herd::IsoDate(event.Start));
+        AppendField(eventsJson_, "end", herd::IsoDate(event.End));
+        AppendField(eventsJson_, "summary", event.Summary);
+        AppendField(eventsJson_, "description", event.Description);
+        eventsJson_ += alarm ? "\"alarm\":true}," : "\"alarm\":false},";
     }
     // Past kFileRows: what the chart and the events held is let go at once, not at the end.
     void DropFiles() {
@@ -374,7 +410,10 @@ void Herd(std::string_view text, const char *name, const char *today, bool skipB
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void tovanel_init() { core::InitAnimals(); }
+EMSCRIPTEN_KEEPALIVE void tovanel_init() {
+    core::InitAnimals();
+    herd::UseFixWords(kPageWords);
+}
 
 // The species box's suggestions: {"names": the table's, "words": [{"word": a farm word,
 // "rows": the names it stands for}]}, as the companion's matcher knows them.

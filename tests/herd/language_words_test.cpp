@@ -43,27 +43,25 @@ TEST(LanguageWords, NoWordOfALanguageMeansTwoThings) {
     }
 }
 
-TEST(LanguageWords, NoColumnNameOfALanguageNamesTwoRoles) {
-    ASSERT_EQ(std::size(herd::kLanguageRoleNames), std::size(core::kLanguageWords));
-    for (const herd::TLanguageRoleNames &language : herd::kLanguageRoleNames) {
+TEST(LanguageWords, NoHeaderWordOfALanguageNamesTwoRoles) {
+    ASSERT_EQ(std::size(herd::kLanguageHeaderWords), std::size(core::kLanguageWords));
+    for (const herd::TLanguageHeaderWords &language : herd::kLanguageHeaderWords) {
         SCOPED_TRACE(language.Language);
         EXPECT_NE(core::LanguageWords(language.Language), nullptr) << "a language of the species' names too";
-        std::map<std::string, std::size_t> role; // the matched name, its role
-        const auto add = [&role](std::string_view name, std::size_t r) {
-            if (name.empty())
-                return;
-            const auto [at, added] = role.try_emplace(herd::MatchedName(name), r);
+        std::map<std::string, herd::TRole> role; // the matched word, its role
+        const auto add = [&role](std::string_view word, herd::TRole r) {
+            const auto [at, added] = role.try_emplace(herd::MatchedName(word), r);
             EXPECT_TRUE(added || at->second == r)
-                << name << ": " << herd::kRoles[at->second].Role << " and " << herd::kRoles[r].Role;
+                << word << ": " << herd::kRoleNames[at->second] << " and " << herd::kRoleNames[r];
         };
-        for (std::size_t r = 0; r < std::size(herd::kRoles); ++r)
-            for (const std::string_view name : herd::kRoles[r].Names)
-                add(name, r);
-        for (std::size_t r = 0; r < std::size(herd::kRoles); ++r)
-            for (const std::string_view name : language.Names[r])
-                add(name, r);
-        for (const std::string_view added : {herd::kIdName})
-            EXPECT_EQ(role.count(herd::MatchedName(added)), 0u) << added;
+        for (const herd::THeaderWord &w : herd::kHeaderWords)
+            add(w.Word, w.Role);
+        for (std::size_t r = 0; r < herd::kRoleNames.size(); ++r)
+            add(herd::kRoleNames[r], static_cast<herd::TRole>(r));
+        for (const herd::THeaderWord &w : language.Words) {
+            EXPECT_EQ(core::FoldCase(w.Word), w.Word) << "written as FoldCase writes it";
+            add(w.Word, w.Role);
+        }
     }
 }
 
