@@ -253,6 +253,9 @@ int Run(int argc, char **argv) {
         ->add_option("--encoding", herd.Run.Encoding,
                      Tr("The encoding of a file that is not UTF-8 and has no byte order mark, e.g. cp1252, latin1"))
         ->type_name("NAME");
+    herdCommand
+        ->add_option("--sheet", herd.Run.Sheet, Tr("The sheet of a workbook (.xlsx, .ods) to read; default: the first"))
+        ->type_name("NAME");
     herdCommand->add_option("--table", herd.Table, TableHelp())->type_name("FILE");
     herdCommand->footer(std::string(Tr(R"(The header names the columns, any case, any order: species and bred are
 required, animal, bred_until, born (the birth, empty until it happens) and id

@@ -5,6 +5,9 @@
 #include "herd/fix_words.h"
 
 #include "core/text.h"
+#ifdef TOVANEL_WORKBOOKS
+#include "workbook/workbook.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -25,7 +28,8 @@ constexpr std::size_t kMaxWaitingBytes = 8 << 20;
 
 // The whole file's fault: it is not of the encoding it is read in.
 // written: what became of the output.
-std::string NotTextMessage(const std::string &file, const TCsvReader &reader, const std::string &written) {
+template <class TReader>
+std::string NotTextMessage(const std::string &file, const TReader &reader, const std::string &written) {
     if (reader.Encoding().empty())
         return Quoted(file) + " is not UTF-8 text" + written +
                "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. " +
@@ -54,65 +58,87 @@ THerdInput THerdInput::Descriptor(std::string name, int fd) {
             [error] { return std::string(std::strerror(*error)); }};
 }
 
-TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &options, TBreedingReader &breedings,
-                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
-                              TErrorReport &errors) {
-    std::optional<TError> writerFailed;
-    const auto readFailure = [&] {
-        return writerFailed ? *writerFailed
-                            : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
-    };
-    // The first bytes, read before any reader to see what the file is, then handed to the reader.
-    std::string head(kContainerHeadBytes, '\0');
-    std::size_t headSize = 0, headGiven = 0;
-    do {
-        const std::ptrdiff_t n = source.Read(head.data() + headSize, head.size() - headSize);
-        if (n < 0)
-            return readFailure();
-        if (n == 0)
-            break;
-        headSize += static_cast<std::size_t>(n);
-    } while (ContainerOpen(std::string_view(head).substr(0, headSize)));
-    head.resize(headSize);
-    switch (RecognizeContainer(head)) {
-    case TContainer::Workbook:
-        return TError{TErrorKind::Data, Quoted(source.Name) +
-                                            ": this is a spreadsheet workbook, not CSV: save it as CSV (UTF-8); "
-                                            "nothing written"};
-    case TContainer::Zip:
-        return TError{TErrorKind::Data,
-                      Quoted(source.Name) + ": this is a zip archive, not CSV: unpack it; nothing written"};
-    case TContainer::Text: break;
-    }
-    const auto read = [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
-        for (THerdWriter *writer : writers)
-            if (TStatus flushed = writer->Flush(); !flushed) {
-                writerFailed = flushed.Errors().front();
-                return -1;
-            }
-        if (headGiven < head.size()) {
-            const std::size_t n = std::min(size, head.size() - headGiven);
-            std::memcpy(buffer, head.data() + headGiven, n);
-            headGiven += n;
-            return static_cast<std::ptrdiff_t>(n);
+namespace {
+
+#ifdef TOVANEL_WORKBOOKS
+// A workbook's sheet as records: a row's cells its fields, as many as the header's (the
+// first row with a cell) or more where a row has cells beyond it; a date cell's text is
+// YYYY-MM-DD, which reads as that day in any date order.
+class TWorkbookRecords {
+public:
+    explicit TWorkbookRecords(std::unique_ptr<workbook::TSheetReader> sheet) : sheet_(std::move(sheet)) {}
+
+    bool Next(TCsvRecord &record) {
+        if (!sheet_->Next(row_))
+            return false;
+        record.Verbatim.reset();
+        record.Line = row_.Number;
+        record.Blank = false;
+        record.Error.clear();
+        record.NotText = false;
+        if (width_ == 0)
+            width_ = row_.Cells.size();
+        const std::size_t count = std::max(width_, row_.Cells.size());
+        if (count > TCsvReader::kMaxFields) {
+            record.Error = "more than " + std::to_string(TCsvReader::kMaxFields) + " cells";
+            record.ErrorField = TCsvReader::kMaxFields + 1;
+            record.Count = 0;
+            return true;
         }
-        return source.Read(buffer, size);
-    };
+        record.Copies.resize(count);
+        record.Fields.resize(count);
+        text_.assign(count, false);
+        for (std::size_t i = 0; i < count; ++i) {
+            record.Copies[i].clear();
+            if (i < row_.Cells.size()) {
+                record.Copies[i].swap(row_.Cells[i].Text);
+                text_[i] = row_.Cells[i].Kind == workbook::TCellKind::Text;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            record.Fields[i] = record.Copies[i];
+        record.Count = count;
+        return true;
+    }
+    // Whether a field of the last record came from a text cell.
+    bool TextCell(std::size_t field) const { return field < text_.size() && text_[field]; }
+    bool Failed() const { return !sheet_->Error().What.empty(); }
+    const workbook::TFault &Fault() const { return sheet_->Error(); }
+
+    // As a CSV reader's: what the CSV copy writes is UTF-8 at commas.
+    char Delimiter() const { return ','; }
+    bool Bom() const { return false; }
+    bool SepLine() const { return false; }
+    bool Crlf() const { return false; }
+    const std::string &Encoding() const { return encoding_; }
+    std::string_view Utf16Look() const { return {}; }
+
+private:
+    std::unique_ptr<workbook::TSheetReader> sheet_;
+    workbook::TRow row_;
+    std::size_t width_ = 0;
+    std::vector<bool> text_;
+    std::string encoding_;
+};
+
+// A workbook read whole into memory: its zip's directory is at the end.
+constexpr std::size_t kMaxWorkbookBytes = std::size_t(256) << 20;
+#endif
+
+// The reading of the records, from a CSV reader or a workbook's. fitting: the delimiters
+// that split the header line into the columns needed; readFailure(written): the error of a
+// source that failed, and what became of the output.
+template <class TReader>
+TResult<THerdCounts>
+ReadRecords(TReader &reader, const std::string &fitting, const std::function<TError(const std::string &)> &readFailure,
+            const THerdFileOptions &options, TBreedingReader &breedings, bool forCalendar, bool skipBad, bool streaming,
+            const std::vector<THerdWriter *> &writers, TErrorReport &errors, const THerdInput &source) {
     const TError nothingWritten{TErrorKind::Data, "nothing written"};
-    std::string fitting; // the delimiters that split the header line into the columns needed
-    TCsvReader reader(read, {std::nullopt,
-                             [&](const std::vector<std::string> &fields, char delimiter) {
-                                 const bool fits = MatchHeader(fields, options.Columns).Fits();
-                                 if (fits)
-                                     fitting.push_back(delimiter);
-                                 return fits;
-                             },
-                             options.Encoding});
     TCsvRecord header;
     while (reader.Next(header) && header.Blank) {
     }
     if (reader.Failed())
-        return readFailure();
+        return readFailure(", nothing written");
     if (header.Count == 0 || header.Blank) {
         errors.Add(RowError(1, "header", "no header line: the file is empty"));
         return nothingWritten;
@@ -197,6 +223,19 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!match.Used[i] && static_cast<int>(i) != match.Group)
             passing.push_back({i});
+    // A workbook's date columns' text cells, read by the run's date order where a date cell
+    // needs none: how many, and the first one's row.
+    const std::array<int, 3> dateColumns{columns.Bred, columns.Until, columns.Born};
+    std::array<std::pair<std::size_t, std::int64_t>, 3> textDates{};
+    const auto warnTextDates = [&] {
+        for (std::size_t k = 0; k < textDates.size(); ++k)
+            if (textDates[k].first > 0)
+                errors.Warn(RowError(textDates[k].second, names[static_cast<std::size_t>(dateColumns[k])],
+                                     std::to_string(textDates[k].first) +
+                                         (textDates[k].first == 1 ? " cell is text" : " cells are text") +
+                                         ", not dates (the first on this row), read in the run's date order as a "
+                                         "CSV's are; cells formatted as dates need no order"));
+    };
     THerdCounts counts;
     TCsvRecord record;
     bool writing = headerFits;
@@ -294,6 +333,12 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                                     ", the header has " + std::to_string(names.size())));
             bad = true;
         } else {
+            if constexpr (requires { reader.TextCell(0); })
+                for (std::size_t k = 0; k < textDates.size(); ++k)
+                    if (dateColumns[k] >= 0 && reader.TextCell(static_cast<std::size_t>(dateColumns[k])) &&
+                        !core::TrimBlanks(record.Field(static_cast<std::size_t>(dateColumns[k]))).empty() &&
+                        textDates[k].first++ == 0)
+                        textDates[k].second = record.Line;
             TResult<TBreeding> &breeding = breedings.Read(textOf(record), breedingColumns, forCalendar);
             if (!breeding) {
                 for (TError &e : breeding.Errors()) {
@@ -349,8 +394,9 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
             }
         }
     }
+    warnTextDates();
     if (reader.Failed())
-        return readFailure();
+        return readFailure(stopped(writing ? record.Line + 1 : stopLine));
 
     // A birth or an end of pasture breeding under a name of the farm's own is never left unseen.
     std::string dated, firstDated;
@@ -433,6 +479,106 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     for (THerdWriter *writer : writers)
         writer->Finish();
     return counts;
+}
+
+} // namespace
+
+TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &options, TBreedingReader &breedings,
+                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
+                              TErrorReport &errors) {
+    std::optional<TError> writerFailed;
+    const auto readFailure = [&](const std::string &) {
+        return writerFailed ? *writerFailed
+                            : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
+    };
+    // The first bytes, read before any reader to see what the file is, then handed to the reader.
+    std::string head(kContainerHeadBytes, '\0');
+    std::size_t headSize = 0, headGiven = 0;
+    do {
+        const std::ptrdiff_t n = source.Read(head.data() + headSize, head.size() - headSize);
+        if (n < 0)
+            return readFailure("");
+        if (n == 0)
+            break;
+        headSize += static_cast<std::size_t>(n);
+    } while (ContainerOpen(std::string_view(head).substr(0, headSize)));
+    head.resize(headSize);
+    const TContainer container = RecognizeContainer(head);
+#ifndef TOVANEL_WORKBOOKS
+    switch (container) {
+    case TContainer::Workbook:
+        return TError{TErrorKind::Data, Quoted(source.Name) +
+                                            ": this is a spreadsheet workbook, not CSV: save it as CSV (UTF-8); "
+                                            "nothing written"};
+    case TContainer::Zip:
+        return TError{TErrorKind::Data,
+                      Quoted(source.Name) + ": this is a zip archive, not CSV: unpack it; nothing written"};
+    case TContainer::Text: break;
+    }
+#endif
+    const auto read = [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
+        for (THerdWriter *writer : writers)
+            if (TStatus flushed = writer->Flush(); !flushed) {
+                writerFailed = flushed.Errors().front();
+                return -1;
+            }
+        if (headGiven < head.size()) {
+            const std::size_t n = std::min(size, head.size() - headGiven);
+            std::memcpy(buffer, head.data() + headGiven, n);
+            headGiven += n;
+            return static_cast<std::ptrdiff_t>(n);
+        }
+        return source.Read(buffer, size);
+    };
+#ifdef TOVANEL_WORKBOOKS
+    // The workbook reader tells a workbook it reads from one it refuses, and why.
+    if (container != TContainer::Text) {
+        if (!options.Encoding.empty())
+            return TError{TErrorKind::Usage, "--encoding " + options.Encoding + ": " + Quoted(source.Name) +
+                                                 " is a workbook, whose text says its own encoding; leave "
+                                                 "--encoding out"};
+        std::string bytes;
+        for (std::ptrdiff_t got = 1; got > 0;) {
+            bytes.resize(bytes.size() + (1 << 16));
+            got = read(bytes.data() + bytes.size() - (1 << 16), 1 << 16);
+            bytes.resize(bytes.size() - (1 << 16) + static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
+            if (got < 0)
+                return readFailure("");
+            if (bytes.size() > kMaxWorkbookBytes)
+                return TError{TErrorKind::Data, Quoted(source.Name) +
+                                                    " is a workbook of more than 256 MiB, nothing written; save the "
+                                                    "herd's sheet as CSV (UTF-8)"};
+        }
+        workbook::TFault fault;
+        std::unique_ptr<workbook::TSheetReader> sheet =
+            workbook::TSheetReader::Open(std::move(bytes), options.Sheet, fault);
+        if (!sheet)
+            return TError{TErrorKind::Data, Quoted(source.Name) + " " + fault.What + ", nothing written; " + fault.Fix};
+        TWorkbookRecords records(std::move(sheet));
+        const auto sheetFailure = [&](const std::string &written) {
+            if (writerFailed)
+                return *writerFailed;
+            const workbook::TFault &f = records.Fault();
+            return TError{TErrorKind::Data, Quoted(source.Name) + " " + f.What + written + "; " + f.Fix};
+        };
+        return ReadRecords(records, std::string(), sheetFailure, options, breedings, forCalendar, skipBad, streaming,
+                           writers, errors, source);
+    }
+#endif
+    if (options.Sheet)
+        return TError{TErrorKind::Usage, "--sheet " + *options.Sheet + ": " + Quoted(source.Name) +
+                                             " is not a workbook, it has no sheets"};
+    std::string fitting; // the delimiters that split the header line into the columns needed
+    TCsvReader reader(read, {std::nullopt,
+                             [&](const std::vector<std::string> &fields, char delimiter) {
+                                 const bool fits = MatchHeader(fields, options.Columns).Fits();
+                                 if (fits)
+                                     fitting.push_back(delimiter);
+                                 return fits;
+                             },
+                             options.Encoding});
+    return ReadRecords(reader, fitting, readFailure, options, breedings, forCalendar, skipBad, streaming, writers,
+                       errors, source);
 }
 
 } // namespace tovanel::herd

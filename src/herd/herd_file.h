@@ -1,6 +1,6 @@
-// The herd file: a CSV of breedings in; each good row, with its breeding read and
-// its window computed, handed to every writer (herd_writer.h) as it is read, so
-// that memory stays bounded.
+// The herd file: a CSV of breedings, or a workbook's sheet of them (found by its first bytes), in; each good row, with
+// its breeding read and its window computed, handed to every writer (herd_writer.h) as it is read, so that memory stays
+// bounded.
 #pragma once
 
 #include "herd/breeding.h"
@@ -43,6 +43,7 @@ struct THerdFileOptions {
     std::string Encoding; // of a file without a byte order mark, by iconv's name (checked); empty: UTF-8
     std::function<bool(const TBreeding &)> Keep; // the good rows handed to the writers; empty: all
     std::optional<std::string> GroupBy;          // --group-by: a column's name, as the header's are matched
+    std::optional<std::string> Sheet;            // a workbook's sheet by its name; none: the first
 };
 
 // RunHerd's reading (herd_run.h), with the breedings read by breedings and the

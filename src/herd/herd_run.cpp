@@ -165,6 +165,7 @@ TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &setti
             return decoder.Errors();
     plan.Encoding = options.Encoding;
     plan.GroupBy = options.GroupBy;
+    plan.Sheet = options.Sheet;
     plan.SkipBad = options.SkipBad;
     plan.ForCalendar = options.ForCalendar;
     return plan;
@@ -178,8 +179,8 @@ TResult<THerdCounts> RunHerd(const THerdInput &input, const THerdPlan &plan, con
         all.push_back(&notes);
     TBreedingReader breedings(table, plan.Dates, plan.Today, plan.Checks);
     TErrorReport errors(messages, input.Name);
-    TResult<THerdCounts> counts = ReadHerd(input, {plan.Columns, plan.Encoding, plan.Keep, plan.GroupBy}, breedings,
-                                           plan.ForCalendar, plan.SkipBad, streaming, all, errors);
+    TResult<THerdCounts> counts = ReadHerd(input, {plan.Columns, plan.Encoding, plan.Keep, plan.GroupBy, plan.Sheet},
+                                           breedings, plan.ForCalendar, plan.SkipBad, streaming, all, errors);
     errors.Finish();
     if (!counts)
         return counts;

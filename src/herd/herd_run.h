@@ -41,6 +41,7 @@ struct THerdOptions {
     std::optional<int> CheckAfter, DryDays, MoveBefore;
     std::string Encoding;               // empty: UTF-8
     std::optional<std::string> GroupBy; // the chart's groups: a column's name
+    std::optional<std::string> Sheet;   // --sheet: a workbook's sheet; none: the first
     bool ForCalendar = false;           // every window and check must fit a calendar file
 };
 
@@ -54,6 +55,7 @@ struct THerdPlan {
     core::TCheckRequest Checks;
     std::string Encoding;
     std::optional<std::string> GroupBy;
+    std::optional<std::string> Sheet;
     bool SkipBad = false;
     bool ForCalendar = false;
 };

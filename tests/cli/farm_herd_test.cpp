@@ -183,19 +183,29 @@ TEST(CliFarmHerd, DatesAfterTheBreedingNeverPassUnseen) {
     }
 }
 
-// A workbook is told by its first bytes, whatever its name.
+// A workbook is told by its first bytes, whatever its name: these, cut short after their
+// first entry's name, go to the workbook reader, which says what they are.
 TEST(CliFarmHerd, AWorkbookIsNoCsv) {
     TCliSandbox sandbox;
-    std::string xlsx = std::string("PK\x03\x04", 4) + std::string(22, '\0') + std::string("\x13\x00\x00\x00", 4) +
-                       "[Content_Types].xml";
-    const std::string xls = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(100, '\0');
-    std::string ods = std::string("PK\x03\x04", 4) + std::string(22, '\0') + std::string("\x08\x00\x00\x00", 4) +
-                      "mimetypeapplication/vnd.oasis.opendocument.spreadsheet";
-    for (const std::string &bytes : {xlsx, xls, ods}) {
-        sandbox.WriteFile("herd.csv", bytes);
+    const std::string damaged =
+        "' is damaged (Not a zip archive), nothing written; open it in the spreadsheet program and save it again\n";
+    const struct {
+        std::string bytes, err;
+    } cases[] = {
+        {std::string("PK\x03\x04", 4) + std::string(22, '\0') + std::string("\x13\x00\x00\x00", 4) +
+             "[Content_Types].xml",
+         damaged},
+        {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(100, '\0'),
+         "' is an Excel 97-2003 workbook (.xls) or another OLE file, which is not read, nothing written; save it as "
+         ".xlsx, .ods or CSV (UTF-8) in the spreadsheet program\n"},
+        {std::string("PK\x03\x04", 4) + std::string(22, '\0') + std::string("\x08\x00\x00\x00", 4) +
+             "mimetypeapplication/vnd.oasis.opendocument.spreadsheet",
+         damaged},
+    };
+    for (const auto &c : cases) {
+        sandbox.WriteFile("herd.csv", c.bytes);
         const TRun run = sandbox.Run({"herd", "{dir}/herd.csv"});
-        EXPECT_EQ(run.Err, "tovanel-cli: '" + (sandbox.Dir() / "herd.csv").string() +
-                               "': this is a spreadsheet workbook, not CSV: save it as CSV (UTF-8); nothing written\n");
+        EXPECT_EQ(run.Err, "tovanel-cli: '" + (sandbox.Dir() / "herd.csv").string() + c.err);
         EXPECT_EQ(run.ExitCode, 65);
     }
 }
