@@ -40,7 +40,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "Mia   Ziege    02/26/2026 bis 03/06/2026        geboren\n"
          "Ada   Schaf    03/30/2026                  -63  63 Tage überfällig\n"
          "Zoe   Ziege    09/26/2026 bis 10/04/2026   117  erwartet\n",
-         {"Kuh", "tovanel-cli: SPECIES: 'Kuh' is one of 10 cattle breeds: 'Angus-Rind'"}},
+         {"Kuh", "tovanel-cli: SPECIES: 'Kuh' ist eine von 10 Rinderrassen: 'Angus-Rind'"}},
         {"es_AR.UTF-8",
          "Animal,Especie,Fecha de servicio,Parto\n",
          "Gato: parto del 03/15/2005 al 03/24/2005, en 12 a 21 días\n",
@@ -50,7 +50,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "Mia     Cabra    02/26/2026 a 03/06/2026        parida\n"
          "Ada     Oveja    03/30/2026                -63  atrasada 63 días\n"
          "Zoe     Cabra    09/26/2026 a 10/04/2026   117  por parir\n",
-         {"Vaca", "tovanel-cli: SPECIES: 'Vaca' is one of 10 cattle breeds: 'Angus'"}},
+         {"Vaca", "tovanel-cli: SPECIES: 'Vaca' es una de 10 razas bovinas: 'Angus'"}},
         {"fr_FR.UTF-8",
          "Animal,Espèce,Saillie,Mise bas\n",
          "Chat : mise bas du 03/15/2005 au 03/24/2005, dans 12 à 21 jours\n",
@@ -60,7 +60,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "Mia     Chèvre  02/26/2026 au 03/06/2026         mise bas\n"
          "Ada     Mouton  03/30/2026                  -63  en retard de 63 jours\n"
          "Zoe     Chèvre  09/26/2026 au 10/04/2026    117  à venir\n",
-         {"Vache", "tovanel-cli: SPECIES: 'Vache' is one of 10 cattle breeds: 'Angus'"}},
+         {"Vache", "tovanel-cli: SPECIES: 'Vache' est l'une de 10 races bovines : 'Angus'"}},
         {"pt_BR.UTF-8",
          "Animal,Espécie,Cobertura,Parto\n",
          "Gato: parto de 03/15/2005 a 03/24/2005, em 12 a 21 dias\n",
@@ -70,7 +70,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "Mia     Cabra    02/26/2026 a 03/06/2026        parida\n"
          "Ada     Ovelha   03/30/2026                -63  atrasada 63 dias\n"
          "Zoe     Cabra    09/26/2026 a 10/04/2026   117  a parir\n",
-         {"Vaca", "tovanel-cli: SPECIES: 'Vaca' is one of 10 cattle breeds: 'Angus'"}},
+         {"Vaca", "tovanel-cli: SPECIES: 'Vaca' é uma de 10 raças bovinas: 'Angus'"}},
         {"ru_RU.UTF-8",
          "Кличка,Вид,Дата осеменения,Отел\n",
          "Кошка: роды с 03/15/2005 по 03/24/2005, через 12–21 день\n",
@@ -80,7 +80,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "Mia       Коза  02/26/2026 – 03/06/2026        роды 03/01/2026, в срок\n"
          "Ada       Овца  03/30/2026                -63  просрочено на 63 дня\n"
          "Zoe       Коза  09/26/2026 – 10/04/2026   117  ожидается\n",
-         {"Корова", "tovanel-cli: SPECIES: 'Корова' is one of 10 cattle breeds: 'Абердин-ангусская порода'"}},
+         {"Корова", "tovanel-cli: SPECIES: 'Корова' — одна из 10 пород КРС: 'Абердин-ангусская порода'"}},
         {"hi_IN.UTF-8",
          "पशु,प्रजाति,गर्भाधान की तारीख,ब्याना\n",
          "बिल्ली: ब्याने का समय 03/15/2005 से 03/24/2005, 12 से 21 दिनों में\n",
@@ -90,7 +90,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "Mia  बकरी    02/26/2026 से 03/06/2026       03/01/2026 को ब्याई, समय पर\n"
          "Ada  भेड़      03/30/2026               -63  63 दिन की देर\n"
          "Zoe  बकरी    09/26/2026 से 10/04/2026  117  आने वाली\n",
-         {"गाय", "tovanel-cli: SPECIES: 'गाय' is one of 10 cattle breeds: 'एंगस मवेशी'"}},
+         {"गाय", "tovanel-cli: SPECIES: 'गाय' मवेशियों की 10 नस्लों में से एक है: 'एंगस मवेशी'"}},
         {"zh_CN.UTF-8",
          "耳标,物种,配种日期,分娩日期\n",
          "猫：预产期 03/15/2005 至 03/24/2005，12 至 21 天后\n",
@@ -100,7 +100,7 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
          "Mia   山羊  02/26/2026 至 03/06/2026        03/01/2026 已分娩，在预产期内\n"
          "Ada   绵羊  03/30/2026                 -63  超期 63 天\n"
          "Zoe   山羊  09/26/2026 至 10/04/2026   117  待产\n",
-         {"母牛", "tovanel-cli: SPECIES: '母牛' is one of 10 cattle breeds: '安格斯牛'"}},
+         {"母牛", "tovanel-cli: SPECIES: '母牛' 对应 10 个牛品种：'安格斯牛'"}},
     };
     TCliSandbox sandbox;
     for (const TLanguage &language : languages) {
