@@ -280,6 +280,9 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
 }
 
 // One table file into the table. required: a missing file is an error (--table's), else nothing to read.
+TStatus ReadTable(const std::string &name, TCsvReader::TSource source, const int &readErrno, TSpeciesTable &table,
+                  std::FILE *errors);
+
 TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, std::FILE *errors) {
     // O_NONBLOCK: a FIFO in the settings home would otherwise wait for a writer forever.
     const core::TFileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | (required ? 0 : O_NONBLOCK)));
@@ -292,8 +295,14 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
     if (!required && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
         return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": not a regular file"};
     int readErrno = 0;
+    return ReadTable(name, TCsvReader::DescriptorSource(file.Get(), readErrno), readErrno, table, errors);
+}
+
+// The table's rows from source, which sets readErrno when it fails.
+TStatus ReadTable(const std::string &name, TCsvReader::TSource source, const int &readErrno, TSpeciesTable &table,
+                  std::FILE *errors) {
     TCsvReader reader(
-        TCsvReader::DescriptorSource(file.Get(), readErrno),
+        std::move(source),
         {std::nullopt,
          [](const std::vector<std::string> &fields, char) { return MatchHeader(fields, fields.size()).Fits(); }, ""});
     TErrorReport report(errors, name);
@@ -320,6 +329,20 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
 } // namespace
 
 bool TSpecies::Added() const { return Position >= core::AnimalCount; }
+
+TResult<TSpeciesTable> ReadSpeciesTableText(const std::string &name, std::string_view text, std::FILE *errors) {
+    TSpeciesTable table;
+    const int readErrno = 0; // memory does not fail
+    TCsvReader::TSource source = [rest = text](char *buffer, std::size_t size) mutable {
+        const std::size_t n = std::min(size, rest.size());
+        std::memcpy(buffer, rest.data(), n);
+        rest.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    if (TStatus read = ReadTable(name, std::move(source), readErrno, table, errors); !read)
+        return read.Errors();
+    return table;
+}
 
 std::string MatchedSpeciesName(std::string_view name) {
     std::string matched = core::CollapseBlanks(name);

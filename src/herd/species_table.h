@@ -94,4 +94,9 @@ private:
 TResult<TSpeciesTable> ReadSpeciesTable(const std::optional<std::string> &config,
                                         const std::optional<std::string> &file, std::FILE *errors);
 
+// The built-in rows, then those of a table's text, read as a file's (name in the messages
+// where a file's path is): the browser's, kept on the device.
+// Example: ReadSpeciesTableText("species.csv", "name,shortest,longest\nBoer Goat,148,152\n", stderr).
+TResult<TSpeciesTable> ReadSpeciesTableText(const std::string &name, std::string_view text, std::FILE *errors);
+
 } // namespace tovanel::herd
