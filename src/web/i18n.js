@@ -1,5 +1,6 @@
 // The page's language: the companion's catalogs (po/*.po), compiled by msgfmt
-// into tovanel-LANG.mo, fetched only for a language other than English. The
+// and written as tovanel-LANG.json (catalog_json.py), fetched only for a language
+// other than English. The
 // page's texts and the module's messages are looked up in the same catalog.
 //
 //   Format(TrN('%d row', '%d rows', n), n)   // "3 Zeilen" in German
@@ -31,25 +32,9 @@ export function BrowserLanguage(tags = navigator.languages ?? [navigator.languag
 let messages = null, plural = n => (n === 1 ? 0 : 1);
 export let language = 'en';
 
-// A GNU .mo file: the messages' keys ("context\4message", a plural's singular) and their forms.
-function ReadCatalog(buffer) {
-  const view = new DataView(buffer);
-  const little = view.getUint32(0, true) === 0x950412de;
-  if (!little && view.getUint32(0, false) !== 0x950412de)
-    throw new Error('not a message catalog');
-  const word = at => view.getUint32(at, little);
-  const decoder = new TextDecoder();
-  const text = (table, i) => decoder.decode(new Uint8Array(buffer, word(table + 8 * i + 4), word(table + 8 * i)));
-  const found = new Map();
-  for (let i = 0, count = word(8); i < count; ++i)
-    found.set(text(word(12), i).split('\0')[0], text(word(16), i).split('\0'));
-  return found;
-}
-
 // The catalog's rule for which form a count takes, a C expression in n, as gettext reads it.
-function PluralRule(header) {
-  const rule = /plural=([^;]*)/.exec(header)?.[1];
-  if (!rule || !/^[n\d\s()?:|&=!<>%+*/-]+$/.test(rule))
+function PluralRule(rule) {
+  if (!/^[n\d\s()?:|&=!<>%+*/-]+$/.test(rule))
     throw new Error('a catalog without a plural rule');
   return new Function('n', `return +(${rule});`);
 }
@@ -57,12 +42,12 @@ function PluralRule(header) {
 // Reads the catalog of lang (a key of kLanguages) for every lookup after it.
 export async function UseLanguage(lang) {
   if (lang !== 'en') {
-    const response = await fetch(new URL(`tovanel-${lang}.mo`, import.meta.url));
+    const response = await fetch(new URL(`tovanel-${lang}.json`, import.meta.url));
     if (!response.ok)
       throw new Error(`the ${kLanguages[lang]} catalog could not be fetched (${response.status})`);
-    const found = ReadCatalog(await response.arrayBuffer());
-    plural = PluralRule(found.get('')?.join('') ?? '');
-    messages = found;
+    const catalog = await response.json();
+    plural = PluralRule(catalog.plural);
+    messages = new Map(Object.entries(catalog.messages));
   }
   language = lang;
 }

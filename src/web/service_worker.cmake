@@ -11,8 +11,8 @@ set(later "")
 foreach(file ${files})
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND hashes ${hash})
-  if(file MATCHES "^tovanel-[a-zA-Z_]+\\.mo$")
-    # cached as they are fetched
+  if(file MATCHES "^tovanel-[a-zA-Z_]+\\.json$")
+    # cached by the service worker for the browser's languages, and as they are fetched
   elseif(file MATCHES "^tovanel-workbook\\.")
     string(APPEND later "${later_separator}'./${file}'")
     set(later_separator ", ")
