@@ -1,5 +1,7 @@
 #include "herd/date_input.h"
 
+#include "lang/message.h"
+
 #include "herd/fix_words.h"
 
 #include "core/calendar.h"
@@ -131,6 +133,8 @@ std::optional<core::TDateTime> DayOf(const TDateParts &parts, TPatternOrder orde
     return std::nullopt;
 }
 
+std::string NotADate(std::string_view text) { return lang::Format(lang::Tr("'%s' is not a valid date"), text); }
+
 struct TOrderName {
     TPatternOrder Order;
     const char *Option, *Adjective;
@@ -164,10 +168,10 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
                                      TOrderSign *sign) {
     text = core::TrimBlanks(text);
     if (text.empty())
-        return TError{TErrorKind::Data, "empty"};
+        return TError{TErrorKind::Data, lang::TrC("cell", "empty")};
     const std::optional<TDateParts> parts = Parts(text);
     if (!parts)
-        return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
+        return TError{TErrorKind::Data, NotADate(text)};
     if (const auto day = DayOf(*parts, input.Order, input.Separator, input.OrderGiven, today)) {
         if (sign && !input.OrderGiven && parts->Numbers[0].Digits < 3) {
             bool otherDay = false, sameDay = false;
@@ -190,7 +194,7 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
                      std::string(FixWords().RunWith) + " " + FixWords().DateOrder(other.Option);
         }
     if (fixes.empty())
-        return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
+        return TError{TErrorKind::Data, NotADate(text)};
     const TOrderName &order = NameOf(input.Order);
     TError error{TErrorKind::Data, "'" + std::string(text) + "' is not a " + order.Adjective + " date (" +
                                        Form(order, input.Separator) + " under " + input.Source + ")" + fixes};

@@ -567,8 +567,8 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     }
 #endif
     if (options.Sheet)
-        return TError{TErrorKind::Usage, "--sheet " + *options.Sheet + ": " + Quoted(source.Name) +
-                                             " is not a workbook, it has no sheets"};
+        return TError{TErrorKind::Usage, lang::Format(lang::Tr("--sheet %s: %s is not a workbook, it has no sheets"),
+                                                      *options.Sheet, Quoted(source.Name))};
     std::string fitting; // the delimiters that split the header line into the columns needed
     TCsvReader reader(read, {std::nullopt,
                              [&](const std::vector<std::string> &fields, char delimiter) {
