@@ -101,10 +101,12 @@ std::string ParseErrorText(const CLI::App &app, const CLI::ParseError &error) {
         for (const std::string &extra : extras)
             list += (list.empty() ? "" : " ") + extra;
         if (!extras.empty())
-            return Format(TrN("%s was not expected", "%s were not expected", extras.size()), list);
+            return Format(TrN("The following argument was not expected: %s",
+                              "The following arguments were not expected: %s", extras.size()),
+                          list);
     } else if (dynamic_cast<const CLI::RequiredError *>(&error)) {
         if (commands.size() == 1)
-            return Tr("a command is required: due, herd or species");
+            return Tr("A command is required: due, herd or species");
         for (const CLI::Option *option : commands.back()->get_options())
             if (option->get_required() && option->count() == 0)
                 return Format(Tr("%s is required"), option->get_name());
@@ -115,8 +117,8 @@ std::string ParseErrorText(const CLI::App &app, const CLI::ParseError &error) {
                 if (option->count() > 0)
                     for (const CLI::Option *other : needs ? option->get_needs() : option->get_excludes())
                         if ((other->count() == 0) == needs)
-                            return Format(needs ? Tr("%s needs %s") : Tr("%s cannot be given with %s"),
-                                          option->get_name(), other->get_name());
+                            return Format(needs ? Tr("%s requires %s") : Tr("%s excludes %s"), option->get_name(),
+                                          other->get_name());
     }
     return error.what();
 }

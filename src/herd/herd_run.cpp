@@ -143,7 +143,7 @@ private:
 
 TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &settingsDates, const core::TClock &clock) {
     THerdPlan plan;
-    plan.Dates = Dates(settingsDates, options.DateOrder, "the file");
+    plan.Dates = Dates(settingsDates, options.DateOrder, lang::Tr("the file"));
     const TResult<core::TDateTime> today = Today(options.Today, plan.Dates, clock);
     if (!today)
         return today.Errors();

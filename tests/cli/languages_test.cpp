@@ -299,10 +299,10 @@ TEST(CliLanguages, IsoDatesWithoutALocaleOfTheLanguage) {
     TCliSandbox sandbox;
     const TRun german = sandbox.Run({"herd", "-", "--list", "--today", "2026-03-01"},
                                     "animal,species,bred\nAda,Sheep,03/04/2026\n", {.Environment = {"LC_ALL=de_DE"}});
-    EXPECT_NE(german.Err.find("'03/04/2026' is not a year-first date (YYYY-MM-DD under LC_TIME=C in einer anderen "
-                              "Sprache als Englisch)"),
-              std::string::npos)
-        << german.Err;
+    EXPECT_EQ(german.Err, "<stdin>:2: bred: '03/04/2026' ist kein Datum mit dem Jahr zuerst (YYYY-MM-DD unter "
+                          "LC_TIME=C in einer anderen Sprache als Englisch); wenn die Datei den Tag zuerst hat, mit "
+                          "--date-order dmy aufrufen; wenn der Monat zuerst steht, mit --date-order mdy aufrufen\n"
+                          "tovanel-cli: nichts geschrieben\n");
     EXPECT_EQ(german.ExitCode, 65);
     const TRun given = sandbox.Run({"due", "cat", "03/04/2026", "--date-order", "dmy", "--today", "2026-03-01"}, "",
                                    {.Environment = {"LC_ALL=de_DE"}});
