@@ -562,13 +562,15 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         std::unique_ptr<workbook::TSheetReader> sheet =
             workbook::TSheetReader::Open(std::move(bytes), options.Sheet, fault);
         if (!sheet)
-            return TError{TErrorKind::Data, Quoted(source.Name) + " " + fault.What + ", nothing written; " + fault.Fix};
+            return TError{TErrorKind::Data, lang::Format(lang::Tr("%s %s, nothing written; %s"), Quoted(source.Name),
+                                                         fault.What, fault.Fix)};
         TWorkbookRecords records(std::move(sheet));
         const auto sheetFailure = [&](const std::string &written) {
             if (writerFailed)
                 return *writerFailed;
             const workbook::TFault &f = records.Fault();
-            return TError{TErrorKind::Data, Quoted(source.Name) + " " + f.What + written + "; " + f.Fix};
+            return TError{TErrorKind::Data,
+                          lang::Format(lang::Tr("%s %s%s; %s"), Quoted(source.Name), f.What, written, f.Fix)};
         };
         return ReadRecords(records, std::string(), sheetFailure, options, breedings, forCalendar, skipBad, streaming,
                            writers, errors, source);

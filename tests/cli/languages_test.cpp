@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,36 +250,53 @@ TEST(CliLanguages, HelpAsATable) {
 
 namespace {
 
-// A bad row, a file that is no workbook and a command line CLI11 refuses, each
-// in the words of the run's language.
+// A bad row, a file that is no workbook, a workbook that is not read and a command
+// line CLI11 refuses, each in the words of the run's language.
 TEST(CliLanguages, RefusalsInEachCatalogsLanguage) {
     struct TCase {
         const char *locale;
-        const char *badRows, *noWorkbook, *extras;
+        const char *badRows, *noWorkbook, *xls, *extras;
     };
     const std::vector<TCase> cases = {
         {"de_DE.UTF-8", "<stdin>:2: bred: '2026-13-45' ist kein gültiges Datum\n<stdin>:3: bred: leer\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' ist keine Arbeitsmappe und hat keine Tabellenblätter\n",
+         "ist eine Excel-97-2003-Arbeitsmappe (.xls) oder eine andere OLE-Datei, die nicht gelesen wird, nichts "
+         "geschrieben; im Tabellenprogramm als .xlsx, .ods oder CSV (UTF-8) speichern\n",
          "tovanel-cli: unerwartete Argumente: extra x\n"},
         {"es_AR.UTF-8", "<stdin>:2: bred: '2026-13-45' no es una fecha válida\n<stdin>:3: bred: vacía\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' no es un libro de cálculo, no tiene hojas\n",
+         "es un libro de Excel 97-2003 (.xls) u otro archivo OLE, que no se lee, no se escribió nada; guárdelo como "
+         ".xlsx, .ods o CSV (UTF-8) en el programa de hojas de cálculo\n",
          "tovanel-cli: argumentos inesperados: extra x\n"},
         {"fr_FR.UTF-8", "<stdin>:2: bred: '2026-13-45' n'est pas une date valide\n<stdin>:3: bred: vide\n",
          "tovanel-cli: --sheet Kühe : '<stdin>' n'est pas un classeur, il n'a aucune feuille\n",
+         "est un classeur Excel 97-2003 (.xls) ou un autre fichier OLE, qui n'est pas lu, rien n'a été écrit ; "
+         "enregistrez-le en .xlsx, .ods ou CSV (UTF-8) dans le tableur\n",
          "tovanel-cli: arguments inattendus : extra x\n"},
         {"pt_BR.UTF-8", "<stdin>:2: bred: '2026-13-45' não é uma data válida\n<stdin>:3: bred: vazia\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' não é uma pasta de trabalho, não tem planilhas\n",
+         "é uma pasta de trabalho do Excel 97-2003 (.xls) ou outro arquivo OLE, que não é lido, nada foi gravado; "
+         "salve-o como .xlsx, .ods ou CSV (UTF-8) no programa de planilhas\n",
          "tovanel-cli: argumentos inesperados: extra x\n"},
         {"ru_RU.UTF-8", "<stdin>:2: bred: '2026-13-45' — неверная дата\n<stdin>:3: bred: пусто\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' — не книга электронной таблицы, листов в нём нет\n",
+         "— книга Excel 97-2003 (.xls) или другой файл OLE, такие не читаются, ничего не записано; сохраните его как "
+         ".xlsx, .ods или CSV (UTF-8) в программе электронных таблиц\n",
          "tovanel-cli: лишние аргументы: extra x\n"},
         {"hi_IN.UTF-8", "<stdin>:2: bred: '2026-13-45' सही तारीख नहीं है\n<stdin>:3: bred: ख़ाली\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' वर्कबुक नहीं है, इसमें कोई शीट नहीं है\n",
+         "Excel 97-2003 वर्कबुक (.xls) या कोई और OLE फ़ाइल है, जो पढ़ी नहीं जाती, कुछ नहीं लिखा गया; इसे स्प्रेडशीट प्रोग्राम में "
+         ".xlsx, .ods या CSV (UTF-8) के रूप में सहेजें\n",
          "tovanel-cli: ये तर्क अपेक्षित नहीं थे: extra x\n"},
         {"zh_CN.UTF-8", "<stdin>:2: bred: '2026-13-45' 不是有效日期\n<stdin>:3: bred: 空\n",
-         "tovanel-cli: --sheet Kühe：'<stdin>' 不是工作簿，没有工作表\n", "tovanel-cli: 多余的参数：extra x\n"},
+         "tovanel-cli: --sheet Kühe：'<stdin>' 不是工作簿，没有工作表\n",
+         "是 Excel 97-2003 工作簿 (.xls) 或其他 OLE 文件，无法读取，未写入任何内容；请在电子表格程序中另存为 "
+         ".xlsx、.ods 或 CSV (UTF-8)\n",
+         "tovanel-cli: 多余的参数：extra x\n"},
     };
     TCliSandbox sandbox;
+    std::ifstream xls(std::string(TOVANEL_WORKBOOK_FIXTURES) + "/herd.xls", std::ios::binary);
+    sandbox.WriteFile("herd.xls", std::string(std::istreambuf_iterator<char>(xls), {}));
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.locale);
         const TStart start = {.Environment = {std::string("LC_ALL=") + c.locale}};
@@ -287,6 +306,9 @@ TEST(CliLanguages, RefusalsInEachCatalogsLanguage) {
         const TRun sheet = sandbox.Run({"herd", "-", "--sheet", "Kühe"}, "animal,species,bred\n", start);
         EXPECT_EQ(sheet.Err, c.noWorkbook);
         EXPECT_EQ(sheet.ExitCode, 2);
+        const TRun xls = sandbox.Run({"herd", "{dir}/herd.xls"}, "", start);
+        EXPECT_EQ(xls.Err, "tovanel-cli: '" + (sandbox.Dir() / "herd.xls").string() + "' " + c.xls);
+        EXPECT_EQ(xls.ExitCode, 65);
         const TRun extras = sandbox.Run({"due", "cat", "2026-01-01", "extra", "x"}, "", start);
         EXPECT_EQ(extras.Err.substr(0, std::string(c.extras).size()), c.extras);
         EXPECT_EQ(extras.ExitCode, 2);
