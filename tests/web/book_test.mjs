@@ -138,6 +138,49 @@ try {
   await CheckView(page, 'kept-dark', kViews[0]);
   await page.emulateMedia({ colorScheme: 'light' });
 
+  // The chart one tap away, readable at 360 px: scrolled sideways to its end, the names stay in
+  // view beside the days, the months in view are named, no text is under 12 px, and each
+  // status has its own pattern, whatever the colours.
+  await page.tap('#show-chart');
+  await page.waitForSelector('#book-chart-strip tbody tr');
+  await Check(page, 'chart');
+  const chart = await page.evaluate(() => {
+    const strip = document.getElementById('book-chart-strip');
+    const box = strip.getBoundingClientRect();
+    const inView = e => {
+      const r = e.getBoundingClientRect();
+      return r.left >= box.left - 1 && r.right <= box.right + 1;
+    };
+    const start = strip.scrollLeft;
+    strip.scrollLeft = strip.scrollWidth;
+    const nameRight = strip.querySelector('thead .name').getBoundingClientRect().right;
+    const sizes = [...document.querySelectorAll('#book-chart, #book-chart *')]
+      .filter(e => [...e.childNodes].some(n => n.nodeType === Node.TEXT_NODE && n.textContent.trim()))
+      .map(e => parseFloat(getComputedStyle(e).fontSize));
+    const look = e => ['backgroundImage', 'borderStyle'].map(p => getComputedStyle(e)[p]).join(' ')
+      .replace(/rgba?\([^)]*\)/g, 'colour');
+    return {
+      start, scrolled: strip.scrollLeft > start,
+      names: [...strip.querySelectorAll('tbody .name')].map(n => [n.textContent, inView(n)]),
+      // The names of the months and years in view, none hidden under the animals' names.
+      months: [...strip.querySelectorAll('.month > span')].filter(m => m.getBoundingClientRect().left >= nameRight &&
+                                                                      inView(m)).map(m => m.textContent),
+      smallest: Math.min(...sizes),
+      looks: new Set([...document.querySelectorAll('#book-chart-legend .bar')].map(look)).size,
+    };
+  });
+  assert.ok(chart.start > 0 && chart.scrolled, 'opened at today, then scrolled to the end');
+  assert.deepEqual(chart.names, [['Bessie (DE-01)Past its window · 02/15/2026', true],
+                                 ['Bärbel (S-2)Past its window · 02/15/2026', true],
+                                 ['Nora (S-1)Upcoming · 02/23/2026', true],
+                                 ['Molly (G-1)Upcoming · 02/26/2026 to 03/06/2026', true],
+                                 ['Daisy (DE-02)Upcoming · 03/08/2026', true],
+                                 ['Zoë (G-2)Upcoming · 06/29/2026 to 07/07/2026', true]]);
+  assert.ok(chart.months.length >= 1 && chart.months.every(m => /^([A-Z][a-z]{2}|\d{4})$/.test(m)), chart.months);
+  assert.ok(chart.smallest >= 12, `text of ${chart.smallest} px`);
+  assert.equal(chart.looks, 5, 'a pattern per status');
+  await page.tap('#show-chart');
+
   // The search answers as it is typed, by name or by tag.
   await page.fill('#search', 'g-1');
   assert.deepEqual((await Lists(page)).soon.map(t => t.split(' · ')[0]), ['Molly (G-1)']);
@@ -156,6 +199,24 @@ try {
   assert.deepEqual(after.overdue.map(t => t.split(' · ')[0]), ['Bessie (DE-01)', 'Bärbel (S-2)']);
   assert.ok(await page.isVisible('#book-changed'), 'the changes not yet saved are said');
   await Check(page, 'changed');
+  // The overdue say so once.
+  assert.match(after.overdue[0], /^Bessie \(DE-01\) · Holstein CattleOverdue by \d+ days, due /);
+
+  // The status filter narrows every list, and is remembered.
+  await page.selectOption('#status', 'overdue');
+  await page.waitForSelector('#soon li.empty');
+  const overdue = { overdue: after.overdue, soon: [], checks: [] };
+  assert.deepEqual(await Lists(page), overdue);
+  await page.reload();
+  await page.waitForSelector('#book-kept:not([hidden])');
+  assert.equal(await page.inputValue('#status'), 'overdue');
+  assert.deepEqual(await Lists(page), overdue, 'after a reload');
+  await Check(page, 'status');
+  await page.selectOption('#status', 'upcoming');
+  await page.waitForSelector('#overdue li.empty');
+  assert.deepEqual((await Lists(page)).soon.map(t => t.split(' · ')[0]), ['Nora (S-1)']);
+  await page.selectOption('#status', '');
+  await page.waitForSelector('#overdue li:not(.empty)');
 
   // Another day, from the picker, in three taps.
   taps = 0;
