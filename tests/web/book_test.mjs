@@ -306,6 +306,17 @@ try {
   await page.tap('#whole-herd');
   await page.waitForSelector('#herd-table:not([hidden])');
   assert.equal(await page.textContent('#table-caption'), 'Due windows: 7 rows');
+  // Its calendar has the births on request, as --include-born.
+  const Births = async () => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.tap('#download-ics')]);
+    return readFileSync(await download.path(), 'utf8').match(/^SUMMARY:.*(Molly|Bärbel).*$/gm) || [];
+  };
+  assert.deepEqual(await Births(), []);
+  await page.$eval('#herd-options', d => { d.open = true; });
+  await page.check('#include-born');
+  await page.tap('#whole-herd');
+  await page.waitForSelector('#herd-table:not([hidden])');
+  assert.equal((await Births()).length, 2);
 
   // Offline, the page and the herd come from the device.
   await page.evaluate(() => navigator.serviceWorker.ready);
