@@ -581,8 +581,11 @@ public:
     bool Born() const { return born_; }
     // A chart's axis, as the herd chart lays it out (chart_layout.h) across width units:
     // {"width", "axis": [{"x", "text", "year"}], "today": its x or -1, "bars": each row's
-    // window, [from, to], in the rows' order}. Of width 0, as wide as the screen's days take.
+    // window, [from, to], in the rows' order}. Of width 0, as wide as the screen's days take,
+    // without the bars: the days span the same months at any width, so that the page scales the
+    // printed chart's rather than take a second list of them with every reading.
     std::string Layout(double width) const {
+        const bool bars = width != 0;
         namespace chart = outputs::chart;
         if (width == 0) {
             const chart::TSpan days = chart::Span(chart_, static_cast<std::int64_t>(today_), 0, 1 + chart::kMargin);
@@ -599,8 +602,10 @@ public:
         }
         if (out.back() == ',')
             out.pop_back();
-        out += "],\"today\":" + std::to_string(span.TodayShown ? span.X(static_cast<std::int64_t>(today_)) : -1) +
-               ",\"bars\":[";
+        out += "],\"today\":" + std::to_string(span.TodayShown ? span.X(static_cast<std::int64_t>(today_)) : -1);
+        if (!bars)
+            return out + "}";
+        out += ",\"bars\":[";
         for (const chart::TChartRow &row : chart_)
             out += "[" + std::to_string(span.X(row.Earliest)) + "," + std::to_string(span.X(row.Latest + 1)) + "],";
         if (out.back() == ',')

@@ -179,9 +179,10 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
 
   // The rows shown, by their earliest dates, each with its name, status and window in a column
   // that stays in view while the days scroll sideways under the month names; the axis, today
-  // and the bars from the module, in CSS pixels.
+  // from the module, in CSS pixels; the bars are the printed chart's, over the same days.
   function ChartView() {
-    const { width, axis, today, bars } = read.chart;
+    const { width, axis, today } = read.chart;
+    const scale = width / read.print.width;
     const strip = $('book-chart-strip');
     const px = x => `${x}px`;
     const days = (tag, marks) => {
@@ -212,7 +213,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
       name.scope = 'row';
       name.append(element('strong', Who(r)), element('span', `${r.status === 'born' ? `Born ${r.born}`
         : kStatusWords[r.status]} · ${r.earliest === r.latest ? r.earliest : `${r.earliest} to ${r.latest}`}`, 'when'));
-      const [from, to] = bars[i];
+      const [from, to] = read.print.bars[i].map(x => x * scale);
       const bar = element('span', '', `bar ${r.status}`);
       bar.style.cssText = `left: ${px(from)}; width: ${px(to - from)}`;
       const tr = element('tr');

@@ -152,6 +152,10 @@ try {
       return r.left >= box.left - 1 && r.right <= box.right + 1;
     };
     const start = strip.scrollLeft;
+    // Bessie's window ended on 02/15, Nora's opens on 02/23: on either side of today's line.
+    const bar = n => strip.querySelectorAll('tbody .bar')[n].getBoundingClientRect();
+    const today = strip.querySelector('tbody .today').getBoundingClientRect().left;
+    const sides = [bar(0).right < today, bar(2).left > today];
     strip.scrollLeft = strip.scrollWidth;
     const nameRight = strip.querySelector('thead .name').getBoundingClientRect().right;
     const sizes = [...document.querySelectorAll('#book-chart, #book-chart *')]
@@ -160,7 +164,7 @@ try {
     const look = e => ['backgroundImage', 'borderStyle'].map(p => getComputedStyle(e)[p]).join(' ')
       .replace(/rgba?\([^)]*\)/g, 'colour');
     return {
-      start, scrolled: strip.scrollLeft > start,
+      start, scrolled: strip.scrollLeft > start, sides,
       names: [...strip.querySelectorAll('tbody .name')].map(n => [n.textContent, inView(n)]),
       // The names of the months and years in view, none hidden under the animals' names.
       months: [...strip.querySelectorAll('.month > span')].filter(m => m.getBoundingClientRect().left >= nameRight &&
@@ -170,6 +174,7 @@ try {
     };
   });
   assert.ok(chart.start > 0 && chart.scrolled, 'opened at today, then scrolled to the end');
+  assert.deepEqual(chart.sides, [true, true], 'the bars about today');
   assert.deepEqual(chart.names, [['Bessie (DE-01)Past its window · 02/15/2026', true],
                                  ['Bärbel (S-2)Past its window · 02/15/2026', true],
                                  ['Nora (S-1)Upcoming · 02/23/2026', true],
