@@ -35,11 +35,11 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
   let herd = null;    // the kept herd shown, as store.js keeps it
   let read = null;    // its rows as the module gave them
   let saveUrl = null;
-  const within = $('within');
-  within.value = await store.setting('within', 14);
-  const status = $('status');
-  status.value = await store.setting('status', '');
-  const moveBefore = await store.setting('moveBefore', -1);
+  const within = $('within'), status = $('status');
+  const [keptWithin, keptStatus, moveBefore] = await Promise.all([store.setting('within', 14),
+    store.setting('status', ''), store.setting('moveBefore', -1)]);
+  within.value = keptWithin;
+  status.value = keptStatus;
 
   const Options = choices => ({ within: Number(within.value), moveBefore, ...choices });
   const Book = (bytes, fileName, choices) => api.book(new Uint8Array(bytes), fileName, Options(choices), settings);
