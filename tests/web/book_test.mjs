@@ -1,12 +1,13 @@
 // The herd kept on the phone, in a profile that lives on: the herd, its file's choices and
-// the days ahead survive a reload, a restart of the browser and a reload offline, and the
-// page opens on its lists without a tap, the whole herd one tap away; a birth takes two taps (three for another day) and reaches the
+// the days ahead survive a reload, a restart of the browser and a reload offline, the status
+// filter a reload, and the page opens on its lists without a tap, the whole herd (its calendar with the
+// births on request) and the chart one tap away, the chart readable at 360 px; a birth takes two taps (three for another day) and reaches the
 // saved CSV, which the companion reads to the windows the page showed; a change the
 // module refuses changes nothing; undo gives back the file as it was; a file opened again
 // is kept beside or replaces the kept one; a herd is forgotten; the farm's species table is
 // kept, refused while it is bad, and read with the herd. At 360 x 640 and 390 x 844 with touch,
 // each state has no sideways scrolling, touch targets of 48 px and no axe-core violation (the
-// lists in dark mode too);
+// lists and the chart in dark mode too);
 // printed, every page has the title, legend and month axis and every name stands whole on
 // one page. Screenshots and the printed PDF go to WORK_DIR.
 // Usage: node book_test.mjs SITE TOVANEL_CLI WORK_DIR
@@ -144,6 +145,9 @@ try {
   await page.tap('#show-chart');
   await page.waitForSelector('#book-chart-strip tbody tr');
   await Check(page, 'chart');
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await CheckView(page, 'chart-dark', kViews[0]);
+  await page.emulateMedia({ colorScheme: 'light' });
   const chart = await page.evaluate(() => {
     const strip = document.getElementById('book-chart-strip');
     const box = strip.getBoundingClientRect();
