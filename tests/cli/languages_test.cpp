@@ -334,3 +334,25 @@ TEST(CliLanguages, IsoDatesWithoutALocaleOfTheLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+// The notes of checks a species goes without: the species in the language, the count in its form.
+TEST(CliLanguages, CheckNotesInTheLanguage) {
+    TCliSandbox sandbox;
+    const std::string herd = "animal,species,bred\nA,angus,2005-01-15\nB,cat,2005-01-15\nC,rabbit,2005-01-15\n";
+    const std::vector<std::string> args = {"herd",    "-",          "--events", "check,dryoff",
+                                           "--today", "2005-01-15", "-o",       "/dev/null"};
+    EXPECT_EQ(sandbox.Run(args, herd, {.Environment = {"LC_ALL=de_DE.UTF-8"}}).Err,
+              "tovanel-cli: keine Trächtigkeitsuntersuchung für 1 Zeile: Kaninchen 1 (keine Quelle nennt den Tag; "
+              "--check-after DAYS gibt jeder Zeile einen)\n"
+              "tovanel-cli: kein Trockenstellen für 3 Zeilen: Angus-Rind 1, Katze 1, Kaninchen 1 (keine Milchrasse; "
+              "eine Zeile der Tierartentabelle mit dairy yes macht sie zu einer)\n");
+    EXPECT_EQ(sandbox.Run(args, herd, {.Environment = {"LC_ALL=ru_RU.UTF-8"}}).Err,
+              "tovanel-cli: без проверки стельности для 1 строки: Кролик 1 (ни один источник не называет день; "
+              "--check-after DAYS задаёт его каждой строке)\n"
+              "tovanel-cli: без запуска для 3 строк: Абердин-ангусская порода 1, Кошка 1, Кролик 1 (не молочная "
+              "порода; строка таблицы видов с dairy yes делает её молочной)\n");
+}
+
+} // namespace
