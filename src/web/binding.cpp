@@ -87,8 +87,8 @@ const herd::TFixWords kPageWords{
     [](std::string_view line) { return "the line " + std::string(line) + " of " + Quoted("Columns by other names"); },
     "\u201CSkip bad rows\u201D",
     [](int count) { return Quoted("Species or breed") + " suggests all " + std::to_string(count); },
-    "read it with",
-    "read it again with",
+    [](const std::string &fix) { return "read it with " + fix; },
+    [](const std::string &fix) { return "read it again with " + fix; },
     ", ",
 };
 
