@@ -15,7 +15,8 @@ import tty
 import pyatspi
 
 WORK = os.environ["WORK"]
-SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$")
+# A line Orca speaks, with its voice after it as "{...}" or as "[{...}]".
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*?)' ?(\{.*\}|\[\{.*\}\])?$")
 QUIET = 1.5  # seconds without a new line that end a step's speech
 
 processes = []
@@ -121,7 +122,7 @@ def start_program():
 
 # From start-up through the tab order (the list, Close, the breeding date, the
 # memo, the latest and then the earliest birthing date) to an incomplete year
-# left behind, and the about box.
+# left behind, and the about box opened and closed again.
 STEPS = [
     ("start-up", start_program,
      ["Tovanel - 1.0 frame.", "Species.", "List with 55 items.", "African Rhinoceros."]),
@@ -142,6 +143,8 @@ STEPS = [
      ["About dialog Copyright © Sollemar, Inc. Please note that this software is provided as an educational "
       "aide and all calculations should be double checked for accuracy.", "Tovanel, Version 1.0.",
       "OK push button."]),
+    ("the about box closed by Return", keys("Return"),
+     ["Tovanel - 1.0 frame.", "Birthing Date: panel.", "Earliest birthing date text.", "04/29/2025."]),
 ]
 
 
