@@ -6,11 +6,12 @@
 # when the focus enters it while the program's most recently focused window,
 # as the user focused it, is the about box; the window manager passing the
 # focus on by itself as it minimises the program moves nothing.
-# Usage: activation_test.sh BUILD_DIR [WINDOW_MANAGER [PAUSES_MS [RUNS [BUSY]]]]
+# Usage: activation_test.sh BUILD_DIR [WINDOW_MANAGER [PAUSES_MS [RUNS [BUSY [SEQUENCES]]]]]
 #   WINDOW_MANAGER  openbox (default) or xfwm4
 #   PAUSES_MS       the pauses between the steps, comma-separated (default "0,600")
 #   RUNS            runs of each sequence at each pause (default 1)
 #   BUSY            busy processes kept running meanwhile (default 0)
+#   SEQUENCES       which sequences, comma-separated (default all)
 # Prints one line per sequence and pause, "SEQUENCE PAUSE n/RUNS", and fails
 # unless every run held.
 set -euo pipefail
@@ -156,6 +157,7 @@ sequence_open_click_main() {
 
 sequences=(open_minimise_restore click_box_minimise_restore restore_then_tab main_active_minimise_restore
     open_return open_click_main)
+[ -n "${6:-}" ] && IFS=, read -r -a sequences <<<"$6"
 failed=0
 for sequence in "${sequences[@]}"; do
     for pause_ms in "${pauses[@]}"; do

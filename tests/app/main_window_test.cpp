@@ -18,6 +18,21 @@ using namespace tovanel;
 using app::AboutBox;
 using app::Form1;
 
+// The names of the notifications shown while it lives.
+class TShownNotifications : public QObject {
+public:
+    TShownNotifications() { qApp->installEventFilter(this); }
+    ~TShownNotifications() override { qApp->removeEventFilter(this); }
+    QStringList Names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "qt_announcement")
+            Names.append(static_cast<QWidget *>(watched)->accessibleName());
+        return false;
+    }
+};
+
 class TMainWindowTest : public QObject {
     Q_OBJECT
 
@@ -91,6 +106,32 @@ private slots:
         Type("5");
         QCOMPARE(Dates(), QStringList({"01/15/2005", "03/15/2005", "03/24/2005"}));
         QVERIFY(earliest.count() >= 3);
+    }
+
+    // What a screen reader is told besides the focused field, as a
+    // notification coming into view (orca_test checks what Orca makes of it):
+    // the new range once the typed date is whole, not again for the same
+    // range, and the text Escape puts back.
+    void ScreenReaderHearsTheRangeOnceAndTheRestoredText() {
+        TShownNotifications said;
+        ClickItem(9); // "Cat", 59 and 68 days
+        TabIntoBreedingDate();
+        Type("0115200");
+        QCOMPARE(said.Names, QStringList());
+        Type("5");
+        const QString range2005 = "Earliest birthing date 03/15/2005, Latest birthing date 03/24/2005";
+        QCOMPARE(said.Names, QStringList({range2005}));
+        Key(Qt::Key_Left);
+        Type("5");
+        QCOMPARE(said.Names, QStringList({range2005}));
+        Key(Qt::Key_Left);
+        Type("6");
+        const QString range2006 = "Earliest birthing date 03/15/2006, Latest birthing date 03/24/2006";
+        QCOMPARE(said.Names, QStringList({range2005, range2006}));
+        Key(Qt::Key_Escape);
+        QCOMPARE(said.Names, QStringList({range2005, range2006, "03/05/2024"}));
+        Form1->FormActivate(nullptr);
+        QCOMPARE(said.Names.size(), 3);
     }
 
     void UnreadableDateThenASpeciesPick() {

@@ -122,7 +122,8 @@ def start_program():
 
 # From start-up through the tab order (the list, Close, the breeding date, the
 # memo, the latest and then the earliest birthing date) to an incomplete year
-# left behind, and the about box opened and closed again.
+# left behind and abandoned, a breeding date typed, and the about box opened
+# and closed again.
 STEPS = [
     ("start-up", start_program,
      ["Tovanel - 1.0 frame.", "Species.", "List with 55 items.", "African Rhinoceros."]),
@@ -139,12 +140,20 @@ STEPS = [
     ("the message answered", keys("Return"),
      ["Tovanel - 1.0 frame.", "Birthing Date: panel.", "Earliest birthing date text.",
       "1_/__/ 4 underline characters."]),
+    ("Escape: the text from before the edit", keys("Escape"), ["notification 12/11/2024."]),
+    ("Tab into the list again", keys("Tab"), ["Species.", "List with 55 items.", "Angus Cattle."]),
+    ("Tab onto Close again", keys("Tab"), ["Close push button."]),
+    ("Tab into the breeding date again", keys("Tab"), ["Breeding Date: text.", "03/05/2024 selected."]),
+    # Said once, when the last digit makes the date whole.
+    ("a breeding date typed", typed("01152005"),
+     ["Text unselected.", "notification Earliest birthing date 10/23/2005, Latest birthing date 10/23/2005."]),
     ("a double click on the banner", double_click_banner,
      ["About dialog Copyright © Sollemar, Inc. Please note that this software is provided as an educational "
       "aide and all calculations should be double checked for accuracy.", "Tovanel, Version 1.0.",
       "OK push button."]),
+    # The reset replaced the text of the field the focus comes back to.
     ("the about box closed by Return", keys("Return"),
-     ["Tovanel - 1.0 frame.", "Birthing Date: panel.", "Earliest birthing date text.", "04/29/2025."]),
+     ["Tovanel - 1.0 frame.", "Breeding Date: text.", "03/05/2024."]),
 ]
 
 
