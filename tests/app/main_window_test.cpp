@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace tovanel;
 using app::AboutBox;
 using app::Form1;
@@ -75,6 +77,18 @@ private slots:
             QCOMPARE(ui().AnimalListBox->item(i)->text(), QString::fromLatin1(core::Animals[i].Name.data()));
         QCOMPARE(ui().AnimalListBox->currentItem()->text(), "African Rhinoceros");
         QCOMPARE(Dates(), QStringList({"03/05/2024", "04/29/2025", "09/26/2025"}));
+    }
+
+    // The inner area is the one the layout is drawn for, whatever frame the
+    // window manager adds, and holds every control whole, the Close button last.
+    void EveryControlLiesWithinTheInnerArea() {
+        QVERIFY(!Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
+        for (const QWidget *control : Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!control->objectName().startsWith("qt_"))
+                QVERIFY2(Form1->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        const int textHeight = QFontMetrics(Form1->font()).height(); // the layout's 16, scaled
+        const auto scaled = [&](int value) { return int(std::lround(double(value) * textHeight / 16)); };
+        QCOMPARE(Form1->size(), QSize(scaled(427), scaled(326)));
     }
 
     void TabOrder() {
