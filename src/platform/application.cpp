@@ -137,7 +137,7 @@ bool TApplication::FormActivated(TForm *form) {
         if (form != restoringTo_ || !form->isVisible() || mainForm_->isMinimized())
             return false;
         restoringTo_ = nullptr;
-        FocusSentTo(form);
+        FocusSentTo(form); // where the focus was, or was going, at minimising
     }
     if (lastActive_ == form)
         return false;
@@ -312,8 +312,7 @@ QObject *TApplication::UserInput(QObject *receiver, QEvent *event) {
     if (restoringTo_ && form != restoringTo_) {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
             return restoringTo_->focusWidget() ? restoringTo_->focusWidget() : restoringTo_;
-        restoringTo_ = nullptr;
-        form->activateWindow();
+        form->activateWindow(); // after the restoring's own request
     }
     restoringTo_ = nullptr;
     if (form != lastActive_ && event->type() != QEvent::KeyRelease) {

@@ -7,8 +7,8 @@
 // the layout, fits the fonts and sizes to this screen, then runs OnCreate.
 //
 // The .ui's geometry is the inner size, which the controls are laid out for:
-// it stays whole under any window manager's frame. Layout settings beyond Qt's own, read at creation as dynamic
-// properties (stdset="0" in the .ui):
+// it stays whole under any window manager's frame. Layout settings beyond
+// Qt's own, read at creation as dynamic properties (stdset="0" in the .ui):
 //   on the form:          BorderStyle     "bsDialog": caption bar with a close button only,
 //                                         fixed size, no minimise or maximise
 //   on the form or any control:
@@ -43,8 +43,8 @@ public:
     // The keyboard focus entered form. True when the program's most recently
     // focused form was another one or none: the moment for its OnActivate.
     virtual bool FormActivated(TForm *form) = 0;
-    // The program itself sends the focus to form (showing it, or passing the
-    // focus on from a form it hides): its next activation is not the window
+    // The program sends the focus to form (showing it, or passing the focus
+    // on from a form it hides): its next activation is not the window
     // manager's own.
     virtual void FocusSentTo(TForm *form) = 0;
     // form has just hidden while it was the active window: the activation
