@@ -24,6 +24,7 @@ busy=${5:-0}
 . "$(dirname "$0")/x_test_session.sh"
 
 install_program "$build"
+# shellcheck disable=SC2034 # start_x_session reads it
 x_screen=1600x900
 start_x_session
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LC_ALL=C
@@ -67,7 +68,7 @@ start_copy() {
     main=$(xdotool search --sync --onlyvisible --name '^Tovanel - 1\.0$' | tail -1)
     wait_active "$main"
     xdotool windowmove --sync "$main" 1150 200
-    eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=/main_height=/p')"
+    main_height=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p')
     xdotool mousemove --window "$main" 40 140 click 1 # Bison
     xdotool key --window "$main" Tab Tab
     xdotool type --window "$main" --delay 30 01152005
