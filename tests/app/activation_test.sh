@@ -120,9 +120,8 @@ sequence_restore_then_tab() {
     open_box && wait_active "$box" || return 1
     sleep 0.5
     minimise
-    restore
-    pause
-    xdotool key Tab
+    # One xdotool for both, so that "at once" is at once.
+    xdotool windowactivate "$main" sleep "$(printf '0.%03d' "$pause_ms")" key Tab
     settle
     [ "$(active)" = "$box" ] && dates_shot after && same_dates after
 }
