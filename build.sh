@@ -18,7 +18,7 @@ BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcli11-dev libical-dev libxcb1-dev libfontconfig-dev
-  libpango1.0-dev libcairo2-dev
+  libpango1.0-dev libcairo2-dev libzip-dev libexpat1-dev
 )
 # What running the window program needs beside its libraries.
 RUN_PACKAGES=("${BUILD_PACKAGES[@]}" qt6-qpa-plugins fonts-dejavu-core fonts-liberation2)

@@ -1,11 +1,12 @@
 // The browser version's budgets, measured in Debian's Chromium against the site
 // served with gzip (src/web/serve.py): the first visit's transfer, the wasm
-// module's size, Lighthouse's mobile scores with FCP and TTI, and the time of
+// module's size, Lighthouse's mobile scores with FCP and TTI (on the first visit and with
+// a herd kept), and the time of
 // one calculator answer after a keystroke (the page's own Performance API
 // measure "due", over many inputs).
 // Usage: node bench/web_budgets.mjs SITE NODE_MODULES   (NODE_MODULES: build/tests/web/node_modules)
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -72,15 +73,33 @@ console.log(`calculator answer: ${times.length} keystrokes, median ${at(0.5)} ms
             `max ${times.at(-1).toFixed(3)} ms`);
 await context.close();
 
-// Lighthouse 12.2.3, its default mobile profile (Moto G Power, slow 4G, 4x CPU slowdown, simulated).
-const chromeFlags = flags.concat(process.getuid() === 0 ? ['--no-sandbox'] : [],
-                                 [`--user-data-dir=${mkdtempSync(join(tmpdir(), 'tovanel-lh-'))}`]).join(' ');
-const report = JSON.parse(execFileSync(process.execPath, [join(modules, 'lighthouse', 'cli', 'index.js'), url,
-  '--output=json', '--quiet', '--chrome-path=/usr/bin/chromium', `--chrome-flags=${chromeFlags}`,
-  '--only-categories=performance,accessibility,best-practices'], { maxBuffer: 1 << 28, env: { ...process.env, CHROME_PATH: '/usr/bin/chromium' } }));
-const scores = Object.values(report.categories).map(c => `${c.title} ${Math.round(c.score * 100)}`).join(', ');
-const audit = id => (report.audits[id].numericValue / 1000).toFixed(2);
-console.log(`lighthouse ${report.lighthouseVersion} (${report.configSettings.formFactor}): ${scores}; ` +
-            `FCP ${audit('first-contentful-paint')} s, TTI ${audit('interactive')} s, LCP ${audit('largest-contentful-paint')} s, ` +
-            `TBT ${report.audits['total-blocking-time'].numericValue.toFixed(0)} ms`);
+// Lighthouse 12.2.3, its default mobile profile (Moto G Power, slow 4G, 4x CPU slowdown, simulated):
+// the first visit, and the page opening on a herd kept in the profile (docs/example-herd.csv),
+// whose storage Lighthouse is told to leave as it is.
+async function Lighthouse(what, profile, extra = []) {
+  const chromeFlags = flags.concat(process.getuid() === 0 ? ['--no-sandbox'] : [], [`--user-data-dir=${profile}`]).join(' ');
+  const report = JSON.parse(execFileSync(process.execPath, [join(modules, 'lighthouse', 'cli', 'index.js'), url,
+    '--output=json', '--quiet', '--chrome-path=/usr/bin/chromium', `--chrome-flags=${chromeFlags}`,
+    '--only-categories=performance,accessibility,best-practices', ...extra],
+    { maxBuffer: 1 << 28, env: { ...process.env, CHROME_PATH: '/usr/bin/chromium' } }));
+  // The screen Lighthouse ended on, to look at.
+  const shot = join(profile, 'lighthouse-final.jpg');
+  writeFileSync(shot, Buffer.from(report.audits['final-screenshot'].details.data.split(',')[1], 'base64'));
+  const scores = Object.values(report.categories).map(c => `${c.title} ${Math.round(c.score * 100)}`).join(', ');
+  const audit = id => (report.audits[id].numericValue / 1000).toFixed(2);
+  console.log(`lighthouse ${report.lighthouseVersion} (${report.configSettings.formFactor}), ${what}: ${scores}; ` +
+              `FCP ${audit('first-contentful-paint')} s, TTI ${audit('interactive')} s, LCP ${audit('largest-contentful-paint')} s, ` +
+              `TBT ${report.audits['total-blocking-time'].numericValue.toFixed(0)} ms, ` +
+              `CLS ${report.audits['cumulative-layout-shift'].numericValue.toFixed(3)}; its last screen ${shot}`);
+}
+await Lighthouse('first visit', mkdtempSync(join(tmpdir(), 'tovanel-lh-')));
+const kept = mkdtempSync(join(tmpdir(), 'tovanel-lh-kept-'));
+const keeping = await chromium.launchPersistentContext(kept, { executablePath: '/usr/bin/chromium', args: flags });
+const keeper = keeping.pages()[0];
+await keeper.goto(url);
+await keeper.waitForSelector('#book-file:enabled', { state: 'attached' });
+await keeper.setInputFiles('#book-file', join(dirname(fileURLToPath(import.meta.url)), '..', 'docs', 'example-herd.csv'));
+await keeper.waitForSelector('#book-kept:not([hidden])');
+await keeping.close();
+await Lighthouse('a herd kept', kept, ['--disable-storage-reset']);
 server.kill();

@@ -12,7 +12,8 @@ from pathlib import Path
 ALLOWED = {
     "core": set(),
     "settings": {"core"},
-    "herd": {"core"},
+    "workbook": {"core"},
+    "herd": {"core", "workbook"},
     "outputs": {"core", "herd"},
     "outputs/chart": {"core", "herd", "outputs"},
     "cli": {"core", "settings", "herd", "outputs", "outputs/chart"},

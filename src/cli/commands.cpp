@@ -9,6 +9,7 @@
 #include "herd/due_text.h"
 #include "herd/herd_run.h"
 #include "herd/species_table.h"
+#include "outputs/agenda_writer.h"
 #include "outputs/calendar_writer.h"
 #include "outputs/chart/chart_pdf_writer.h"
 #include "outputs/chart/chart_svg_writer.h"
@@ -238,11 +239,29 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
     return CommitAll(all);
 }
 
+// On a terminal, a run that writes other files says what it wrote instead of filling
+// the screen with the CSV; piped, redirected or with -o -, the CSV goes as ever.
+bool CsvLeftOut(const THerdOptions &options, const TEnvironment &environment) {
+    if (options.OutputNamed || options.List || options.Agenda || !environment.StdoutTerminal)
+        return false;
+    const TOutputTarget standardOutput = TOutputTarget::Of("-");
+    bool named = false;
+    for (const std::optional<std::string> &other : {options.Ics, options.Chart})
+        if (other) {
+            // One to standard output keeps the CSV, to be refused as the same file.
+            if (TOutputTarget::Of(*other).SameAs(standardOutput))
+                return false;
+            named = true;
+        }
+    return named;
+}
+
 TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
+    const bool csvLeftOut = CsvLeftOut(options, environment);
     const struct {
         const char *option;
         std::optional<TOutputTarget> target;
-    } outputs[] = {{"-o", TOutputTarget::Of(options.Output)},
+    } outputs[] = {{"-o", csvLeftOut ? std::nullopt : std::optional(TOutputTarget::Of(options.Output))},
                    {"--ics", options.Ics ? std::optional(TOutputTarget::Of(*options.Ics)) : std::nullopt},
                    {"--chart", options.Chart ? std::optional(TOutputTarget::Of(*options.Chart)) : std::nullopt}};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
@@ -255,7 +274,8 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     if (!plan)
         return plan.Errors();
     if (!options.Run.Events.empty() && options.List && !options.Ics)
-        return UsageError("--events adds to the CSV and the calendar, which --list leaves out; add --ics FILE");
+        return UsageError("--events adds to the CSV, the calendar and the agenda, which --list leaves out; use "
+                          "--agenda, or add --ics FILE");
     const TResult<TSpeciesTable> table = ReadSpeciesTable(environment.SpeciesFile, options.Table, stderr);
     if (!table)
         return table.Errors();
@@ -288,18 +308,34 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     const std::string title = options.Title.value_or("Due windows of " + name.substr(name.rfind('/') + 1));
 
     THerdOutputs out;
-    TStatus opened =
-        options.List ? out.Open(
-                           *outputs[0].target,
-                           [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
-                               return outputs::HerdListWriter(
-                                   file, environment.Settings,
-                                   outputs::ListStyleFor(outputs[0].target->Descriptor, environment.NoColour));
-                           },
-                           true)
-                     : out.Open(*outputs[0].target, [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
-                           return outputs::HerdCsvWriter(file, plan->Checks);
-                       });
+    TStatus opened = Done();
+    if (outputs[0].target) {
+        const TOutputTarget &target = *outputs[0].target;
+        const std::optional<std::int64_t> within =
+            plan->Within ? std::optional<std::int64_t>(*plan->Within) : std::nullopt;
+        if (options.Agenda)
+            opened = out.Open(
+                target,
+                [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
+                    if (options.AgendaCsv)
+                        return outputs::HerdAgendaCsvWriter(file, plan->Today, within, environment.Settings);
+                    return outputs::HerdAgendaWriter(file, plan->Today, within, environment.Settings,
+                                                     outputs::ListStyleFor(target.Descriptor, environment.NoColour));
+                },
+                true);
+        else if (options.List)
+            opened = out.Open(
+                target,
+                [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
+                    return outputs::HerdListWriter(file, environment.Settings,
+                                                   outputs::ListStyleFor(target.Descriptor, environment.NoColour));
+                },
+                true);
+        else
+            opened = out.Open(target, [&](TOutputFile &file) -> TResult<std::unique_ptr<THerdWriter>> {
+                return outputs::HerdCsvWriter(file, plan->Checks);
+            });
+    }
     if (opened && outputs[1].target)
         opened = out.Open(*outputs[1].target, [&](TOutputFile &file) {
             return outputs::HerdCalendarWriter(file, options.RemindDays, environment.Now, options.IncludeBorn,
@@ -325,6 +361,18 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
         return done;
     for (const std::string &note : counts->Notes)
         std::fprintf(stderr, "tovanel-cli: %s\n", core::EscapeControls(note).c_str());
+    if (csvLeftOut) {
+        std::string wrote;
+        if (options.Ics)
+            wrote = "the calendar to " + *options.Ics;
+        if (options.Chart)
+            wrote += (wrote.empty() ? "the chart to " : " and the chart to ") + *options.Chart;
+        const std::size_t rows = counts->Written;
+        return WriteStdout(core::EscapeControls("Wrote " + wrote + " (" + std::to_string(rows) +
+                                                (rows == 1 ? " row" : " rows") +
+                                                "); -o - writes the CSV here too, as it does when piped.") +
+                           "\n");
+    }
     return Done();
 }
 
@@ -343,7 +391,8 @@ int SpeciesCommand(const TSpeciesOptions &options, const TEnvironment &environme
     char days[32];
     for (int p = 0; p < table->Count(); ++p) {
         const TSpecies &s = (*table)[p];
-        const std::string source = s.Source.empty() ? "built-in" : s.Source;
+        const std::string source =
+            (s.Source.empty() ? "built-in" : s.Source) + (s.Like.empty() ? "" : ", like " + s.Like);
         if (options.Csv) {
             out += std::to_string(p) + ",";
             AppendCsvField(out, s.Name, ',');

@@ -22,6 +22,7 @@ struct TEnvironment {
     core::TClock Clock = core::SystemToday;
     std::time_t Now = 0;   // the calendar's DTSTAMP
     bool NoColour = false; // NO_COLOR set
+    bool StdoutTerminal = false;
     // The farm's species table in the settings home, read when it exists.
     std::optional<std::string> SpeciesFile;
 };
@@ -42,6 +43,7 @@ struct TDueOptions {
 struct THerdOptions {
     std::string Input; // "-": standard input
     std::string Output = "-";
+    bool OutputNamed = false; // -o given, even as -o -
     std::optional<std::string> Ics, Chart, Table;
     std::optional<std::string> Title; // the chart's title line
     std::optional<std::string> Paper; // a PDF chart's: SIZE[,ORIENTATION]
@@ -49,6 +51,8 @@ struct THerdOptions {
     std::optional<int> RemindDays;
     bool IncludeBorn = false; // a calendar event for the rows born too
     bool List = false;        // a table to read in place of the CSV
+    bool Agenda = false;      // the tasks by day in place of the CSV
+    bool AgendaCsv = false;   // the agenda as CSV
     herd::THerdOptions Run;   // how the herd is read
 };
 

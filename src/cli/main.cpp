@@ -17,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <unistd.h>
 
 using namespace tovanel;
 
@@ -123,8 +124,12 @@ int Run(int argc, char **argv) {
     cli::THerdOptions herd;
     CLI::App *herdCommand = app.add_subcommand("herd", "A CSV of breedings in, the rows with their due windows out");
     herdCommand->add_option("FILE", herd.Input, "The herd CSV, or - for standard input")->type_name("PATH")->required();
-    herdCommand->add_option("-o,--output", herd.Output, "Write the CSV here instead of standard output")
-        ->type_name("OUT.csv");
+    CLI::Option *herdOutput =
+        herdCommand
+            ->add_option("-o,--output", herd.Output,
+                         "Write the CSV here, - for standard output; without -o it goes there too, unless that is a "
+                         "terminal and --ics or --chart names a file")
+            ->type_name("OUT.csv");
     CLI::Option *herdIcs =
         herdCommand->add_option("--ics", herd.Ics, "Also write one calendar event per row")->type_name("OUT.ics");
     herdCommand->add_option("--remind", herd.RemindDays, "With --ics: an alarm DAYS days before each earliest date")
@@ -157,11 +162,20 @@ int Run(int argc, char **argv) {
                      "Read the file's dates and --today in this order, not the settings'")
         ->type_name("dmy|mdy|ymd")
         ->transform(dateOrders);
-    herdCommand->add_flag("--list", herd.List,
-                          "Write a table to read, sorted by the earliest date, in place of the CSV");
+    CLI::Option *herdList = herdCommand->add_flag(
+        "--list", herd.List, "Write a table to read, sorted by the earliest date, in place of the CSV");
+    CLI::Option *herdAgenda =
+        herdCommand
+            ->add_flag("--agenda", herd.Agenda,
+                       "Write what to do on each day from today, overdue animals first, in place of the CSV: due "
+                       "dates and, with --events, the checks")
+            ->excludes(herdList);
+    herdCommand->add_flag("--csv", herd.AgendaCsv, "With --agenda: the agenda as CSV, one row per task")
+        ->needs(herdAgenda);
     herdCommand
         ->add_option("--within", herd.Run.Within,
-                     "Keep the rows due in the next DAYS days, those due now and those overdue")
+                     "Keep the rows with something to do in the next DAYS days: a window open or opening, an "
+                     "overdue animal, a check of --events; the agenda keeps the tasks of those days")
         ->type_name("DAYS")
         ->transform(kDecimal)
         ->check(CLI::Range(0, 36500));
@@ -173,7 +187,8 @@ int Run(int argc, char **argv) {
         ->allow_extra_args(false);
     herdCommand
         ->add_option("--events", herd.Run.Events,
-                     "Also the checks around each birth, as CSV columns and calendar events (not in --list): "
+                     "Also the checks around each birth, as CSV columns, calendar events and agenda tasks (not in "
+                     "--list): "
                      "heat, check, dryoff, move")
         ->type_name("LIST")
         ->delimiter(',')
@@ -200,12 +215,15 @@ int Run(int argc, char **argv) {
                           "Write the good rows, report the bad ones, exit 0 (65 when no row is good)");
     herdCommand
         ->add_option("--column", herd.Run.Columns,
-                     "The column NAME has the ROLE: animal, species, bred, bred_until or born; repeatable")
+                     "The column NAME has the ROLE: animal, id, species, breed, bred, bred_until or born; repeatable")
         ->type_name("ROLE=NAME")
         ->allow_extra_args(false);
     herdCommand
         ->add_option("--encoding", herd.Run.Encoding,
                      "The encoding of a file that is not UTF-8 and has no byte order mark, e.g. cp1252, latin1")
+        ->type_name("NAME");
+    herdCommand
+        ->add_option("--sheet", herd.Run.Sheet, "The sheet of a workbook (.xlsx, .ods) to read; default: the first")
         ->type_name("NAME");
     herdCommand->add_option("--table", herd.Table, kTableHelp)->type_name("FILE");
     herdCommand->footer(std::string(R"(The header names the columns, any case, any order: species and bred are
@@ -238,6 +256,8 @@ UTF-16 with a byte order mark.)") +
     environment.Now = std::time(nullptr);
     const char *noColour = std::getenv("NO_COLOR"); // https://no-color.org: set and not empty
     environment.NoColour = noColour && *noColour;
+    environment.StdoutTerminal = ::isatty(STDOUT_FILENO) == 1;
+    herd.OutputNamed = herdOutput->count() > 0;
     if (const std::optional<std::filesystem::path> file = settings::SettingsFilePath("species.csv"))
         environment.SpeciesFile = file->string();
     if (*species)

@@ -28,9 +28,4 @@ std::optional<TDueStatus> DueStatusNamed(std::string_view name) {
     return std::nullopt;
 }
 
-bool DueWithin(const TDueWindow &window, std::int64_t days) {
-    return window.Status == TDueStatus::Overdue ||
-           (window.Status != TDueStatus::Born && window.DaysToEarliest <= days && window.DaysToLatest >= 0);
-}
-
 } // namespace tovanel::core

@@ -84,7 +84,4 @@ constexpr const char *DueStatusName(TDueStatus status) {
 // The status of that name, or none.
 std::optional<TDueStatus> DueStatusNamed(std::string_view name);
 
-// Whether the window is open on a day of today .. today + days, or is overdue.
-bool DueWithin(const TDueWindow &window, std::int64_t days);
-
 } // namespace tovanel::core

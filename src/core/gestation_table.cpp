@@ -41,6 +41,43 @@ constexpr bool FarmWordsFindRows() {
 }
 static_assert(FarmWordsFindRows(), "every farm word: rows of the table, and no name of it");
 
+// Compares ignoring A-Z's case, as breed and row names are matched.
+constexpr bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+// A breed must take a row the table has, and not a cattle row (those are breeds
+// themselves); a breed that was a name of the table or a farm word would never
+// be looked up, and an entry twice would be a slip.
+constexpr bool BreedsTakeRows() {
+    for (const TBreedName &b : kBreeds) {
+        bool found = false;
+        for (const TAnimal &a : kAnimalRows) {
+            found = found || a.Name == b.Row;
+            if (SameIgnoringCase(a.Name, b.Breed))
+                return false;
+        }
+        if (!found || FarmRowMatches(b.Row, "* Cattle"))
+            return false;
+        for (const TFarmWord &w : kFarmWords)
+            if (SameIgnoringCase(w.Word, b.Breed) || SameIgnoringCase(w.Plural, b.Breed))
+                return false;
+        for (const TBreedName &other : kBreeds)
+            if (&other != &b && SameIgnoringCase(other.Breed, b.Breed) && other.Row == b.Row)
+                return false;
+        for (const std::string_view none : kNoBreedWords)
+            if (SameIgnoringCase(none, b.Breed))
+                return false;
+    }
+    return true;
+}
+static_assert(BreedsTakeRows(), "every breed: a row of the table, no cattle row, no name or farm word, once");
+
 } // namespace
 
 std::array<TAnimal, AnimalCount> Animals{};

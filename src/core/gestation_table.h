@@ -129,6 +129,151 @@ constexpr bool FarmRowMatches(std::string_view name, std::string_view rows) {
     return !rows.empty() && name == rows;
 }
 
+// Well-known breeds of the species the table holds one row for, and of the two
+// horse types, each with the row its animals take: a herd's breed column names
+// the row within its species column's ("Ewe" + "Suffolk" is Sheep, "Mare" +
+// "Shire" is Horse, heavy). The table's cattle rows are breeds with figures of
+// their own, so no cattle breed is here: one the table lacks is never another's.
+// A breed of two species (Hampshire sheep and pigs) has an entry for each.
+struct TBreedName {
+    std::string_view Breed; // as breeders write it; matched ignoring case
+    std::string_view Row;   // a row's whole name
+};
+
+inline constexpr TBreedName kBreeds[] = {
+    // Sheep
+    {"Suffolk", "Sheep"},
+    {"Texel", "Sheep"},
+    {"Cheviot", "Sheep"},
+    {"Dorset", "Sheep"},
+    {"Hampshire", "Sheep"},
+    {"Merino", "Sheep"},
+    {"Romney", "Sheep"},
+    {"Border Leicester", "Sheep"},
+    {"Bluefaced Leicester", "Sheep"},
+    {"Scottish Blackface", "Sheep"},
+    {"Blackface", "Sheep"},
+    {"Swaledale", "Sheep"},
+    {"Jacob", "Sheep"},
+    {"Shropshire", "Sheep"},
+    {"Southdown", "Sheep"},
+    {"Katahdin", "Sheep"},
+    {"Dorper", "Sheep"},
+    {"Rambouillet", "Sheep"},
+    {"Corriedale", "Sheep"},
+    {"Lincoln", "Sheep"},
+    {"Herdwick", "Sheep"},
+    {"Charollais", "Sheep"},
+    {"Zwartbles", "Sheep"},
+    {"Lleyn", "Sheep"},
+    {"Welsh Mountain", "Sheep"},
+    {"Beltex", "Sheep"},
+    {"Romanov", "Sheep"},
+    {"East Friesian", "Sheep"},
+    // Goats
+    {"Boer", "Goat"},
+    {"Nubian", "Goat"},
+    {"Anglo-Nubian", "Goat"},
+    {"Saanen", "Goat"},
+    {"Alpine", "Goat"},
+    {"Toggenburg", "Goat"},
+    {"LaMancha", "Goat"},
+    {"Nigerian Dwarf", "Goat"},
+    {"Pygmy", "Goat"},
+    {"Angora", "Goat"},
+    {"Kiko", "Goat"},
+    {"Oberhasli", "Goat"},
+    {"Golden Guernsey", "Goat"},
+    {"Cashmere", "Goat"},
+    {"Myotonic", "Goat"},
+    // Pigs
+    {"Duroc", "Pig"},
+    {"Large White", "Pig"},
+    {"Landrace", "Pig"},
+    {"Berkshire", "Pig"},
+    {"Hampshire", "Pig"},
+    {"Yorkshire", "Pig"},
+    {"Tamworth", "Pig"},
+    {"Gloucestershire Old Spot", "Pig"},
+    {"Large Black", "Pig"},
+    {"Saddleback", "Pig"},
+    {"Pietrain", "Pig"},
+    {"Chester White", "Pig"},
+    {"Poland China", "Pig"},
+    {"Mangalica", "Pig"},
+    {"Kunekune", "Pig"},
+    {"Meishan", "Pig"},
+    // Horses
+    {"Shire", "Horse, heavy"},
+    {"Clydesdale", "Horse, heavy"},
+    {"Percheron", "Horse, heavy"},
+    {"Belgian", "Horse, heavy"},
+    {"Suffolk Punch", "Horse, heavy"},
+    {"Ardennes", "Horse, heavy"},
+    {"Quarter Horse", "Horse, light"},
+    {"Thoroughbred", "Horse, light"},
+    {"Arabian", "Horse, light"},
+    {"Arab", "Horse, light"},
+    {"Appaloosa", "Horse, light"},
+    {"Paint", "Horse, light"},
+    {"Standardbred", "Horse, light"},
+    {"Morgan", "Horse, light"},
+    {"Tennessee Walker", "Horse, light"},
+    {"Mustang", "Horse, light"},
+    {"Hanoverian", "Horse, light"},
+    {"Trakehner", "Horse, light"},
+    {"Andalusian", "Horse, light"},
+    {"Lipizzaner", "Horse, light"},
+    // Dogs
+    {"Labrador Retriever", "Dog"},
+    {"Labrador", "Dog"},
+    {"German Shepherd", "Dog"},
+    {"Border Collie", "Dog"},
+    {"Golden Retriever", "Dog"},
+    {"Beagle", "Dog"},
+    {"Kelpie", "Dog"},
+    {"Australian Shepherd", "Dog"},
+    {"Jack Russell Terrier", "Dog"},
+    {"Poodle", "Dog"},
+    {"Dachshund", "Dog"},
+    {"Rottweiler", "Dog"},
+    {"Boxer", "Dog"},
+    {"Great Pyrenees", "Dog"},
+    {"Anatolian Shepherd", "Dog"},
+    {"Maremma", "Dog"},
+    {"Springer Spaniel", "Dog"},
+    {"Cocker Spaniel", "Dog"},
+    // Cats
+    {"Siamese", "Cat"},
+    {"Persian", "Cat"},
+    {"Maine Coon", "Cat"},
+    {"British Shorthair", "Cat"},
+    {"Ragdoll", "Cat"},
+    {"Bengal", "Cat"},
+    {"Burmese", "Cat"},
+    {"Abyssinian", "Cat"},
+    {"Domestic Shorthair", "Cat"},
+    {"Domestic Longhair", "Cat"},
+    // Rabbits
+    {"New Zealand White", "Rabbit"},
+    {"New Zealand", "Rabbit"},
+    {"Californian", "Rabbit"},
+    {"Flemish Giant", "Rabbit"},
+    {"Rex", "Rabbit"},
+    {"Dutch", "Rabbit"},
+    {"Mini Lop", "Rabbit"},
+    {"Holland Lop", "Rabbit"},
+    {"Lionhead", "Rabbit"},
+    {"Netherland Dwarf", "Rabbit"},
+    {"Angora", "Rabbit"},
+    {"Satin", "Rabbit"},
+};
+
+// The words a breed column holds for no breed in particular: the species column alone
+// gives the row, when it names one.
+inline constexpr std::string_view kNoBreedWords[] = {"cross", "crossbred",   "cross-bred", "crossbreed",
+                                                     "mixed", "mixed breed", "unknown"};
+
 // The table, in the order of the species list; empty until InitAnimals.
 // Example: after InitAnimals(), Animals[9].Name == "Cat", Animals[9].MinDays == 59.
 extern std::array<TAnimal, AnimalCount> Animals;

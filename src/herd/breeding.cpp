@@ -52,7 +52,18 @@ TBreedingReader::TBreedingReader(const TSpeciesTable &table, TDateInput dates, c
     : table_(table), dates_(std::move(dates)), today_(today), checks_(checks), anyCheck_(checks.Any()),
       clock_([today] { return core::CivilDate(static_cast<std::int64_t>(today)); }), keys_(kSlots) {}
 
-const TResult<int> &TBreedingReader::Species(std::string_view text) {
+const TResult<int> &TBreedingReader::Species(std::string_view species, const std::optional<std::string_view> &breed) {
+    // A pair is remembered as one text, the two apart by a byte no text of a herd has.
+    std::string_view text = species;
+    if (breed) {
+        pair_.assign(species);
+        pair_ += '\0';
+        pair_ += *breed;
+        text = pair_;
+    }
+    const auto find = [&] {
+        return breed ? FindSpeciesOfBreed(table_, species, *breed) : FindSpecies(table_, species);
+    };
     const TKey key(text);
     std::size_t at = key.Slot(text.size());
     for (; keys_[at].Name != 0; at = (at + 1) & (kSlots - 1)) {
@@ -62,9 +73,9 @@ const TResult<int> &TBreedingReader::Species(std::string_view text) {
             return names_[slot.Name - 1].Species;
     }
     if (names_.size() >= kMaxRememberedNames || text.size() > kMaxRememberedLength)
-        return unremembered_ = FindSpecies(table_, text);
+        return unremembered_ = find();
     names_.reserve(kMaxRememberedNames);
-    names_.push_back({std::string(text), FindSpecies(table_, text)});
+    names_.push_back({std::string(text), find()});
     keys_[at] = {key.Head, key.Tail, static_cast<std::uint32_t>(text.size()),
                  static_cast<std::uint32_t>(names_.size())};
     return names_.back().Species;
@@ -82,9 +93,11 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
     if (!result)
         result = TBreeding{};
     TBreeding &breeding = *result; // every field set below
-    const TResult<int> &species = Species(text.Species);
-    if (!species)
-        add(columns.Species, species.Errors().front());
+    const TResult<int> &species = Species(text.Species, text.Breed);
+    if (!species) {
+        const TError &e = species.Errors().front();
+        add(e.Column == "breed" ? columns.Breed : columns.Species, e);
+    }
     breeding.Order = {};
     const TResult<core::TDateTime> bred = ReadDate(text.Bred, dates_, clock_, &breeding.Order);
     if (!bred)
@@ -115,7 +128,11 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
         result = std::move(errors);
         return result;
     }
-    breeding.Animal = core::TrimBlanks(text.Animal); // blanks around it are no part of the name
+    // Blanks around them are no part of them; an animal without a name is shown by its tag.
+    breeding.Tag = core::TrimBlanks(text.Tag);
+    breeding.Animal = core::TrimBlanks(text.Animal);
+    if (breeding.Animal.empty())
+        breeding.Animal = breeding.Tag;
     breeding.Species = &table_[*species];
     breeding.Bred = *bred;
     core::DueWindow(breeding.Window, breeding.Species->Shortest, breeding.Species->Longest, *bred, breeding.Until,
@@ -131,6 +148,8 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
             result = std::move(refused);
     return result;
 }
+
+TResult<core::TDateTime> TBreedingReader::DateOf(std::string_view text) const { return ReadDate(text, dates_, clock_); }
 
 std::vector<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_view column) const {
     const TSpecies &species = *breeding.Species;
@@ -168,7 +187,7 @@ std::vector<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_vie
 }
 
 core::TReproduction SpeciesFigures(const TSpecies &species) {
-    const core::TReproduction *row = core::Reproduction(species.Name);
+    const core::TReproduction *row = core::Reproduction(species.Like.empty() ? species.Name : species.Like);
     core::TReproduction figures =
         row ? *row : core::TReproduction{species.Name, 0, 0, "the species table gives no cycle", 0, {}};
     if (species.Cycle) {

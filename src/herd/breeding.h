@@ -19,7 +19,8 @@
 namespace tovanel::herd {
 
 struct TBreeding {
-    std::string_view Animal; // may be empty
+    std::string_view Animal; // as the animal is shown: its name, else its tag; may be empty
+    std::string_view Tag;    // its identity (an ear tag), when the herd gives one; may be empty
     // A row of the reader's table.
     const TSpecies *Species = nullptr;
     core::TDateTime Bred = 0;
@@ -33,11 +34,13 @@ struct TBreeding {
 struct TBreedingText {
     std::string_view Animal, Species, Bred, Until;
     std::optional<std::string_view> Born; // none: births are not recorded
+    std::string_view Tag;
+    std::optional<std::string_view> Breed; // none: no breed column, the species alone names the row
 };
 
 // What the errors of each text name as their column: a herd file's column, a command-line argument.
 struct TBreedingColumns {
-    std::string_view Species, Bred, Until, Born;
+    std::string_view Species, Bred, Until, Born, Breed;
 };
 
 // What reading needs besides the texts: the species, how dates are read, "today",
@@ -62,8 +65,11 @@ public:
 
     core::TDateTime Today() const { return today_; }
 
+    // A text as a date of the run, read as the breeding dates are (ReadDate, without a sign).
+    TResult<core::TDateTime> DateOf(std::string_view text) const;
+
 private:
-    const TResult<int> &Species(std::string_view text);
+    const TResult<int> &Species(std::string_view text, const std::optional<std::string_view> &breed);
     // Fills breeding.Checks; the Usage errors, with column, of the options that put a check
     // outside the pregnancy of its species (core::ChecksOutside). A check of the species' own
     // figures that falls outside is left out.
@@ -89,6 +95,7 @@ private:
     std::vector<TKeySlot> keys_;
     std::vector<TName> names_;       // room for all reserved at the first, so that none moves
     TResult<int> unremembered_ = -1; // past the memo's bound
+    std::string pair_;               // a species and a breed, as the memo keeps them
     TResult<TBreeding> result_ = TBreeding{};
 };
 

@@ -1,5 +1,7 @@
 #include "herd/date_input.h"
 
+#include "herd/fix_words.h"
+
 #include "core/calendar.h"
 #include "core/text.h"
 
@@ -180,17 +182,21 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
         }
         return *day;
     }
-    std::string fixes;
+    std::string fixes, fix, otherFix;
     for (const TOrderName &other : kOrders)
-        if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today))
-            fixes += (fixes.empty() ? "; if " + input.Dates + " is " : "; if it is ") + other.Adjective +
-                     ", run with --date-order " + other.Option;
+        if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today)) {
+            (fixes.empty() ? fix : otherFix) = other.Option;
+            fixes += (fixes.empty() ? "; if " + input.Dates + " is " : "; if it is ") + other.Adjective + ", " +
+                     std::string(FixWords().RunWith) + " " + FixWords().DateOrder(other.Option);
+        }
     if (fixes.empty())
         return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
     const TOrderName &order = NameOf(input.Order);
     TError error{TErrorKind::Data, "'" + std::string(text) + "' is not a " + order.Adjective + " date (" +
                                        Form(order, input.Separator) + " under " + input.Source + ")" + fixes};
     error.WholeFile = true;
+    error.Fix = std::move(fix);
+    error.OtherFix = std::move(otherFix);
     return error;
 }
 
@@ -237,7 +243,7 @@ TDateInput Dates(const TDateInput &settings, const std::optional<core::TPatternO
     if (order) {
         input.Order = *order;
         input.OrderGiven = true;
-        input.Source = "--date-order " + std::string(DateOrderOption(*order));
+        input.Source = FixWords().DateOrder(DateOrderOption(*order));
     }
     return input;
 }

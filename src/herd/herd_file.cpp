@@ -1,8 +1,13 @@
 #include "herd/herd_file.h"
 
 #include "herd/columns.h"
+#include "herd/container.h"
+#include "herd/fix_words.h"
 
 #include "core/text.h"
+#ifdef TOVANEL_WORKBOOKS
+#include "workbook/workbook.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -21,148 +26,17 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
 constexpr std::size_t kMaxWaitingBytes = 8 << 20;
 
-// Where a header's columns stand, and what is wrong with it.
-struct THeaderMatch {
-    std::array<int, std::size(kRoles)> role{-1, -1, -1, -1, -1};
-    std::array<int, kWindowColumns.size()> window{-1, -1, -1, -1, -1};
-    std::array<int, kCheckColumns.size()> checks{-1, -1, -1, -1, -1};
-    int id = -1;
-    int group = -1;
-    std::vector<std::string> errors, warnings;
-
-    bool Fits() const { return role[kSpecies] >= 0 && role[kBred] >= 0; }
-};
-
-THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vector<TColumnChoice> &choices,
-                         const std::optional<std::string> &groupBy = std::nullopt) {
-    THeaderMatch match;
-    std::vector<std::string> names, matched;
-    for (const std::string &h : header) {
-        names.emplace_back(core::TrimBlanks(h));
-        matched.push_back(MatchedName(names.back()));
-    }
-    std::vector<bool> used(names.size());
-    std::array<bool, std::size(kRoles)> chosen{};
-    for (const TColumnChoice &choice : choices) {
-        const TRole role = *RoleNamed(choice.Role);
-        chosen[role] = true;
-        const std::string option = "--column " + choice.Role + "=" + choice.Name;
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (matched[i] == MatchedName(choice.Name))
-                found.push_back(i);
-        if (found.empty())
-            match.errors.push_back(option + ": no column " + Quoted(choice.Name));
-        else if (found.size() > 1)
-            match.errors.push_back(option + ": more than one column " + Quoted(choice.Name));
-        else if (used[found[0]])
-            match.errors.push_back(option + ": the column " + Quoted(names[found[0]]) + " is named twice");
-        else
-            used[found[0]] = true, match.role[role] = static_cast<int>(found[0]);
-    }
-    // Two columns of one role: a name written twice, or two names of it (never a guess which one is meant).
-    const auto take = [&](int &at, std::size_t i, const std::string &what, const std::string &fix) {
-        used[i] = true;
-        if (at < 0) {
-            at = static_cast<int>(i);
-            return;
-        }
-        const std::size_t first = static_cast<std::size_t>(at);
-        match.errors.push_back(matched[first] == matched[i] ? "column " + Quoted(names[i]) + " appears twice"
-                                                            : "columns " + Quoted(names[first]) + " and " +
-                                                                  Quoted(names[i]) + " both give " + what + fix);
-    };
-    for (std::size_t r = 0; r < std::size(kRoles); ++r)
-        for (std::size_t i = 0; i < names.size() && !chosen[r]; ++i)
-            for (const std::string_view name : kRoles[r].Names)
-                if (!name.empty() && !used[i] && matched[i] == MatchedName(name))
-                    take(match.role[r], i, std::string("the ") + kRoles[r].Role,
-                         std::string("; choose one with --column ") + kRoles[r].Role + "=NAME");
-    for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!used[i] && matched[i] == MatchedName(kWindowColumns[k]))
-                take(match.window[k], i, "", "");
-    for (std::size_t k = 0; k < kCheckColumns.size(); ++k)
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!used[i] && matched[i] == MatchedName(kCheckColumns[k]))
-                take(match.checks[k], i, "", "");
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (!used[i] && matched[i] == kIdName)
-            take(match.id, i, "", "");
-    if (match.role[kAnimal] < 0 && !chosen[kAnimal])
-        match.role[kAnimal] = match.id;
-
-    // A column of that name, or else the column of the role it names ("species" for a "Breed" column).
-    if (groupBy) {
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (matched[i] == MatchedName(*groupBy))
-                found.push_back(i);
-        const std::optional<TRole> role = RoleNamed(*groupBy);
-        if (found.empty() && role && match.role[*role] >= 0)
-            found.push_back(static_cast<std::size_t>(match.role[*role]));
-        if (found.empty())
-            match.errors.push_back("--group-by " + *groupBy + ": no column " + Quoted(*groupBy));
-        else if (found.size() > 1)
-            match.errors.push_back("--group-by " + *groupBy + ": more than one column " + Quoted(*groupBy));
-        else
-            match.group = static_cast<int>(found[0]);
-    }
-
-    std::string missing;
-    for (const TRole role : {kSpecies, kBred})
-        if (match.role[role] < 0 && !chosen[role]) {
-            match.errors.push_back(std::string("no ") + Quoted(kRoles[role].Role) + " column");
-            missing += std::string(" --column ") + kRoles[role].Role + "=NAME";
-        }
-    if (!missing.empty()) {
-        std::string found;
-        for (std::size_t i = 0; i < names.size() && i < 20; ++i)
-            found += (i > 0 ? ", " : "") + Quoted(names[i]);
-        if (names.size() > 20)
-            found += ", ...";
-        match.errors.push_back(
-            "the columns are " + found + "; name the ones meant with" + missing +
-            (names.size() == 1 ? "; a file split at another character names it in a first line sep=X" : ""));
-    }
-
-    // A column that passes through under a name close to a known one may be a slip;
-    // the closest name of a role not found is the likeliest.
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (used[i] || matched[i].empty())
-            continue;
-        std::string_view closest;
-        std::pair<bool, std::size_t> best{true, 3};
-        bool known = false; // a known name, left aside by --column's choice
-        for (std::size_t r = 0; r < std::size(kRoles); ++r)
-            for (const std::string_view name : kRoles[r].Names) {
-                if (name.empty())
-                    continue;
-                const std::string other = MatchedName(name);
-                const std::size_t allowed = other.size() < 4 ? 0 : other.size() < 6 ? 1 : 2;
-                const std::pair<bool, std::size_t> key{match.role[r] >= 0,
-                                                       core::EditDistanceIgnoringAsciiCase(matched[i], other)};
-                known = known || key.second == 0;
-                if (key.second <= allowed && key < best)
-                    best = key, closest = name;
-            }
-        if (!known && !closest.empty())
-            match.warnings.push_back("column " + Quoted(names[i]) + " passes through; did you mean " + Quoted(closest) +
-                                     "?");
-    }
-    return match;
-}
-
 // The whole file's fault: it is not of the encoding it is read in.
 // written: what became of the output.
-std::string NotTextMessage(const std::string &file, const TCsvReader &reader, const std::string &written) {
+template <class TReader>
+std::string NotTextMessage(const std::string &file, const TReader &reader, const std::string &written) {
     if (reader.Encoding().empty())
         return Quoted(file) + " is not UTF-8 text" + written +
-               "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. --encoding cp1252 "
-               "(Excel's \"CSV\" on Windows) or --encoding latin1";
+               "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. " +
+               FixWords().Encoding("cp1252") + " (Excel's \"CSV\" on Windows) or " + FixWords().Encoding("latin1");
     return Quoted(file) + " is not " + reader.Encoding() + " text" + written +
            "; save it from the spreadsheet as \"CSV UTF-8\"" +
-           (reader.Bom() ? "" : ", or name its encoding with --encoding");
+           (reader.Bom() ? "" : ", or name its encoding with " + FixWords().Encoding(""));
 }
 
 } // namespace
@@ -184,37 +58,87 @@ THerdInput THerdInput::Descriptor(std::string name, int fd) {
             [error] { return std::string(std::strerror(*error)); }};
 }
 
-TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &options, TBreedingReader &breedings,
-                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
-                              TErrorReport &errors) {
-    std::optional<TError> writerFailed;
-    const auto readFailure = [&] {
-        return writerFailed ? *writerFailed
-                            : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
-    };
-    const auto read = [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
-        for (THerdWriter *writer : writers)
-            if (TStatus flushed = writer->Flush(); !flushed) {
-                writerFailed = flushed.Errors().front();
-                return -1;
+namespace {
+
+#ifdef TOVANEL_WORKBOOKS
+// A workbook's sheet as records: a row's cells its fields, as many as the header's (the
+// first row with a cell) or more where a row has cells beyond it; a date cell's text is
+// YYYY-MM-DD, which reads as that day in any date order.
+class TWorkbookRecords {
+public:
+    explicit TWorkbookRecords(std::unique_ptr<workbook::TSheetReader> sheet) : sheet_(std::move(sheet)) {}
+
+    bool Next(TCsvRecord &record) {
+        if (!sheet_->Next(row_))
+            return false;
+        record.Verbatim.reset();
+        record.Line = row_.Number;
+        record.Blank = false;
+        record.Error.clear();
+        record.NotText = false;
+        if (width_ == 0)
+            width_ = row_.Cells.size();
+        const std::size_t count = std::max(width_, row_.Cells.size());
+        if (count > TCsvReader::kMaxFields) {
+            record.Error = "more than " + std::to_string(TCsvReader::kMaxFields) + " cells";
+            record.ErrorField = TCsvReader::kMaxFields + 1;
+            record.Count = 0;
+            return true;
+        }
+        record.Copies.resize(count);
+        record.Fields.resize(count);
+        text_.assign(count, false);
+        for (std::size_t i = 0; i < count; ++i) {
+            record.Copies[i].clear();
+            if (i < row_.Cells.size()) {
+                record.Copies[i].swap(row_.Cells[i].Text);
+                text_[i] = row_.Cells[i].Kind == workbook::TCellKind::Text;
             }
-        return source.Read(buffer, size);
-    };
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            record.Fields[i] = record.Copies[i];
+        record.Count = count;
+        return true;
+    }
+    // Whether a field of the last record came from a text cell.
+    bool TextCell(std::size_t field) const { return field < text_.size() && text_[field]; }
+    bool Failed() const { return !sheet_->Error().What.empty(); }
+    const workbook::TFault &Fault() const { return sheet_->Error(); }
+
+    // As a CSV reader's: what the CSV copy writes is UTF-8 at commas.
+    char Delimiter() const { return ','; }
+    bool Bom() const { return false; }
+    bool SepLine() const { return false; }
+    bool Crlf() const { return false; }
+    const std::string &Encoding() const { return encoding_; }
+    std::string_view Utf16Look() const { return {}; }
+
+private:
+    std::unique_ptr<workbook::TSheetReader> sheet_;
+    workbook::TRow row_;
+    std::size_t width_ = 0;
+    std::vector<bool> text_;
+    std::string encoding_;
+};
+
+// A workbook read whole into memory: its zip's directory is at the end.
+constexpr std::size_t kMaxWorkbookBytes = std::size_t(256) << 20;
+#endif
+
+// The reading of the records, from a CSV reader or a workbook's. fitting: the delimiters
+// that split the header line into the columns needed; readFailure(written): the error of a
+// source that failed, and what became of the output.
+template <class TReader>
+TResult<THerdCounts>
+ReadRecords(TReader &reader, const std::string &fitting, const std::function<TError(const std::string &)> &readFailure,
+            const THerdFileOptions &options, TBreedingReader &breedings, bool forCalendar, bool skipBad, bool streaming,
+            const std::vector<THerdWriter *> &writers, TErrorReport &errors, const THerdInput &source) {
     const TError nothingWritten{TErrorKind::Data, "nothing written"};
-    std::string fitting; // the delimiters that split the header line into the columns needed
-    TCsvReader reader(read, {std::nullopt,
-                             [&](const std::vector<std::string> &fields, char delimiter) {
-                                 const bool fits = MatchHeader(fields, options.Columns).Fits();
-                                 if (fits)
-                                     fitting.push_back(delimiter);
-                                 return fits;
-                             },
-                             options.Encoding});
     TCsvRecord header;
     while (reader.Next(header) && header.Blank) {
     }
     if (reader.Failed())
-        return readFailure();
+        return readFailure(", nothing written");
     if (header.Count == 0 || header.Blank) {
         errors.Add(RowError(1, "header", "no header line: the file is empty"));
         return nothingWritten;
@@ -226,9 +150,8 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         // UTF-16 of a header's letters has a NUL in every other byte, where the byte order puts it.
         if (!reader.Utf16Look().empty())
             return TError{TErrorKind::Data, Quoted(source.Name) + " looks like " + std::string(reader.Utf16Look()) +
-                                                " text without a byte order mark, nothing written; read it with "
-                                                "--encoding " +
-                                                std::string(reader.Utf16Look()) +
+                                                " text without a byte order mark, nothing written; read it with " +
+                                                FixWords().Encoding(reader.Utf16Look()) +
                                                 ", or save it from the spreadsheet as \"CSV UTF-8\""};
         return nothingWritten;
     }
@@ -250,23 +173,26 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     columns.Bom = reader.Bom() || !reader.Encoding().empty();
     columns.Crlf = reader.Crlf();
     const THeaderMatch match = MatchHeader(columns.Names, options.Columns, options.GroupBy);
-    for (const std::string &warning : match.warnings)
+    for (const std::string &warning : match.Warnings)
         errors.Warn(RowError(header.Line, "header", warning));
-    for (const std::string &error : match.errors)
+    for (const std::string &error : match.Errors)
         errors.Add(RowError(header.Line, "header", error));
-    if (errors.Count() > 0)
-        return nothingWritten;
-    columns.Animal = match.role[kAnimal];
-    columns.Species = match.role[kSpecies];
-    columns.Bred = match.role[kBred];
-    columns.Until = match.role[kUntil];
-    columns.Born = match.role[kBorn];
-    columns.Id = match.id;
-    columns.Group = match.group;
-    columns.Window = match.window;
-    columns.Checks = match.checks;
-    for (THerdWriter *writer : writers)
-        writer->Header(columns);
+    // A header that does not fit the run still has its rows read for the file's other faults
+    // (their encoding, the order of their dates), so that one message says every fix.
+    const bool headerFits = errors.Count() == 0;
+    columns.Animal = match.Role[kAnimal];
+    columns.Species = match.Role[kSpecies];
+    columns.Breed = match.Role[kBreed];
+    columns.Bred = match.Role[kBred];
+    columns.Until = match.Role[kUntil];
+    columns.Born = match.Role[kBorn];
+    columns.Id = match.Role[kId];
+    columns.Group = match.Group;
+    columns.Window = match.Window;
+    columns.Checks = match.Checks;
+    if (headerFits)
+        for (THerdWriter *writer : writers)
+            writer->Header(columns);
 
     // As the header writes them, for the messages.
     std::vector<std::string> names;
@@ -282,12 +208,40 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     const auto nameOf = [&](int index) {
         return index >= 0 ? std::string_view(names[static_cast<std::size_t>(index)]) : "";
     };
-    const TBreedingColumns breedingColumns{nameOf(columns.Species), nameOf(columns.Bred), nameOf(columns.Until),
-                                           nameOf(columns.Born)};
+    const TBreedingColumns breedingColumns{nameOf(columns.Species >= 0 ? columns.Species : columns.Breed),
+                                           nameOf(columns.Bred), nameOf(columns.Until), nameOf(columns.Born),
+                                           nameOf(columns.Breed)};
+    // A species column and a breed column are read together; a breed column alone gives the species.
+    const int speciesAt = columns.Species;
+    const int breedAt = columns.Breed;
+    // The columns that pass through, for the dates after the breeding they may hold unread.
+    struct TPassing {
+        std::size_t At;
+        std::int64_t Line = 0; // the first row with a date after its breeding; 0: none yet
+    };
+    std::vector<TPassing> passing;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!match.Used[i] && static_cast<int>(i) != match.Group)
+            passing.push_back({i});
+    // A workbook's date columns' text cells, read by the run's date order where a date cell
+    // needs none: how many, and the first one's row.
+    const std::array<int, 3> dateColumns{columns.Bred, columns.Until, columns.Born};
+    std::array<std::pair<std::size_t, std::int64_t>, 3> textDates{};
+    const auto warnTextDates = [&] {
+        for (std::size_t k = 0; k < textDates.size(); ++k)
+            if (textDates[k].first > 0)
+                errors.Warn(RowError(textDates[k].second, names[static_cast<std::size_t>(dateColumns[k])],
+                                     std::to_string(textDates[k].first) +
+                                         (textDates[k].first == 1 ? " cell is text" : " cells are text") +
+                                         ", not dates (the first on this row), read in the run's date order as a "
+                                         "CSV's are; cells formatted as dates need no order"));
+    };
     THerdCounts counts;
     TCsvRecord record;
-    bool writing = true;
+    bool writing = headerFits;
     bool notText = false;
+    // An error of the whole file found in a row: nothing more is read of the rows but their encoding.
+    std::optional<TError> wholeFile;
     std::int64_t stopLine = 0; // the row before which the writing stopped
     // On a stream, rows whose dates another order reads as other days wait, and the rows
     // after them with them, until a date shows the order or the input ends, so that a file
@@ -297,13 +251,17 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     std::size_t waitingBytes = 0; // about what they take of memory
     bool mayWait = streaming;     // until a date shows the order
     const auto textOf = [&](const TCsvRecord &r) {
-        return TBreedingText{fieldOf(columns.Animal, r), fieldOf(columns.Species, r), fieldOf(columns.Bred, r),
+        return TBreedingText{fieldOf(columns.Animal, r),
+                             fieldOf(speciesAt, r),
+                             fieldOf(columns.Bred, r),
                              fieldOf(columns.Until, r),
-                             columns.Born >= 0 ? std::optional(fieldOf(columns.Born, r)) : std::nullopt};
+                             columns.Born >= 0 ? std::optional(fieldOf(columns.Born, r)) : std::nullopt,
+                             fieldOf(columns.Id, r),
+                             breedAt >= 0 ? std::optional(fieldOf(breedAt, r)) : std::nullopt};
     };
     const auto write = [&](const TCsvRecord &r, const TBreeding &breeding) {
         ++counts.Rows;
-        if (options.Keep && !options.Keep(breeding.Window)) {
+        if (options.Keep && !options.Keep(breeding)) {
             for (THerdWriter *writer : writers)
                 writer->Left({r, breeding});
             return;
@@ -325,9 +283,45 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                          ", no file replaced"
                    : std::string(", nothing written");
     };
+    const auto passingDates = [&](const TCsvRecord &r, core::TDateTime bred) {
+        for (TPassing &p : passing) {
+            if (p.Line != 0)
+                continue;
+            // A date has a day, a month and a year: "3/4" is a score, "12" a pen.
+            const std::string_view cell = core::TrimBlanks(r.Field(p.At));
+            if (cell.empty() || cell.front() < '0' || cell.front() > '9')
+                continue;
+            std::size_t numbers = 0;
+            for (std::size_t i = 0; i < cell.size(); ++i)
+                numbers += (cell[i] >= '0' && cell[i] <= '9') && (i == 0 || cell[i - 1] < '0' || cell[i - 1] > '9');
+            if (numbers < 3)
+                continue;
+            if (const TResult<core::TDateTime> day = breedings.DateOf(cell); day && *day > bred)
+                p.Line = r.Line;
+        }
+    };
     while (reader.Next(record)) {
         if (record.Blank)
             continue;
+        if (!headerFits || wholeFile) {
+            // Only what says more of the whole file: its encoding, and, under a header that does
+            // not fit, the order of its dates.
+            if (!record.Error.empty() && record.NotText) {
+                errors.Add(RowError(record.Line, columnName(record.ErrorField), record.Error));
+                notText = true;
+            } else if (!headerFits && !wholeFile && columns.Bred >= 0 && record.Error.empty() &&
+                       record.Count == names.size()) {
+                const TResult<core::TDateTime> bred = breedings.DateOf(fieldOf(columns.Bred, record));
+                if (!bred && bred.Errors().front().WholeFile) {
+                    TError e = bred.Errors().front();
+                    e.Column = nameOf(columns.Bred);
+                    e.Line = record.Line;
+                    errors.Add(e);
+                    wholeFile = std::move(e);
+                }
+            }
+            continue;
+        }
         bool bad = false;
         if (!record.Error.empty()) {
             errors.Add(RowError(record.Line, columnName(record.ErrorField), record.Error));
@@ -339,23 +333,33 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                                     ", the header has " + std::to_string(names.size())));
             bad = true;
         } else {
+            if constexpr (requires { reader.TextCell(0); })
+                for (std::size_t k = 0; k < textDates.size(); ++k)
+                    if (dateColumns[k] >= 0 && reader.TextCell(static_cast<std::size_t>(dateColumns[k])) &&
+                        !core::TrimBlanks(record.Field(static_cast<std::size_t>(dateColumns[k]))).empty() &&
+                        textDates[k].first++ == 0)
+                        textDates[k].second = record.Line;
             TResult<TBreeding> &breeding = breedings.Read(textOf(record), breedingColumns, forCalendar);
             if (!breeding) {
-                std::optional<TErrorKind> wholeFile;
                 for (TError &e : breeding.Errors()) {
                     if (e.WholeFile && !wholeFile)
-                        wholeFile = e.Kind;
+                        wholeFile = e;
                     e.Line = record.Line;
                     errors.Add(std::move(e));
                 }
                 // The rows already read are no more trustworthy than this one, or the run's options
                 // do not fit the file: no file is written, and standard output, which has them
                 // already, says where it stops.
-                if (wholeFile)
-                    return TError{*wholeFile, stopped(record.Line).substr(2)};
+                if (wholeFile) {
+                    stopLine = record.Line;
+                    writing = false;
+                    continue;
+                }
                 bad = true;
-            } else if (writing) {
-                if (!mayWait) {
+            } else {
+                passingDates(record, breeding->Bred);
+                if (!writing) {
+                } else if (!mayWait) {
                     write(record, *breeding);
                 } else if (breeding->Order.Shown) {
                     mayWait = false;
@@ -374,7 +378,8 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                                           std::to_string(record.Line) +
                                           " have dates that read in either order and none that shows which, more "
                                           "rows than wait for one" +
-                                          stopped(record.Line) + "; name the order with --date-order dmy or mdy"};
+                                          stopped(record.Line) + "; name the order with " +
+                                          FixWords().DateOrder("dmy") + " or " + FixWords().DateOrder("mdy")};
                 } else {
                     write(record, *breeding);
                 }
@@ -389,14 +394,83 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
             }
         }
     }
+    warnTextDates();
     if (reader.Failed())
-        return readFailure();
-    const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
+        return readFailure(stopped(writing ? record.Line + 1 : stopLine));
+
+    // A birth or an end of pasture breeding under a name of the farm's own is never left unseen.
+    std::string dated, firstDated;
+    std::size_t datedCount = 0;
+    for (const TPassing &p : passing)
+        if (p.Line != 0) {
+            dated += (dated.empty() ? "" : ", ") + Quoted(names[p.At]) + " (line " + std::to_string(p.Line) + ")";
+            if (datedCount++ == 0)
+                firstDated = names[p.At];
+        }
+    if (datedCount > 0) {
+        const std::string name = datedCount == 1 ? firstDated : "NAME";
+        std::string reads;
+        if (columns.Born < 0)
+            reads += "if " + std::string(datedCount == 1 ? "they are" : "one holds") + " births of these breedings, " +
+                     FixWords().Column("born", name) + " reads them";
+        if (columns.Until < 0)
+            reads += (reads.empty() ? "if " : "; if ") + std::string(datedCount == 1 ? "they are" : "one holds") +
+                     " the last days with the male, " + FixWords().Column("bred_until", name);
+        errors.Warn(RowError(header.Line, "header",
+                             std::string(datedCount == 1 ? "column " : "columns ") + dated +
+                                 (datedCount == 1 ? " holds" : " hold") + " dates after the breeding date and pass" +
+                                 (datedCount == 1 ? "es" : "") + " through unread" +
+                                 (reads.empty() ? "" : "; " + reads)));
+    }
+
+    // Every fault of the whole file, in one message with every fix.
+    const TFixWords &words = FixWords();
+    std::vector<std::pair<std::string, std::vector<std::string>>> faults; // what, and what fixes it
+    std::string otherOrder;
+    if (wholeFile) {
+        faults.push_back(
+            {wholeFile->Kind == TErrorKind::Usage ? "an option does not fit it" : "its dates are in another order",
+             {}});
+        if (!wholeFile->Fix.empty())
+            faults.back().second.push_back(words.DateOrder(wholeFile->Fix));
+        if (!wholeFile->OtherFix.empty())
+            otherOrder = " (" + words.DateOrder(wholeFile->OtherFix) + " in place of " +
+                         words.DateOrder(wholeFile->Fix) + " if the dates are " +
+                         (wholeFile->OtherFix == "ymd"   ? "year"
+                          : wholeFile->OtherFix == "dmy" ? "day"
+                                                         : "month") +
+                         "-first)";
+    }
+    if (notText) {
+        faults.push_back(
+            {"it is not " + (reader.Encoding().empty() ? std::string("UTF-8") : reader.Encoding()) + " text", {}});
+        if (reader.Encoding().empty() && !reader.Bom())
+            faults.back().second.push_back(words.Encoding("cp1252"));
+    }
+    if (!headerFits)
+        faults.push_back({"its header does not fit", match.Fixes});
     const std::string written = stopped(stopLine);
+    if (faults.size() > 1) {
+        std::string what, fix;
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            what += (i == 0 ? "" : i + 1 == faults.size() ? " and " : ", ") + faults[i].first;
+            for (const std::string &f : faults[i].second)
+                fix += (fix.empty() ? "" : std::string(words.Joined)) + f;
+        }
+        const TErrorKind kind = wholeFile ? wholeFile->Kind : TErrorKind::Data;
+        return TError{kind, std::to_string(faults.size()) + " faults of the file" + written + ": " + what +
+                                (fix.empty() ? "" : "; " + std::string(words.RunAgain) + " " + fix + otherOrder)};
+    }
+    if (wholeFile)
+        return TError{wholeFile->Kind, written.substr(2)};
     if (notText)
         return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, written)};
+    if (!headerFits)
+        return nothingWritten;
+    const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     if (counts.BadRows > 0 && !skipBad) {
-        return TError{TErrorKind::Data, badRows + written + " (--skip-bad writes the good ones)"};
+        return TError{TErrorKind::Data,
+                      badRows + written + " (" + std::string(FixWords().SkipBad) + " writes the good ones)"};
     }
     writeWaiting();
     // An empty output in place of the one a job feeds on would look like success.
@@ -405,6 +479,106 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     for (THerdWriter *writer : writers)
         writer->Finish();
     return counts;
+}
+
+} // namespace
+
+TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &options, TBreedingReader &breedings,
+                              bool forCalendar, bool skipBad, bool streaming, const std::vector<THerdWriter *> &writers,
+                              TErrorReport &errors) {
+    std::optional<TError> writerFailed;
+    const auto readFailure = [&](const std::string &) {
+        return writerFailed ? *writerFailed
+                            : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
+    };
+    // The first bytes, read before any reader to see what the file is, then handed to the reader.
+    std::string head(kContainerHeadBytes, '\0');
+    std::size_t headSize = 0, headGiven = 0;
+    do {
+        const std::ptrdiff_t n = source.Read(head.data() + headSize, head.size() - headSize);
+        if (n < 0)
+            return readFailure("");
+        if (n == 0)
+            break;
+        headSize += static_cast<std::size_t>(n);
+    } while (ContainerOpen(std::string_view(head).substr(0, headSize)));
+    head.resize(headSize);
+    const TContainer container = RecognizeContainer(head);
+#ifndef TOVANEL_WORKBOOKS
+    switch (container) {
+    case TContainer::Workbook:
+        return TError{TErrorKind::Data, Quoted(source.Name) +
+                                            ": this is a spreadsheet workbook, not CSV: save it as CSV (UTF-8); "
+                                            "nothing written"};
+    case TContainer::Zip:
+        return TError{TErrorKind::Data,
+                      Quoted(source.Name) + ": this is a zip archive, not CSV: unpack it; nothing written"};
+    case TContainer::Text: break;
+    }
+#endif
+    const auto read = [&](char *buffer, std::size_t size) -> std::ptrdiff_t {
+        for (THerdWriter *writer : writers)
+            if (TStatus flushed = writer->Flush(); !flushed) {
+                writerFailed = flushed.Errors().front();
+                return -1;
+            }
+        if (headGiven < head.size()) {
+            const std::size_t n = std::min(size, head.size() - headGiven);
+            std::memcpy(buffer, head.data() + headGiven, n);
+            headGiven += n;
+            return static_cast<std::ptrdiff_t>(n);
+        }
+        return source.Read(buffer, size);
+    };
+#ifdef TOVANEL_WORKBOOKS
+    // The workbook reader tells a workbook it reads from one it refuses, and why.
+    if (container != TContainer::Text) {
+        if (!options.Encoding.empty())
+            return TError{TErrorKind::Usage, "--encoding " + options.Encoding + ": " + Quoted(source.Name) +
+                                                 " is a workbook, whose text says its own encoding; leave "
+                                                 "--encoding out"};
+        std::string bytes;
+        for (std::ptrdiff_t got = 1; got > 0;) {
+            bytes.resize(bytes.size() + (1 << 16));
+            got = read(bytes.data() + bytes.size() - (1 << 16), 1 << 16);
+            bytes.resize(bytes.size() - (1 << 16) + static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
+            if (got < 0)
+                return readFailure("");
+            if (bytes.size() > kMaxWorkbookBytes)
+                return TError{TErrorKind::Data, Quoted(source.Name) +
+                                                    " is a workbook of more than 256 MiB, nothing written; save the "
+                                                    "herd's sheet as CSV (UTF-8)"};
+        }
+        workbook::TFault fault;
+        std::unique_ptr<workbook::TSheetReader> sheet =
+            workbook::TSheetReader::Open(std::move(bytes), options.Sheet, fault);
+        if (!sheet)
+            return TError{TErrorKind::Data, Quoted(source.Name) + " " + fault.What + ", nothing written; " + fault.Fix};
+        TWorkbookRecords records(std::move(sheet));
+        const auto sheetFailure = [&](const std::string &written) {
+            if (writerFailed)
+                return *writerFailed;
+            const workbook::TFault &f = records.Fault();
+            return TError{TErrorKind::Data, Quoted(source.Name) + " " + f.What + written + "; " + f.Fix};
+        };
+        return ReadRecords(records, std::string(), sheetFailure, options, breedings, forCalendar, skipBad, streaming,
+                           writers, errors, source);
+    }
+#endif
+    if (options.Sheet)
+        return TError{TErrorKind::Usage, "--sheet " + *options.Sheet + ": " + Quoted(source.Name) +
+                                             " is not a workbook, it has no sheets"};
+    std::string fitting; // the delimiters that split the header line into the columns needed
+    TCsvReader reader(read, {std::nullopt,
+                             [&](const std::vector<std::string> &fields, char delimiter) {
+                                 const bool fits = MatchHeader(fields, options.Columns).Fits();
+                                 if (fits)
+                                     fitting.push_back(delimiter);
+                                 return fits;
+                             },
+                             options.Encoding});
+    return ReadRecords(reader, fitting, readFailure, options, breedings, forCalendar, skipBad, streaming, writers,
+                       errors, source);
 }
 
 } // namespace tovanel::herd

@@ -1,6 +1,6 @@
-// The herd file: a CSV of breedings in; each good row, with its breeding read and
-// its window computed, handed to every writer (herd_writer.h) as it is read, so
-// that memory stays bounded.
+// The herd file: a CSV of breedings, or a workbook's sheet of them (found by its first bytes), in; each good row, with
+// its breeding read and its window computed, handed to every writer (herd_writer.h) as it is read, so that memory stays
+// bounded.
 #pragma once
 
 #include "herd/breeding.h"
@@ -41,8 +41,9 @@ struct THerdCounts {
 struct THerdFileOptions {
     std::vector<TColumnChoice> Columns;
     std::string Encoding; // of a file without a byte order mark, by iconv's name (checked); empty: UTF-8
-    std::function<bool(const core::TDueWindow &)> Keep; // the good rows handed to the writers; empty: all
-    std::optional<std::string> GroupBy;                 // --group-by: a column's name, as the header's are matched
+    std::function<bool(const TBreeding &)> Keep; // the good rows handed to the writers; empty: all
+    std::optional<std::string> GroupBy;          // --group-by: a column's name, as the header's are matched
+    std::optional<std::string> Sheet;            // a workbook's sheet by its name; none: the first
 };
 
 // RunHerd's reading (herd_run.h), with the breedings read by breedings and the

@@ -1,5 +1,6 @@
 #include "herd/herd_run.h"
 
+#include "herd/agenda.h"
 #include "herd/breeding.h"
 #include "herd/herd_file.h"
 #include "herd/text_decoder.h"
@@ -16,7 +17,8 @@ namespace {
 TError UsageError(std::string message) { return {TErrorKind::Usage, std::move(message)}; }
 
 // The rows --within and --status keep, or a Usage error for a status of no such name.
-TResult<std::function<bool(const core::TDueWindow &)>> RowsKept(const THerdOptions &options) {
+// --within keeps a row by the days of its tasks, so that a check soon keeps a row due far away.
+TResult<std::function<bool(const TBreeding &)>> RowsKept(const THerdOptions &options, core::TDateTime today) {
     std::array<bool, core::kDueStatusCount> statuses{};
     statuses.fill(options.Statuses.empty());
     for (const std::string &name : options.Statuses) {
@@ -26,11 +28,10 @@ TResult<std::function<bool(const core::TDueWindow &)>> RowsKept(const THerdOptio
         statuses[static_cast<std::size_t>(*status)] = true;
     }
     if (!options.Within && options.Statuses.empty())
-        return std::function<bool(const core::TDueWindow &)>();
-    return std::function<bool(const core::TDueWindow &)>(
-        [statuses, within = options.Within](const core::TDueWindow &w) {
-            return statuses[static_cast<std::size_t>(w.Status)] && (!within || core::DueWithin(w, *within));
-        });
+        return std::function<bool(const TBreeding &)>();
+    return std::function<bool(const TBreeding &)>([statuses, today, within = options.Within](const TBreeding &b) {
+        return statuses[static_cast<std::size_t>(b.Window.Status)] && (!within || HasTaskWithin(b, today, *within));
+    });
 }
 
 // The checks --events asks for, with their days, or a Usage error.
@@ -150,10 +151,11 @@ TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &setti
     if (!columns)
         return columns.Errors();
     plan.Columns = std::move(*columns);
-    TResult<std::function<bool(const core::TDueWindow &)>> kept = RowsKept(options);
+    TResult<std::function<bool(const TBreeding &)>> kept = RowsKept(options, plan.Today);
     if (!kept)
         return kept.Errors();
     plan.Keep = std::move(*kept);
+    plan.Within = options.Within;
     const TResult<core::TCheckRequest> checks = CheckRequest(options);
     if (!checks)
         return checks.Errors();
@@ -163,6 +165,7 @@ TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &setti
             return decoder.Errors();
     plan.Encoding = options.Encoding;
     plan.GroupBy = options.GroupBy;
+    plan.Sheet = options.Sheet;
     plan.SkipBad = options.SkipBad;
     plan.ForCalendar = options.ForCalendar;
     return plan;
@@ -176,8 +179,8 @@ TResult<THerdCounts> RunHerd(const THerdInput &input, const THerdPlan &plan, con
         all.push_back(&notes);
     TBreedingReader breedings(table, plan.Dates, plan.Today, plan.Checks);
     TErrorReport errors(messages, input.Name);
-    TResult<THerdCounts> counts = ReadHerd(input, {plan.Columns, plan.Encoding, plan.Keep, plan.GroupBy}, breedings,
-                                           plan.ForCalendar, plan.SkipBad, streaming, all, errors);
+    TResult<THerdCounts> counts = ReadHerd(input, {plan.Columns, plan.Encoding, plan.Keep, plan.GroupBy, plan.Sheet},
+                                           breedings, plan.ForCalendar, plan.SkipBad, streaming, all, errors);
     errors.Finish();
     if (!counts)
         return counts;

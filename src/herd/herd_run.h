@@ -41,6 +41,7 @@ struct THerdOptions {
     std::optional<int> CheckAfter, DryDays, MoveBefore;
     std::string Encoding;               // empty: UTF-8
     std::optional<std::string> GroupBy; // the chart's groups: a column's name
+    std::optional<std::string> Sheet;   // --sheet: a workbook's sheet; none: the first
     bool ForCalendar = false;           // every window and check must fit a calendar file
 };
 
@@ -49,10 +50,12 @@ struct THerdPlan {
     TDateInput Dates;
     core::TDateTime Today = 0;
     std::vector<TColumnChoice> Columns;
-    std::function<bool(const core::TDueWindow &)> Keep; // --within and --status; empty: every row
+    std::function<bool(const TBreeding &)> Keep; // --within and --status; empty: every row
+    std::optional<int> Within;                   // --within, which the agenda keeps its tasks by too
     core::TCheckRequest Checks;
     std::string Encoding;
     std::optional<std::string> GroupBy;
+    std::optional<std::string> Sheet;
     bool SkipBad = false;
     bool ForCalendar = false;
 };
@@ -75,11 +78,14 @@ TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &dates
 // of them, then a Data error that asks for --date-order).
 //
 // The header's names are matched without regard to case, blanks, hyphens and
-// underscores ("Bred Until" is bred_until), with a few synonyms (kRoles), and the
-// choices of plan.Columns before them; an "id" column is the animal when no other
-// is. Two columns of one role are an error, as is a header without species or
+// underscores ("Bred Until" is bred_until), by the farm's words (kHeaderWords), and the
+// choices of plan.Columns before them; an animal without a name is shown by its id.
+// Two columns of one role are an error, as is a header without species (or breed) or
 // bred, which lists the columns found; a column that passes through under a name
-// close to a known one draws a warning.
+// close to a known one, or with dates after its rows' breeding, draws a warning. A file
+// that is a workbook is refused at once; a run that stops on the file names every fault
+// of the whole file it finds (the date order, the encoding, the header) in one error,
+// with every fix.
 TResult<THerdCounts> RunHerd(const THerdInput &input, const THerdPlan &plan, const TSpeciesTable &table,
                              const std::vector<THerdWriter *> &writers, bool streaming, std::FILE *messages);
 

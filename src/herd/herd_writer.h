@@ -19,7 +19,7 @@ namespace tovanel::herd {
 // the file's dialect, which the CSV copy keeps.
 struct THerdHeader {
     std::vector<std::string> Names; // as written
-    int Animal = -1, Species = -1, Bred = -1, Until = -1, Born = -1;
+    int Animal = -1, Species = -1, Bred = -1, Until = -1, Born = -1, Breed = -1;
     int Id = -1;    // the animal's ear tag or registration number: who it is, even when renamed
     int Group = -1; // --group-by's column
     std::array<int, kWindowColumns.size()> Window{-1, -1, -1, -1,

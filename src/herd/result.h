@@ -42,6 +42,9 @@ struct TError {
     // No row of the input can be trusted (its dates in another order), or the options do not
     // fit it (a check outside the pregnancy of a species it has): never skipped.
     bool WholeFile = false;
+    // Of a WholeFile error of the date order, the order that reads the file ("dmy"), and another
+    // that may instead ("ymd": the input says not which); either may be empty.
+    std::string Fix, OtherFix;
 };
 
 // "FILE:LINE: COLUMN: MESSAGE" for an error in a file, "tovanel-cli: COLUMN: MESSAGE"

@@ -2,6 +2,7 @@
 
 #include "core/gestation_table.h"
 #include "core/text.h"
+#include "herd/fix_words.h"
 
 #include <algorithm>
 #include <optional>
@@ -119,7 +120,103 @@ std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_vie
     return std::nullopt;
 }
 
+// The rows a species text stands for: the one FindSpecies finds, else those of a
+// farm word or of the names it starts or is a word of; empty when none.
+std::vector<int> SpeciesRows(const TSpeciesTable &table, std::string_view text, const TResult<int> &found) {
+    if (found)
+        return {*found};
+    for (const core::TFarmWord &w : core::kFarmWords)
+        if (core::EqualsIgnoringAsciiCase(text, w.Word) || core::EqualsIgnoringAsciiCase(text, w.Plural))
+            return RowsWhere(table, [&w](const TSpecies &row) {
+                const core::TFarmWord *naming = NamingFarmWord(row);
+                return (naming && ShareRows(*naming, w)) || FarmWordFinds(row, w.Rows[0]) ||
+                       FarmWordFinds(row, w.Rows[1]);
+            });
+    std::vector<int> rows = RowsWhere(table, [text](const TSpecies &row) {
+        const std::string_view name = row.Name;
+        return name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text);
+    });
+    if (rows.empty())
+        rows = RowsWhere(table, [text](const TSpecies &row) { return NameHasWord(row.Name, text); });
+    return rows;
+}
+
+// Whether a row is one of the species' rows, or took the figures of one (its like column).
+bool OfRows(const TSpeciesTable &table, const std::vector<int> &rows, int row) {
+    const std::string &like = table[row].Like;
+    const int species = like.empty() ? row : table.Find(like);
+    return std::find(rows.begin(), rows.end(), row) != rows.end() ||
+           std::find(rows.begin(), rows.end(), species) != rows.end();
+}
+
+bool NoBreed(std::string_view breed) {
+    for (const std::string_view none : core::kNoBreedWords)
+        if (core::EqualsIgnoringAsciiCase(breed, none))
+            return true;
+    return false;
+}
+
+TError BreedError(std::string message) {
+    TError error = Unmatched(std::move(message));
+    error.Column = "breed";
+    return error;
+}
+
 } // namespace
+
+TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view speciesText, std::string_view breedText) {
+    const std::string species = core::CollapseBlanks(speciesText), breed = core::CollapseBlanks(breedText);
+    if (breed.empty() || NoBreed(breed))
+        return FindSpecies(table, species);
+    if (const std::string invisible = core::FirstInvisible(breed); !invisible.empty())
+        return BreedError(QuotedText(breed) + " has an invisible character, " + invisible +
+                          ", that no breed has; type the breed anew");
+    if (species.empty())
+        return FindSpecies(table, breed);
+    const TResult<int> found = FindSpecies(table, species);
+    const std::vector<int> rows = SpeciesRows(table, species, found);
+    if (rows.empty())
+        return found.Errors();
+    const std::string of = " of " + QuotedText(species);
+    // The farm's own row of the breed's name is what the farm means by it.
+    const int whole = table.Find(breed);
+    if (whole >= 0 && (OfRows(table, rows, whole) || (table[whole].Added() && table[whole].Like.empty())))
+        return whole;
+    // A row with the breed in its name ("Holstein", "heavy", a farm's "Sheep, Merino"), then the core's breeds.
+    std::vector<int> named, listed, outside;
+    if (whole >= 0)
+        outside.push_back(whole);
+    const auto hasBreed = [&breed](const TSpecies &row) {
+        const std::string_view name = row.Name;
+        return NameHasWord(name, breed) || (name.size() > breed.size() && name[breed.size()] == ' ' &&
+                                            core::EqualsIgnoringAsciiCase(name.substr(0, breed.size()), breed));
+    };
+    for (const int p : RowsWhere(table, hasBreed))
+        if (p != whole)
+            (OfRows(table, rows, p) ? named : outside).push_back(p);
+    for (const core::TBreedName &b : core::kBreeds)
+        if (core::EqualsIgnoringAsciiCase(breed, b.Breed)) {
+            const int p = table.Find(b.Row);
+            (OfRows(table, rows, p) ? listed : outside).push_back(p);
+        }
+    for (const std::vector<int> *within : {&named, &listed}) {
+        if (within->size() == 1)
+            return within->front();
+        if (within->size() > 1)
+            return BreedError("ambiguous breed " + QuotedText(breed) + of + ": " + List(table, *within) +
+                              "; write the row meant in the breed column");
+    }
+    if (!outside.empty())
+        return BreedError(QuotedText(breed) + " is a breed of " + List(table, outside) + ", not" + of +
+                          "; one of the two columns is wrong");
+    // Any breed of a species of one row is that row; of several, none is guessed.
+    if (rows.size() == 1)
+        return rows.front();
+    return BreedError("the table has no breed " + QuotedText(breed) + of + " (its rows: " + List(table, rows) +
+                      "); give " + QuotedText(breed) +
+                      " a row in the species table, with its own figures or like the row the farm counts it as, or "
+                      "write that row in the breed column");
+}
 
 TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
     const std::string collapsed = core::CollapseBlanks(typed);
@@ -150,6 +247,15 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
         return worded.front();
     if (!worded.empty())
         return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(table, worded));
+    // A well-known breed of a species the table has one row for: "Suffolk" is Sheep.
+    std::vector<int> bred;
+    for (const core::TBreedName &b : core::kBreeds)
+        if (core::EqualsIgnoringAsciiCase(text, b.Breed))
+            bred.push_back(table.Find(b.Row));
+    if (bred.size() == 1)
+        return bred.front();
+    if (!bred.empty())
+        return Unmatched("ambiguous breed " + QuotedText(text) + ": " + List(table, bred) + "; name the species");
 
     // A typing slip counts against the whole name or against its start as long as the text.
     // The distance is at least the difference in length: a text that much longer than
@@ -172,8 +278,7 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return Unmatched("unknown species " + QuotedText(text) + "; 'tovanel-cli species' lists all " +
-                         std::to_string(table.Count()));
+        return Unmatched("unknown species " + QuotedText(text) + "; " + FixWords().SpeciesList(table.Count()));
     return Unmatched("unknown species " + QuotedText(text) + "; closest: " + List(table, closest));
 }
 

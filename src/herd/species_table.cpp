@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "herd/columns.h"
 #include "herd/csv.h"
+#include "herd/species_match.h"
 
 #include <algorithm>
 #include <array>
@@ -24,9 +25,9 @@ constexpr std::size_t kMaxNameChars = 32;
 constexpr int kMaxDays = 730;
 
 // The columns of a table file.
-enum TColumn { kName, kShortest, kLongest, kCycleShortest, kCycleLongest, kCheck, kDairy };
-constexpr std::array<std::string_view, 7> kColumns = {"name",          "shortest", "longest", "cycle_shortest",
-                                                      "cycle_longest", "check",    "dairy"};
+enum TColumn { kName, kShortest, kLongest, kCycleShortest, kCycleLongest, kCheck, kDairy, kLike };
+constexpr std::array<std::string_view, 8> kColumns = {"name",          "shortest", "longest", "cycle_shortest",
+                                                      "cycle_longest", "check",    "dairy",   "like"};
 
 // The column of a header's name, matched as a herd file's names are; "species", as a herd file has it, is the name.
 std::optional<TColumn> ColumnNamed(std::string_view text) {
@@ -50,7 +51,7 @@ std::string Named(const TSpecies &row) {
 struct THeader {
     std::array<int, kColumns.size()> at{};
     std::vector<std::string> errors;
-    bool Fits() const { return at[kName] >= 0 && at[kShortest] >= 0 && at[kLongest] >= 0; }
+    bool Fits() const { return at[kName] >= 0 && ((at[kShortest] >= 0 && at[kLongest] >= 0) || at[kLike] >= 0); }
 };
 
 // fields: the header line's, as the reader hands them out (views) or as it splits the line to choose the delimiter.
@@ -64,14 +65,14 @@ THeader MatchHeader(const Fields &fields, std::size_t count) {
         if (!c)
             header.errors.push_back("unknown column " + Quoted(core::TrimBlanks(fields[i])) +
                                     "; a table has the columns name, shortest, longest, cycle_shortest, "
-                                    "cycle_longest, check and dairy");
+                                    "cycle_longest, check, dairy and like");
         else if (header.at[*c] >= 0)
             header.errors.push_back("two columns give the " + std::string(kColumns[*c]));
         else
             header.at[*c] = static_cast<int>(i);
     }
     for (const TColumn c : {kName, kShortest, kLongest})
-        if (header.at[c] < 0)
+        if (header.at[c] < 0 && (c == kName || header.at[kLike] < 0))
             header.errors.push_back("no " + Quoted(kColumns[c]) + " column");
     if ((header.at[kCycleShortest] < 0) != (header.at[kCycleLongest] < 0))
         header.errors.push_back("the cycle needs both columns, cycle_shortest and cycle_longest");
@@ -198,7 +199,31 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
             else if (lookAlike >= 0)
                 bad(column(kName), Quoted(row.Name) + " differs only in blanks from " + Named(table[lookAlike]) +
                                        "; write it as that one to replace its row, or give it a name of its own");
-            const std::optional<int> shortest = days(kShortest), longest = days(kLongest);
+            // A like row's figures stand in for those the row leaves empty.
+            const TSpecies *like = nullptr;
+            const std::size_t beforeLike = report.Count();
+            if (header.at[kLike] >= 0 && !core::TrimBlanks(field(kLike)).empty()) {
+                const TResult<int> found = FindSpecies(table, field(kLike));
+                if (!found)
+                    bad(column(kLike), found.Errors().front().Message);
+                else if (table.Find(row.Name) == *found)
+                    bad(column(kLike), Quoted(row.Name) + " is like itself; name another row, or give its figures");
+                else
+                    like = &table[*found];
+            }
+            const bool likeBad = report.Count() > beforeLike;
+            const auto figure = [&](TColumn c, int TSpecies::*of) -> std::optional<int> {
+                if (like && (header.at[c] < 0 || core::TrimBlanks(field(c)).empty()))
+                    return like->*of;
+                if (header.at[c] < 0) {
+                    if (!likeBad && c == kShortest)
+                        bad(column(kLike), "empty; a row without its own figures names the row it is like");
+                    return std::nullopt;
+                }
+                return days(c);
+            };
+            const std::optional<int> shortest = figure(kShortest, &TSpecies::Shortest),
+                                     longest = figure(kLongest, &TSpecies::Longest);
             if (shortest && longest && *longest < *shortest)
                 bad(column(kLongest),
                     std::to_string(*longest) + " is less than the shortest, " + std::to_string(*shortest));
@@ -223,6 +248,15 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
             if (!dairyError.empty())
                 bad(column(kDairy), dairyError);
             row.Check = optionalDays(kCheck);
+            if (like) {
+                if (!row.Cycle && core::TrimBlanks(field(kCycleShortest)).empty())
+                    row.Cycle = like->Cycle;
+                if (!row.Check && core::TrimBlanks(field(kCheck)).empty())
+                    row.Check = like->Check;
+                if (!row.Dairy && core::TrimBlanks(field(kDairy)).empty())
+                    row.Dairy = like->Dairy;
+                row.Like = like->Like.empty() ? like->Name : like->Like;
+            }
             if (row.Check && shortest && *row.Check >= *shortest)
                 bad(column(kCheck), std::to_string(*row.Check) + " days is not before the shortest gestation, " +
                                         std::to_string(*shortest));
@@ -246,6 +280,9 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
 }
 
 // One table file into the table. required: a missing file is an error (--table's), else nothing to read.
+TStatus ReadTable(const std::string &name, TCsvReader::TSource source, const int &readErrno, TSpeciesTable &table,
+                  std::FILE *errors);
+
 TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, std::FILE *errors) {
     // O_NONBLOCK: a FIFO in the settings home would otherwise wait for a writer forever.
     const core::TFileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | (required ? 0 : O_NONBLOCK)));
@@ -258,8 +295,14 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
     if (!required && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
         return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": not a regular file"};
     int readErrno = 0;
+    return ReadTable(name, TCsvReader::DescriptorSource(file.Get(), readErrno), readErrno, table, errors);
+}
+
+// The table's rows from source, which sets readErrno when it fails.
+TStatus ReadTable(const std::string &name, TCsvReader::TSource source, const int &readErrno, TSpeciesTable &table,
+                  std::FILE *errors) {
     TCsvReader reader(
-        TCsvReader::DescriptorSource(file.Get(), readErrno),
+        std::move(source),
         {std::nullopt,
          [](const std::vector<std::string> &fields, char) { return MatchHeader(fields, fields.size()).Fits(); }, ""});
     TErrorReport report(errors, name);
@@ -286,6 +329,20 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
 } // namespace
 
 bool TSpecies::Added() const { return Position >= core::AnimalCount; }
+
+TResult<TSpeciesTable> ReadSpeciesTableText(const std::string &name, std::string_view text, std::FILE *errors) {
+    TSpeciesTable table;
+    const int readErrno = 0; // memory does not fail
+    TCsvReader::TSource source = [rest = text](char *buffer, std::size_t size) mutable {
+        const std::size_t n = std::min(size, rest.size());
+        std::memcpy(buffer, rest.data(), n);
+        rest.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    if (TStatus read = ReadTable(name, std::move(source), readErrno, table, errors); !read)
+        return read.Errors();
+    return table;
+}
 
 std::string MatchedSpeciesName(std::string_view name) {
     std::string matched = core::CollapseBlanks(name);
@@ -314,7 +371,7 @@ TSpeciesTable::TSpeciesTable() {
         positions_.emplace(MatchedSpeciesName(a.Name), Count());
         lookAlikes_.emplace(LookAlikeName(a.Name), Count());
         rows_.push_back(
-            {std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, std::nullopt, "", "", Count()});
+            {std::string(a.Name), a.MinDays, a.MaxDays, std::nullopt, std::nullopt, std::nullopt, "", "", "", Count()});
     }
 }
 

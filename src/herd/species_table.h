@@ -27,7 +27,10 @@ struct TSpecies {
     std::optional<bool> Dairy;      // milked, so dried off before the birth; none: as the core has it
     std::string Source;             // "FILE:LINE" of a farm's row; empty: built in
     std::string FiguresSource;      // of a farm's row's figures, as a calendar's description names it
-    int Position = 0;               // in the table: the built-in rows' first, in their order, then the farm's
+    // The built-in row whose figures a farm's row took (its like column, followed to its
+    // end), which is its species: "Sheep" for a farm's Suffolk; empty: none.
+    std::string Like;
+    int Position = 0; // in the table: the built-in rows' first, in their order, then the farm's
 
     // A row of a name the built-in table does not have.
     bool Added() const;
@@ -77,16 +80,23 @@ private:
 //
 // A file is CSV as a herd file is (comma, semicolon or tab; UTF-8 or UTF-16 with
 // a byte order mark): a header naming name (or species), shortest and longest,
-// optionally cycle_shortest and cycle_longest, check, and dairy (matched as a herd
-// file's names, "Cycle Shortest" too), and no other column; then one row per
+// optionally cycle_shortest and cycle_longest, check, dairy and like (matched as a herd
+// file's names, "Cycle Shortest" too), and no other column, or name and like alone; then one row per
 // species: a name of 1 to 32 characters (its blanks as MatchedSpeciesName takes
 // them, without other invisible characters, not differing from another row's
 // only in blanks), no two alike in a file; whole days, shortest <= longest <= 730,
 // the cycle shorter than the shortest gestation, the check too; dairy yes or no
-// (true or false, as spreadsheets write logical values; any case) or empty. At
+// (true or false, as spreadsheets write logical values; any case) or empty; like, a
+// row of the table before it (found as a herd's species is), whose figures the row
+// takes where its own are empty ("Suffolk,,,Sheep"). At
 // most kMaxRows rows, as no more could be good: the rest of a longer file is not read.
 // Example: "name,shortest,longest\nBoer Goat,148,152\n" adds the row Boer Goat at position 55.
 TResult<TSpeciesTable> ReadSpeciesTable(const std::optional<std::string> &config,
                                         const std::optional<std::string> &file, std::FILE *errors);
+
+// The built-in rows, then those of a table's text, read as a file's (name in the messages
+// where a file's path is): the browser's, kept on the device.
+// Example: ReadSpeciesTableText("species.csv", "name,shortest,longest\nBoer Goat,148,152\n", stderr).
+TResult<TSpeciesTable> ReadSpeciesTableText(const std::string &name, std::string_view text, std::FILE *errors);
 
 } // namespace tovanel::herd

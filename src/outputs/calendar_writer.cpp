@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "herd/date_input.h"
+#include "herd/due_text.h"
 #include "outputs/run_time_library.h"
 
 #include <cstdint>
@@ -62,10 +63,18 @@ icaltimetype Date(core::TDateTime day) {
     return t;
 }
 
-std::string Summary(const herd::TBreeding &breeding) {
+// What the summary of an event about the animal starts with: "Bessie (UK123456) Holstein Cattle",
+// "E509 (Sheep)", "Sheep".
+std::string Head(const herd::TBreeding &breeding) {
     const std::string &species = breeding.Species->Name;
-    return breeding.Animal.empty() ? species + " due" : std::string(breeding.Animal) + " (" + species + ") due";
+    if (breeding.Animal.empty())
+        return species;
+    if (!breeding.Tag.empty() && breeding.Tag != breeding.Animal)
+        return std::string(breeding.Animal) + " (" + std::string(breeding.Tag) + ") " + species;
+    return std::string(breeding.Animal) + " (" + species + ")";
 }
+
+std::string Summary(const herd::TBreeding &breeding) { return Head(breeding) + " due"; }
 
 std::string Description(const herd::TBreeding &breeding) {
     const core::TDueWindow &w = breeding.Window;
@@ -91,8 +100,7 @@ std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const T
     const std::string_view name = breeding.Species->Name;
     const core::TReproduction figures = herd::SpeciesFigures(*breeding.Species);
     const std::string who = Subject(breeding);
-    const std::string head = breeding.Animal.empty() ? std::string(name) + ": "
-                                                     : std::string(breeding.Animal) + " (" + std::string(name) + "): ";
+    const std::string head = Head(breeding) + ": ";
     const bool pasture = breeding.Until && *breeding.Until != breeding.Bred;
     const std::string bred =
         herd::IsoDate(breeding.Bred) + (pasture ? " to " + herd::IsoDate(*breeding.Until) : std::string());
@@ -135,6 +143,24 @@ std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const T
                 " days before the earliest due date, " + earliest + ", as --move-before gives.",
             *c.Move, *c.Move);
     return events;
+}
+
+std::optional<TCalendarEvent> OverdueEvent(const herd::TBreeding &breeding, const TCalendarEvent &window) {
+    const core::TDueWindow &w = breeding.Window;
+    if (w.Status != core::TDueStatus::Overdue)
+        return std::nullopt;
+    // The day the window's days count from: the export's today.
+    const core::TDateTime today = w.Latest - static_cast<double>(w.DaysToLatest);
+    std::string due = herd::IsoDate(w.Earliest);
+    if (w.Latest != w.Earliest)
+        due += " to " + herd::IsoDate(w.Latest);
+    const std::size_t at = window.Uid.rfind('@');
+    return TCalendarEvent{window.Uid.substr(0, at) + "-overdue" + window.Uid.substr(at),
+                          Head(breeding) + ": " + herd::StatusText(w, {}) + ", due " + due,
+                          Subject(breeding) + " was due " + due + " and no birth is recorded. This reminder is on " +
+                              "the day of the export, " + herd::IsoDate(today) +
+                              "; a later export moves it to its own day, and drops it once the birth is recorded.",
+                          today, today + 1};
 }
 
 std::string_view HerdRowWho(const herd::THerdRow &row, int idColumn) {
@@ -217,6 +243,8 @@ void TCalendarWriter::Row(const herd::THerdRow &row, int idColumn, bool kept) {
 
 void TCalendarWriter::WriteWithChecks(const herd::TBreeding &breeding, const TCalendarEvent &window) {
     Write(window, true);
+    if (const std::optional<TCalendarEvent> overdue = OverdueEvent(breeding, window))
+        Write(*overdue, false);
     for (const TCalendarEvent &check : CheckEvents(breeding, window, checks_))
         Write(check, false);
 }

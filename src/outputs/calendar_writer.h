@@ -65,6 +65,12 @@ private:
 std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const TCalendarEvent &window,
                                         const core::TCheckRequest &request);
 
+// For a breeding overdue (core::TDueStatus::Overdue), the event on the day of the export that
+// says so, so that a calendar's today shows it: SUMMARY "<animal> (<species>): overdue by 6 days,
+// due 2026-12-29", its UID the window's with "-overdue" before the "@", so that each later
+// export moves it to its own day, and one after the birth is recorded has none. None otherwise.
+std::optional<TCalendarEvent> OverdueEvent(const herd::TBreeding &breeding, const TCalendarEvent &window);
+
 // Who a herd row's animal is, for its event's UID: its id (idColumn, THerdHeader::Id),
 // or, without one, its name.
 std::string_view HerdRowWho(const herd::THerdRow &row, int idColumn);
@@ -86,7 +92,7 @@ public:
     // DTSTART;VALUE=DATE the earliest day, DTEND;VALUE=DATE the day after the latest,
     // and the fields of TCalendarEvents::Event (who: the animal's identity, its id or its name).
     // The window and the checks must end before 9999-12-31 (TBreedingReader::Read with forCalendar).
-    // Then the events of its checks.
+    // Then its overdue event (OverdueEvent) and the events of its checks.
     void Event(const herd::TBreeding &breeding, std::string_view who);
     // The same for a herd row, as TCalendarEvents::Row has it.
     void Row(const herd::THerdRow &row, int idColumn, bool kept);

@@ -4,35 +4,20 @@
 #include "core/text.h"
 #include "herd/breeding.h"
 #include "herd/due_text.h"
+#include "outputs/terminal_text.h"
 
 #include <algorithm>
 #include <array>
-#include <clocale>
-#include <cwchar>
 #include <string>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tovanel::outputs {
-
-TListStyle ListStyleFor(int descriptor, bool noColour) {
-    TListStyle style;
-    if (descriptor < 0 || ::isatty(descriptor) != 1)
-        return style;
-    winsize size{};
-    if (::ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        style.Columns = size.ws_col;
-    style.Colour = !noColour;
-    return style;
-}
 
 namespace {
 
 constexpr std::size_t kGap = 2;
 constexpr std::size_t kComfortable = 12; // of the animal and the species, "…" included
 constexpr std::size_t kNarrowest = 4;
-constexpr std::size_t kKeptNameChars = 256;
 
 // Bold red, yellow, dim, green: what needs the herdsman first stands out.
 const char *StatusColour(core::TDueStatus status) {
@@ -44,79 +29,6 @@ const char *StatusColour(core::TDueStatus status) {
     case core::TDueStatus::Overdue: return "\x1b[1;31m";
     }
     return "";
-}
-
-// Terminal cells as the C library's wcwidth counts them, which it does only under a
-// UTF-8 locale, while the companion's own LC_CTYPE is C's: for as long as one lives,
-// the thread's is C.UTF-8. One is made for each text that is not ASCII.
-class TCells {
-public:
-    TCells() : previous_(::uselocale(Utf8())) {}
-    ~TCells() { ::uselocale(previous_); }
-    TCells(const TCells &) = delete;
-    TCells &operator=(const TCells &) = delete;
-
-    struct TChar {
-        std::size_t Bytes, Cells;
-    };
-    // The character at text[at]; one a terminal does not know, or a byte that is not UTF-8, takes a cell.
-    TChar At(std::string_view text, std::size_t at) const {
-        const std::size_t length = core::Utf8SequenceLength(text, at);
-        if (length <= 1)
-            return {1, 1};
-        static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
-        char32_t c = static_cast<unsigned char>(text[at]) & kLeadBits[length];
-        for (std::size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-        const int cells = ::wcwidth(static_cast<wchar_t>(c));
-        return {length, cells < 0 ? 1 : static_cast<std::size_t>(cells)};
-    }
-
-private:
-    // C.UTF-8 is always there on Debian; without it, wcwidth counts in the program's
-    // locale, where anything past ASCII takes a cell.
-    static locale_t Utf8() {
-        static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-        return utf8 ? utf8 : LC_GLOBAL_LOCALE;
-    }
-    locale_t previous_;
-};
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The cells text takes on a terminal. Example: Cells("花子 e\u0301") == 6.
-std::size_t Cells(std::string_view text) {
-    if (IsAscii(text))
-        return text.size();
-    const TCells measuring;
-    std::size_t cells = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const TCells::TChar c = measuring.At(text, at);
-        cells += c.Cells;
-        at += c.Bytes;
-    }
-    return cells;
-}
-
-// Text cut to width cells, its last one "…" when cut: between characters, and
-// after the marks that combine with the last one kept, which take no cell.
-std::string Fit(std::string_view text, std::size_t width) {
-    if (Cells(text) <= width)
-        return std::string(text);
-    if (width == 0)
-        return std::string();
-    const TCells measuring;
-    std::size_t end = 0;
-    for (std::size_t cells = 0; end < text.size();) {
-        const TCells::TChar c = measuring.At(text, end);
-        if (cells + c.Cells > width - 1)
-            break;
-        cells += c.Cells;
-        end += c.Bytes;
-    }
-    return std::string(text.substr(0, end)) + "…";
 }
 
 class THerdListWriter : public herd::THerdWriter {
@@ -131,13 +43,7 @@ public:
         TLine line;
         line.Earliest = w.Earliest;
         line.Status = w.Status;
-        // The file's text can neither command the terminal nor break the line, and a
-        // name no line could show is not kept whole.
-        const std::string_view animal = row.Breeding.Animal;
-        const std::string_view kept = core::Utf8Prefix(animal, kKeptNameChars);
-        line.Cells[0] = core::EscapeControls(kept);
-        if (kept.size() < animal.size())
-            line.Cells[0] += "…";
+        line.Cells[0] = TerminalText(row.Breeding.Animal);
         line.Cells[1] = row.Breeding.Species->Name;
         line.Cells[2] = core::DateToText(w.Earliest, settings_);
         if (w.Latest != w.Earliest)

@@ -6,20 +6,12 @@
 #include "core/date_settings.h"
 #include "herd/herd_writer.h"
 #include "outputs/sink.h"
+#include "outputs/terminal_text.h"
 
 #include <cstddef>
 #include <memory>
 
 namespace tovanel::outputs {
-
-struct TListStyle {
-    std::size_t Columns = 80; // the width every line fits in
-    bool Colour = false;      // the status in colour, by ANSI escapes
-};
-
-// For output on descriptor (-1: a file): a terminal's width and colour, unless
-// noColour (NO_COLOR set); 80 columns without colour when it is no terminal.
-TListStyle ListStyleFor(int descriptor, bool noColour);
 
 // Widths are in terminal cells, as the C library's wcwidth counts them (two for a
 // CJK character or an emoji, none for a combining mark). Too wide, the animal and

@@ -42,25 +42,75 @@ export async function Load(options = {}) {
     }
   };
   const json = pointer => JSON.parse(m.UTF8ToString(pointer));
+  let table = '';
   return {
+    // The farm's species table, a CSV's text ('' for none), for every call after it: { ok, messages };
+    // tableText, the one taken last.
+    table: text => {
+      const result = withTexts([text], p => json(m._tovanel_table(p)));
+      if (result.ok)
+        table = text;
+      return result;
+    },
+    tableText: () => table,
     species: () => json(m._tovanel_species()),
     // One breeding, as `tovanel-cli due` reads it; today '' for the system's date.
     due: (species, bred, until, today, settings) =>
       withTexts([species, bred, until, today, settings.sDate, settings.sShortDate, settings.language],
         (...p) => json(m._tovanel_due(...p))),
     // A herd file's bytes, as `tovanel-cli herd FILE -o .csv --chart .svg --ics .ics` reads them;
-    // options: { today, skipBad, remind (-1: none), dateOrder, encoding, columns (ROLE=NAME a line) },
-    // as --today, --skip-bad, --remind, --date-order, --encoding and --column take them.
+    // options: { today, skipBad, remind (-1: none), dateOrder, encoding, columns (ROLE=NAME a line),
+    // within, statuses, events, checkAfter, dryDays, moveBefore (-1: none), includeBorn }, as --today,
+    // --skip-bad, --remind, --date-order, --encoding, --column, --within, --status, --events,
+    // --check-after, --dry-days, --move-before and --include-born take them.
     // The CSV and the SVG come as lists of blocks (Uint8Array).
+    // A kept herd's rows (binding.cpp, tovanel_book); options: { within, moveBefore (-1: none),
+    // dateOrder, encoding, columns }, as tovanel_herd takes the file's choices.
+    book: (bytes, name, options, settings) => {
+      const pointer = allocate(bytes.length || 1);
+      m.HEAPU8.set(bytes, pointer);
+      try {
+        const texts = [name, options.dateOrder, options.encoding, options.columns, settings.sDate, settings.sShortDate,
+                       settings.language];
+        return withTexts(texts, (n, ...rest) =>
+          json(m._tovanel_book(pointer, bytes.length, n, options.within, options.moveBefore, ...rest)));
+      } finally {
+        m._free(pointer);
+      }
+    },
+    // The kept herd written back with one change: change { line (0: a row added), remove,
+    // values: { role: text } }; the result and, when it is ok, the new bytes.
+    edit: (bytes, name, change, options, settings) => {
+      const pointer = allocate(bytes.length || 1);
+      m.HEAPU8.set(bytes, pointer);
+      outputs = [[], []];
+      try {
+        const values = Object.entries(change.values || {}).map(([role, text]) => `${role}=${text}`).join('\n');
+        const texts = [name, values, options.dateOrder, options.encoding, options.columns, settings.sDate,
+                       settings.sShortDate, settings.language];
+        const result = withTexts(texts, (n, v, ...rest) =>
+          json(m._tovanel_edit(pointer, bytes.length, n, change.line, change.remove ? 1 : 0, v, ...rest)));
+        const blocks = outputs[0];
+        const out = new Uint8Array(blocks.reduce((size, b) => size + b.length, 0));
+        blocks.reduce((at, b) => (out.set(b, at), at + b.length), 0);
+        return { result, bytes: result.ok ? out : null };
+      } finally {
+        m._free(pointer);
+        outputs = [[], []];
+      }
+    },
     herd: (bytes, name, options, settings) => {
       const pointer = allocate(bytes.length || 1);
       m.HEAPU8.set(bytes, pointer);
       outputs = [[], []];
       try {
-        const texts = [name, options.today, options.dateOrder, options.encoding, options.columns, settings.sDate,
-                       settings.sShortDate, settings.language];
-        const result = withTexts(texts, (n, t, ...rest) => json(
-          m._tovanel_herd(pointer, bytes.length, n, t, options.skipBad ? 1 : 0, options.remind, ...rest)));
+        const texts = [name, options.today, options.dateOrder, options.encoding, options.columns,
+                       options.statuses.join(','), options.events.join(','), settings.sDate, settings.sShortDate,
+                       settings.language];
+        const result = withTexts(texts, (n, t, order, encoding, columns, statuses, events, ...rest) => json(
+          m._tovanel_herd(pointer, bytes.length, n, t, options.skipBad ? 1 : 0, options.remind, order, encoding, columns,
+                          options.within, statuses, events, options.checkAfter, options.dryDays, options.moveBefore,
+                          options.includeBorn ? 1 : 0, ...rest)));
         return { result, csv: outputs[0], svg: outputs[1] };
       } finally {
         m._free(pointer);

@@ -2,6 +2,7 @@
 // thread; a herd goes to the worker (herd-worker.js). What is shown comes
 // from the module as it is; this file only puts it on the page.
 import { Load, LocaleSettings } from './api.js';
+import { StartBook } from './book.js';
 
 const $ = id => document.getElementById(id);
 const settings = LocaleSettings();
@@ -10,14 +11,17 @@ const api = await Load();
 // ---- The calculator ----
 
 const species = $('species'), bred = $('bred'), until = $('until'), dueResult = $('due-result');
-// The table's names, then the farm words with the rows they stand for.
-const known = api.species();
-$('species-list').append(...known.names.map(name => new Option(name)),
-  ...known.words.map(({ word, rows }) => {
-    const option = new Option(word, word);
-    option.label = rows.length > 2 ? `${rows.length} breeds: ${rows.join(', ')}` : rows.join(' or ');
-    return option;
-  }));
+// The table's names, then the farm words with the rows they stand for; again when the farm's table changes.
+function ShowSpecies() {
+  const known = api.species();
+  $('species-list').replaceChildren(...known.names.map(name => new Option(name)),
+    ...known.words.map(({ word, rows }) => {
+      const option = new Option(word, word);
+      option.label = rows.length > 2 ? `${rows.length} breeds: ${rows.join(', ')}` : rows.join(' or ');
+      return option;
+    }));
+}
+ShowSpecies();
 
 const days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days'}`
   : `${-n} ${n === -1 ? 'day' : 'days'} ago`;
@@ -136,17 +140,30 @@ async function ReadHerd(name, read) {
   Clear();
   if (reading !== null)
     EndReader();
-  // The field's own constraints (min, max, step) are those of --remind.
+  // The fields' own constraints (min, max, step) are those of the companion's options.
   if (!$('remind').validity.valid) {
     herdStatus.textContent = 'Calendar reminder: a whole number of days from 0 to 3650, or empty for none.';
     return;
   }
+  for (const [id, what] of [['herd-within', 'Due within: a whole number of days from 0 to 36500'],
+                            ['check-after', 'Pregnancy check: a whole number of days from 1 to 3650'],
+                            ['dry-days', 'Dry off: a whole number of days from 0 to 3650'],
+                            ['move-before', 'Move to the pen: a whole number of days from 0 to 3650']])
+    if (!$(id).validity.valid) {
+      herdStatus.textContent = `${what}, or empty.`;
+      return;
+    }
   progress.hidden = false;
   progress.value = 0;
   herdStatus.textContent = `Reading ${name} …`;
   const remind = $('remind').value === '' ? -1 : Number($('remind').value);
+  const days = id => $(id).value === '' ? -1 : Number($(id).value);
+  const checked = selector => [...document.querySelectorAll(selector)].filter(e => e.checked).map(e => e.value);
   const options = { today: $('herd-today').value, skipBad: $('skip-bad').checked, remind,
-                    dateOrder: $('date-order').value, encoding: $('encoding').value, columns: $('columns').value };
+                    dateOrder: $('date-order').value, encoding: $('encoding').value, columns: $('columns').value,
+                    within: days('herd-within'), statuses: checked('[id^=status-]'), events: checked('[id^=event-]'),
+                    checkAfter: days('check-after'), dryDays: days('dry-days'), moveBefore: days('move-before'),
+                    includeBorn: $('include-born').checked };
   let bytes;
   try {
     bytes = await read();
@@ -160,7 +177,7 @@ async function ReadHerd(name, read) {
   if (!reader)
     NewReader();
   reading = name;
-  reader.postMessage({ bytes, name, options, settings }, [bytes]);
+  reader.postMessage({ bytes, name, options, settings, table: api.tableText() }, [bytes]);
 }
 
 function Download(id, blocks, name, type) {
@@ -255,6 +272,8 @@ drop.addEventListener('drop', event => {
   if (file)
     ReadHerd(file.name, () => file.arrayBuffer());
 });
+
+StartBook({ api, settings, readHerd: ReadHerd, speciesChanged: () => { ShowSpecies(); ShowDue(); } });
 
 if ('serviceWorker' in navigator)
   navigator.serviceWorker.register('sw.js');

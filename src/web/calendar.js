@@ -1,6 +1,6 @@
 // The herd's calendar file, built by ical.js from the events the module hands
-// over (binding.cpp: UID, dates, summary, description), with the companion's
-// properties: all-day dates, transparent, an optional display alarm.
+// over (binding.cpp: UID, dates, summary, description, whether it has the alarm),
+// with the companion's properties: all-day dates, transparent, an optional display alarm.
 import ICAL from './ical.js';
 
 export function CalendarText(events, stamp, remindDays) {
@@ -18,7 +18,7 @@ export function CalendarText(events, stamp, remindDays) {
     event.addPropertyWithValue('summary', e.summary);
     event.addPropertyWithValue('description', e.description);
     event.addPropertyWithValue('transp', 'TRANSPARENT');
-    if (remindDays !== undefined) {
+    if (remindDays !== undefined && e.alarm) {
       const alarm = new ICAL.Component('valarm');
       alarm.addPropertyWithValue('action', 'DISPLAY');
       alarm.addPropertyWithValue('trigger', ICAL.Duration.fromData({ days: remindDays, isNegative: true }));

@@ -17,6 +17,12 @@ async function Read(data) {
   } catch (e) {
     return { failed: 'start', detail: String(e) };
   }
+  // The farm's species table, as the page has it (a worker's module has its own).
+  if (data.table !== api.tableText()) {
+    const table = api.table(data.table);
+    if (!table.ok)
+      return { ok: false, messages: table.messages };
+  }
   const { result, csv, svg } = api.herd(new Uint8Array(data.bytes), data.name, data.options, data.settings);
   if (result.failed)
     return { failed: result.failed, detail: 'the module could not grow its memory' };

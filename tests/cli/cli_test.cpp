@@ -358,7 +358,8 @@ TEST(CliUsage, CommandLines) {
         {"column of no known role",
          {"herd", "-", "--column", "dam=Mutter"},
          "",
-         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, species, bred, bred_until, born\n",
+         "tovanel-cli: --column dam=Mutter: expected ROLE=NAME, ROLE one of animal, id, species, breed, bred, "
+         "bred_until, born\n",
          2},
         {"column role twice",
          {"herd", "-", "--column", "bred=a", "--column", "Bred=b"},
@@ -655,10 +656,12 @@ TEST(CliHerd, SpreadsheetFiles) {
         {"--column names no column", with({"--column", "bred=Belegt"}), "",
          "<stdin>:1: header: --column bred=Belegt: no column 'Belegt'\ntovanel-cli: nothing written\n", 65,
          "species,bred\ncat,2005-01-15\n"},
-        {"two names of the animal", herd, "",
-         "<stdin>:1: header: columns 'Name' and 'Tag' both give the animal; choose one with --column animal=NAME\n"
+        {"a name and a tag", herd, "Name,Tag,species,bred," + window + "\nBessie,17,cat,2005-01-15," + cat + "\n", "",
+         0, "Name,Tag,species,bred\nBessie,17,cat,2005-01-15\n"},
+        {"two names of the identity", herd, "",
+         "<stdin>:1: header: columns 'Tag' and 'ID' are both the id column; choose one with --column id=NAME\n"
          "tovanel-cli: nothing written\n",
-         65, "Name,Tag,species,bred\nBessie,17,cat,2005-01-15\n"},
+         65, "Tag,ID,species,bred\n17,UK17,cat,2005-01-15\n"},
         {"a name close to a known one", herd,
          "species,bred,bred_untill," + window + "\ncat,2005-01-15,2005-01-20," + cat + "\n",
          "<stdin>:1: header: warning: column 'bred_untill' passes through; did you mean 'bred_until'?\n", 0,
@@ -734,8 +737,9 @@ TEST(CliHerd, Births) {
     };
     const std::vector<std::string> all = uids({"--include-born"});
     const std::vector<std::string> unborn = uids({});
-    ASSERT_EQ(all.size(), 6u);
-    EXPECT_EQ(unborn, (std::vector<std::string>{all[0], all[4], all[5]}));
+    ASSERT_EQ(all.size(), 7u); // waits has its overdue event after its window's
+    EXPECT_EQ(all[1], all[0].substr(0, all[0].find('@')) + "-overdue@tovanel");
+    EXPECT_EQ(unborn, (std::vector<std::string>{all[0], all[1], all[5], all[6]}));
 }
 
 // The checks around a birth: each kind for a species that has it and one that has not,
@@ -802,32 +806,10 @@ TEST(CliHerd, ChecksAroundABirth) {
         {"days of a kind not asked", with({"--events", "heat", "--dry-days", "40"}), "",
          "tovanel-cli: --dry-days goes with --events dryoff\n", 2, herd},
         {"the list has no checks", with({"--events", "heat", "--list"}), "",
-         "tovanel-cli: --events adds to the CSV and the calendar, which --list leaves out; add --ics FILE\n", 2, herd},
+         "tovanel-cli: --events adds to the CSV, the calendar and the agenda, which --list leaves out; use --agenda, "
+         "or add --ics FILE\n",
+         2, herd},
     });
-}
-
-// What a pty shows of a run on it at columns wide, line ends as written.
-std::string OnTerminal(const TCliSandbox &sandbox, const std::vector<std::string> &args, unsigned short columns) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
-        throw std::runtime_error("no pty");
-    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    winsize size{};
-    size.ws_col = columns;
-    size.ws_row = 24;
-    ::ioctl(terminal, TIOCSWINSZ, &size);
-    termios mode{};
-    ::tcgetattr(terminal, &mode);
-    mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-    ::tcsetattr(terminal, TCSANOW, &mode);
-    EXPECT_EQ(sandbox.Run(args, "", {.Stdout = terminal}).ExitCode, 0);
-    ::close(terminal);
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
-        shown.append(buffer, static_cast<std::size_t>(got));
-    ::close(master);
-    return shown;
 }
 
 // The herdsman's list: sorted by the earliest date, fitted to the terminal, in
@@ -890,7 +872,7 @@ TEST(CliHerd, ListAndWithin) {
                                "Daisy M…  Holstei…  04/06/2005                   9  upcoming\n"
                                "Edge      Cat       04/26/2005 to 05/05/2005    29  upcoming\n"
                                "Beyond    Cat       04/27/2005 to 05/06/2005    30  upcoming\n";
-    EXPECT_EQ(OnTerminal(sandbox, list, 60),
+    EXPECT_EQ(sandbox.OnTerminal(list, 60).Out,
               "\x1b[1mANIMAL    SPECIES   WINDOW                    DAYS  STATUS\x1b[0m\n"
               "Mog       Cat       03/15/2005 to 03/24/2005        \x1b[32mborn\x1b[0m\n"
               "Tibbles   Cat       03/15/2005 to 03/24/2005    -4  \x1b[1;31moverdue\x1b[0m\n"
@@ -900,7 +882,7 @@ TEST(CliHerd, ListAndWithin) {
               "Edge      Cat       04/26/2005 to 05/05/2005    29  upcoming\n"
               "Beyond    Cat       04/27/2005 to 05/06/2005    30  upcoming\n");
     ::setenv("NO_COLOR", "1", 1);
-    EXPECT_EQ(OnTerminal(sandbox, list, 60), narrow);
+    EXPECT_EQ(sandbox.OnTerminal(list, 60).Out, narrow);
     EXPECT_EQ(sandbox.Run(list).Out, all.Out);
     // The file's text cannot command the terminal or break the line.
     EXPECT_EQ(sandbox
@@ -1076,7 +1058,7 @@ TEST(CliSpecies, BadTableRows) {
     run = sandbox.Run({"species", "--table", "{dir}/header.csv"});
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, Substitute("{dir}/header.csv:1: header: unknown column 'notes'; a table has the columns name, "
-                                  "shortest, longest, cycle_shortest, cycle_longest, check and dairy\n"
+                                  "shortest, longest, cycle_shortest, cycle_longest, check, dairy and like\n"
                                   "{dir}/header.csv:1: header: no 'longest' column\n"
                                   "{dir}/header.csv:1: header: the cycle needs both columns, cycle_shortest and "
                                   "cycle_longest\n"

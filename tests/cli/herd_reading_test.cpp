@@ -88,7 +88,7 @@ TEST(CliHerdReading, WaitingRowsAreBounded) {
     EXPECT_TRUE(streamed.Err.starts_with("tovanel-cli: lines 3 to ")) << streamed.Err;
     EXPECT_TRUE(streamed.Err.ends_with(" have dates that read in either order and none that shows which, more rows "
                                        "than wait for one: output stops before line 3, no file replaced; name the "
-                                       "order with --date-order dmy or mdy\n"))
+                                       "order with --date-order dmy or --date-order mdy\n"))
         << streamed.Err;
 
     const TRun toFile = sandbox.Run({"herd", "-", "--today", "2012-01-01", "-o", "{dir}/due.csv"}, herd);

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -141,6 +143,28 @@ TRun TCliSandbox::Run(const std::vector<std::string> &args, const std::string &i
     fs::remove(dir_ / ".stdin");
     fs::remove(dir_ / ".stdout");
     fs::remove(dir_ / ".stderr");
+    return run;
+}
+
+TRun TCliSandbox::OnTerminal(const std::vector<std::string> &args, unsigned short columns) const {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        throw std::runtime_error("no pty");
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    ::ioctl(terminal, TIOCSWINSZ, &size);
+    termios mode{};
+    ::tcgetattr(terminal, &mode);
+    mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    ::tcsetattr(terminal, TCSANOW, &mode);
+    TRun run = Run(args, "", {.Stdout = terminal});
+    ::close(terminal);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        run.Out.append(buffer, static_cast<std::size_t>(got));
+    ::close(master);
     return run;
 }
 

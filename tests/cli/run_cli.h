@@ -37,6 +37,8 @@ public:
     std::string ReadFile(const std::string &name) const;
     // Every "{dir}" in an argument stands for Dir().
     TRun Run(const std::vector<std::string> &args, const std::string &input = "", const TStart &start = {}) const;
+    // The same on a pty columns wide as its standard output: Out is what the pty shows, line ends as written.
+    TRun OnTerminal(const std::vector<std::string> &args, unsigned short columns) const;
     // Starts the program without waiting, standard input and output /dev/null
     // (or start.Stdout); its process id.
     int Start(const std::vector<std::string> &args, const TStart &start = {}) const;

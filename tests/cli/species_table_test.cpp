@@ -146,6 +146,46 @@ TEST(CliSpeciesTable, DairyColumn) {
     EXPECT_EQ(bad.ExitCode, 65);
 }
 
+// A row like another takes that row's figures where it leaves its own empty, and is of its
+// species: a breed column names it within the species' rows, and its checks are the species'.
+TEST(CliSpeciesTable, LikeColumn) {
+    TCliSandbox sandbox;
+    sandbox.WriteFile("farm.csv", "name,shortest,longest,like\n"
+                                  "Suffolk,,,Sheep\n"
+                                  "Wensleydale,150,152,ewe\n"
+                                  "Dexter,,,Angus Cattle\n");
+    const TRun species = sandbox.Run({"species", "--csv", "--table", "{dir}/farm.csv"});
+    EXPECT_TRUE(species.Out.ends_with(Substitute("\n55,Suffolk,148,148,\"{dir}/farm.csv:2, like Sheep\"\n"
+                                                 "56,Wensleydale,150,152,\"{dir}/farm.csv:3, like Sheep\"\n"
+                                                 "57,Dexter,281,281,\"{dir}/farm.csv:4, like Angus Cattle\"\n",
+                                                 sandbox.Dir())))
+        << species.Out;
+    EXPECT_EQ(species.Err, "");
+
+    sandbox.WriteFile("herd.csv", "Tag,Species,Breed,Bred\nE1,Ewe,Suffolk,2026-01-01\nC1,Cow,Dexter,2026-01-01\n"
+                                  "E2,Ewe,Dexter,2026-01-01\n");
+    const TRun run = sandbox.Run({"herd", "{dir}/herd.csv", "--table", "{dir}/farm.csv", "--today", "2026-01-01",
+                                  "--events", "heat", "--skip-bad"});
+    EXPECT_EQ(run.Out,
+              "Tag,Species,Breed,Bred,earliest,latest,days_to_earliest,days_to_latest,status,heat_from,heat_to\n"
+              "E1,Ewe,Suffolk,2026-01-01,2026-05-29,2026-05-29,148,148,upcoming,2026-01-15,2026-01-21\n"
+              "C1,Cow,Dexter,2026-01-01,2026-10-09,2026-10-09,281,281,upcoming,2026-01-19,2026-01-25\n");
+    EXPECT_EQ(run.Err, Substitute("{dir}/herd.csv:4: Breed: 'Dexter' is a breed of 'Dexter', not of 'Ewe'; one of "
+                                  "the two columns is wrong\ntovanel-cli: 1 bad row skipped, 2 written\n",
+                                  sandbox.Dir()));
+
+    // name and like alone; a like of no row, or of itself.
+    sandbox.WriteFile("names.csv", "Name;Like\nTexel;ewe\nSheep;sheep\nZwartbles;Shep\nLleyn;\n");
+    const TRun names = sandbox.Run({"species", "--table", "{dir}/names.csv"});
+    EXPECT_EQ(names.Err, Substitute("{dir}/names.csv:3: Like: 'Sheep' is like itself; name another row, or give its "
+                                    "figures\n"
+                                    "{dir}/names.csv:4: Like: unknown species 'Shep'; closest: 'Sheep'\n"
+                                    "{dir}/names.csv:5: Like: empty; a row without its own figures names the row it "
+                                    "is like\n"
+                                    "tovanel-cli: the species table '{dir}/names.csv': 3 bad rows, nothing written\n",
+                                    sandbox.Dir()));
+}
+
 // Names pasted from a web page or a word processor: their blanks of other kinds
 // are blanks, in the table and in the herd; a name that would look like another
 // in a list, but is not that one to the matcher, is refused.

@@ -64,21 +64,6 @@ TEST(DueWindow, EarliestFromTheFirstDayLatestFromTheLast) {
     EXPECT_EQ(DueWindow(650, 650, last, {}, last).Latest, last + 650);
 }
 
-TEST(DueWindow, WithinTheNextDays) {
-    const TDateTime bred = Day(2005, 1, 15), e = Day(2005, 3, 15), l = Day(2005, 3, 24);
-    const auto within = [&](TDateTime today, std::int64_t days, TBirth birth = {}) {
-        return DueWithin(DueWindow(59, 68 /* a cat */, bred, {}, today, birth), days);
-    };
-    EXPECT_TRUE(within(e - 30, 30));  // the earliest day is the last of the range
-    EXPECT_FALSE(within(e - 31, 30)); // the day after it
-    EXPECT_FALSE(within(e - 1, 0));
-    EXPECT_TRUE(within(e, 0));
-    EXPECT_TRUE(within(l, 0));                             // due now, on the last day
-    EXPECT_FALSE(within(l + 1, 30));                       // past
-    EXPECT_TRUE(within(l + 100, 0, {true, std::nullopt})); // overdue, however long
-    EXPECT_FALSE(within(e, 30, {true, e}));                // born
-}
-
 TEST(DueWindow, RejectsWhatCallersMustCheck) {
     EXPECT_THROW(DueWindow(60, 59, Day(2005, 1, 15), {}, 0), std::invalid_argument);
     EXPECT_THROW(DueWindow(-1, 59, Day(2005, 1, 15), {}, 0), std::invalid_argument);

@@ -57,6 +57,9 @@ TEST(FindSpecies, FarmWordsAndWordsOfNames) {
         {"\u00A0guinea\u3000\u200Bpig\uFEFF", "Guinea Pig"}, // blanks of other kinds, as pasted
         {"\u2009EWES\u00A0", "Sheep"},
         {"Pi\u200Dg", "'Pi\u200Dg' has an invisible character, U+200D, that no name has; type the name anew"},
+        {"suffolk", "Sheep"}, // a breed of the core's list
+        {"Quarter Horse", "Horse, light"},
+        {"Hampshire", "ambiguous breed 'Hampshire': 'Sheep', 'Pig'; name the species"},
     };
     std::set<std::string> texts;
     for (const auto &row : rows) {
@@ -141,6 +144,77 @@ TEST(FindSpecies, RowsNamedByFarmWords) {
     }
     EXPECT_EQ(table.Count(), core::AnimalCount + 4); // "ewes" replaced Ewe
     EXPECT_EQ(table[*FindSpecies(table, "ewe")].Shortest, 101);
+}
+
+} // namespace
+} // namespace tovanel::herd
+
+namespace tovanel::herd {
+namespace {
+
+// A species cell and a breed cell read together, of the built-in table and of a farm's rows.
+TEST(FindSpeciesOfBreed, Pairs) {
+    core::InitAnimals();
+    TSpeciesTable table;
+    // A breed that takes Sheep's figures, and one of its own.
+    TSpecies suffolk{"Suffolk", 147, 147, {}, {}, {}, "farm.csv:2", "the species table farm.csv:2"};
+    suffolk.Like = "Sheep";
+    ASSERT_TRUE(table.Put(suffolk));
+    ASSERT_TRUE(table.Put({"Wagyu", 285, 290, {}, {}, {}, "farm.csv:3", "the species table farm.csv:3"}));
+    const std::string cattle = "'Angus Cattle', 'Ayrshire Cattle', 'Brown Swiss Cattle', 'Charolais Cattle', "
+                               "'Guernsey Cattle', 'Hereford Cattle', 'Holstein Cattle', 'Jersey Cattle', "
+                               "'Shorthorn Cattle', 'Simmental Cattle'";
+    const struct {
+        std::string species, breed, found; // found: the row's name, or the error
+    } rows[] = {
+        {"Cow", "Holstein", "Holstein Cattle"},
+        {"heifers", "brown swiss", "Brown Swiss Cattle"},
+        {"Cattle", "Angus Cattle", "Angus Cattle"},
+        {"Ewe", "Suffolk", "Suffolk"}, // the farm's row of the breed
+        {"Ewe", "Texel", "Sheep"},
+        {"Ewe", "North Country Mule", "Sheep"}, // any breed of a species of one row
+        {"Sow", "Duroc", "Pig"},
+        {"Sow", "Hampshire", "Pig"}, // a breed of sheep and of pigs
+        {"Ewe", "Hampshire", "Sheep"},
+        {"Mare", "Quarter Horse", "Horse, light"},
+        {"Mare", "Shire", "Horse, heavy"},
+        {"Mare", "heavy", "Horse, heavy"},
+        {"Doe", "Boer", "Goat"},
+        {"Doe", "New Zealand White", "Rabbit"},
+        {"", "Holstein", "Holstein Cattle"},
+        {"", "Texel", "Sheep"},
+        {"", "Hampshire", "ambiguous breed 'Hampshire': 'Sheep', 'Pig'; name the species"},
+        {"Sheep", "", "Sheep"},
+        {"Ewe", "Crossbred", "Sheep"},
+        {"Ewe", "cross-bred", "Sheep"},
+        {"Sheep", "unknown", "Sheep"},
+        {"Cow", "Wagyu", "Wagyu"}, // the farm's own row, its species not known
+        // Contradictions.
+        {"Sheep", "Holstein",
+         "'Holstein' is a breed of 'Holstein Cattle', not of 'Sheep'; one of the two columns "
+         "is wrong"},
+        {"Sow", "Suffolk", "'Suffolk' is a breed of 'Suffolk', 'Sheep', not of 'Sow'; one of the two columns is wrong"},
+        {"Mare", "Duroc", "'Duroc' is a breed of 'Pig', not of 'Mare'; one of the two columns is wrong"},
+        // No breed to tell the rows apart, and a breed that none of them is.
+        {"Cow", "cross", "'Cow' is one of 10 cattle breeds: " + cattle + "; name the breed"},
+        {"Doe", "", "'Doe' is one of 2 species: 'Goat', 'Rabbit'; name the species"},
+        {"Doe", "Angora",
+         "ambiguous breed 'Angora' of 'Doe': 'Goat', 'Rabbit'; write the row meant in the breed column"},
+        {"Cow", "Dexter",
+         "the table has no breed 'Dexter' of 'Cow' (its rows: " + cattle +
+             "); give 'Dexter' a row in the species table, with its own figures or like the row the farm "
+             "counts it as, or write that row in the breed column"},
+        {"Mare", "Fjord",
+         "the table has no breed 'Fjord' of 'Mare' (its rows: 'Horse, heavy', 'Horse, light'); give 'Fjord' a row in "
+         "the species table, with its own figures or like the row the farm counts it as, or write that row in the "
+         "breed column"},
+        {"Cw", "Holstein", "unknown species 'Cw'; closest: 'Cat', 'Camel', 'Charolais Cattle'"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.species + " + " + row.breed);
+        const TResult<int> found = FindSpeciesOfBreed(table, row.species, row.breed);
+        EXPECT_EQ(found ? table[*found].Name : found.Errors().front().Message, row.found);
+    }
 }
 
 } // namespace

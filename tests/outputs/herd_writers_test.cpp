@@ -109,9 +109,11 @@ TEST(HerdWriters, CalendarUidsOfRowsAlikeUnderAFilter) {
         return found;
     };
     const std::vector<std::string> all = uids({});
-    ASSERT_EQ(all.size(), 2u); // the birth has no event
+    ASSERT_EQ(all.size(), 4u); // the birth has no event; each overdue ewe her window's and the one of today
     EXPECT_NE(all[0].find("-2@"), std::string::npos) << all[0];
-    EXPECT_NE(all[1].find("-3@"), std::string::npos) << all[1];
+    EXPECT_NE(all[1].find("-2-overdue@"), std::string::npos) << all[1];
+    EXPECT_NE(all[2].find("-3@"), std::string::npos) << all[2];
+    EXPECT_NE(all[3].find("-3-overdue@"), std::string::npos) << all[3];
     EXPECT_EQ(uids({"overdue"}), all);
 }
 

@@ -61,6 +61,9 @@ answer=$(tovanel-cli --version)
 # The calendar writer loads libical, which only the package's Depends brings.
 tovanel-cli due cat 2005-01-15 --ics "$work/cat.ics" >/dev/null || fail "tovanel-cli due --ics"
 grep -q '^DTSTART;VALUE=DATE:20050315' "$work/cat.ics" || fail "tovanel-cli wrote no calendar event"
+# The same of libzip, for a workbook.
+tovanel-cli herd "$source/tests/workbook/fixtures/herd.xlsx" --sheet Heifers --today 2025-12-15 \
+  | grep -q '^Goat,2025-08-01,2025-12-27,' || fail "tovanel-cli herd read no workbook"
 for file in "${expected[@]}"; do
   grep -qx "$file" <<<"$files" || fail "dpkg -L tovanel does not list $file"
   [ -e "$file" ] || fail "$file is listed but not there"

@@ -39,12 +39,14 @@ function Case() {
   };
 }
 
-// What the companion says: its line, or its messages without the program's name and argument.
+// What the companion says: its line, or its messages without the program's name and argument,
+// the species list named as the page names it.
 function Expected(c, env) {
   const args = ['due', c.species, c.bred, '--today', c.today].concat(c.until ? ['--until', c.until] : []);
   const r = Companion(args, { env });
   return r.code === 0 ? { text: r.out.trim() }
-    : { errors: r.err.trim().split('\n').map(l => l.replace(/^tovanel-cli: (SPECIES|BRED|--until): /, '')) };
+    : { errors: r.err.trim().split('\n').map(l => l.replace(/^tovanel-cli: (SPECIES|BRED|--until): /, '')
+      .replace("'tovanel-cli species' lists", '\u201CSpecies or breed\u201D suggests')) };
 }
 
 // The page's answer for each case, through its fields and their input events, on the given today.

@@ -27,13 +27,13 @@ const Limit = limit => `{
   };
 }
 `;
-// The module's herd run (its only export of twelve arguments) reads a herd of more than
+// The module's herd run (its only export of nineteen arguments) reads a herd of more than
 // 100 000 bytes from outside its memory, and traps.
 const kTrap = `{
   const instantiate = WebAssembly.instantiate, streaming = WebAssembly.instantiateStreaming;
   const trapping = ({ module, instance }) => {
     const exports = { ...instance.exports };
-    const [name, run] = Object.entries(exports).find(([, f]) => typeof f === 'function' && f.length === 12);
+    const [name, run] = Object.entries(exports).find(([, f]) => typeof f === 'function' && f.length === 19);
     exports[name] = (bytes, size, ...rest) => run(size > 100000 ? 0x7ffffff0 : bytes, size, ...rest);
     return { module, instance: { exports } };
   };

@@ -1,17 +1,19 @@
 // A herd file opened (or dropped) in the page gives the companion's files: the CSV and the
 // chart byte for byte, the calendar's events field by field as ical.js reads
-// them, the same messages for bad rows; the table sorts by the earliest date;
+// them, the same messages for bad rows, with the same choices of rows and checks; the table sorts by the earliest date;
 // a file opened again is read as it is now; the chart and the calendar are made
 // up to 10 000 rows; 10^6 rows are read in the worker with a progress bar while
 // the page answers, the table showing the first 500 either way round.
 // Usage: node herd_test.mjs SITE TOVANEL_CLI WORK_DIR
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import ICAL from 'ical.js';
 import { Browser, Companion, Random, Serve, work } from './browser.mjs';
 
 const example = readFileSync(process.argv[5]).toString();
+// The farm's herd as LibreOffice saves it, day-first (tests/cli/farm_herd).
+const farmHerd = readFileSync(join(dirname(process.argv[5]), '..', 'tests', 'cli', 'farm_herd', 'herd-uk.csv'));
 
 const kFiles = [
   { name: 'example-herd.csv', bytes: example, today: '2026-02-20', remind: 14 },
@@ -63,7 +65,47 @@ const kFiles = [
   { name: 'bad-skipped.csv', today: '2025-12-01', remind: -1, skipBad: true,
     bytes: 'species,bred\nSheep,2025-02-30\nPig,2025-03-01\nGoat,2025-04-01\n' },
   { name: 'no-header.csv', today: '2025-12-01', remind: -1, bytes: 'animal,bred\nA,2025-01-01\n' },
+  // The companion's choices of rows and checks: the checks as columns and events (an alarm on the
+  // windows' alone), the born rows' events asked for, the rows left out still counted in the UIDs.
+  { name: 'checks.csv', today: '2025-12-01', remind: 7,
+    run: { events: ['heat', 'check', 'dryoff', 'move'], moveBefore: 14, dryDays: 50, checkAfter: 40, includeBorn: true },
+    bytes: 'id,animal,species,bred,born\nDE-01,Bessie,Holstein Cattle,2025-05-12,\n' +
+           'DE-02,Daisy,Jersey,2025-02-20,2025-11-28\n,Nora,Sheep,2025-09-28,\n,Tom,Cat,2025-11-20,\n' },
+  { name: 'filtered.csv', bytes: example, today: '2026-02-20', remind: 14,
+    run: { within: 30, statuses: ['due', 'upcoming'], events: ['heat', 'check'] } },
+  { name: 'move-unsaid.csv', today: '2025-12-01', remind: -1, run: { events: ['move'] },
+    bytes: 'species,bred\nPig,2025-09-01\n' },
+  { name: 'herd-uk.csv', today: '2026-03-01', remind: 14, dateOrder: 'dmy', bytes: farmHerd },
+  { name: 'herd-uk-unsaid.csv', today: '2026-03-01', remind: -1, bytes: farmHerd },
+  { name: 'faults.csv', today: '2026-03-01', remind: -1,
+    bytes: Buffer.from('Tag;ID;Species;Date Bred;Notes\nE1;1;Ewe;20/09/2025;K\xfche\nE2;2;Ewe;21/09/2025;ok\n', 'latin1') },
 ];
+
+// The herd section's choices of rows and checks, as the companion's options.
+function RunArgs(run) {
+  const days = { within: '--within', checkAfter: '--check-after', dryDays: '--dry-days', moveBefore: '--move-before' };
+  return Object.entries(days).flatMap(([key, option]) => run[key] !== undefined ? [option, String(run[key])] : [])
+    .concat(run.statuses ? ['--status', run.statuses.join(',')] : [], run.events ? ['--events', run.events.join(',')] : [],
+            run.includeBorn ? ['--include-born'] : []);
+}
+
+// The companion's messages as the page says them: its controls in place of the options.
+function PageWords(message) {
+  const order = { dmy: 'day, month, year', mdy: 'month, day, year', ymd: 'year, month, day' };
+  const encoding = { cp1252: 'Windows-1252', latin1: 'Latin-1' };
+  const columns = '\u201CColumns by other names\u201D';
+  const unquoted = name => name.replace(/^'(.*)'$/, '$1');
+  return message
+    .replace(/run again with/g, 'read it again with').replace(/run with/g, 'read it with')
+    .replace(/--date-order (dmy|mdy|ymd)/g, (_, o) => `\u201C${order[o]}\u201D in \u201CDates in the file\u201D`)
+    .replace(/--encoding (\S+)/g, (_, e) => `\u201C${encoding[e] || e}\u201D in \u201CText without a byte order mark\u201D`)
+    .replace(/--encoding/g, '\u201CText without a byte order mark\u201D')
+    .replace(/--skip-bad/g, '\u201CSkip bad rows\u201D')
+    .replace(/'tovanel-cli species' lists/g, '\u201CSpecies or breed\u201D suggests')
+    .replace(/--column (\S+?)(: | given twice)/g, (_, line, after) => `the line ${line} of ${columns}${after}`)
+    .replace(/--column (\w+=('[^']*'|\S+?))(?=[ ;,)]|$)/g, (_, line) => `the line ${unquoted(line)} in ${columns}`)
+    .replace(/(in (?:\u201C[^\u201D]*\u201D)) (?=the line|\u201C)/g, '$1, ');
+}
 
 // The companion's run on the same file: its outputs and its messages.
 // files: the chart and the calendar too.
@@ -76,7 +118,8 @@ function Expected(file, files = true) {
     .concat(files ? ['--chart', 'out.svg', '--ics', 'out.ics'] : [],
             files && file.remind >= 0 ? ['--remind', String(file.remind)] : [], file.skipBad ? ['--skip-bad'] : [],
             file.dateOrder ? ['--date-order', file.dateOrder] : [], file.encoding ? ['--encoding', file.encoding] : [],
-            (file.columns || '').split('\n').flatMap(c => ['--column', c.trim()]).filter(() => file.columns));
+            (file.columns || '').split('\n').flatMap(c => ['--column', c.trim()]).filter(() => file.columns),
+            RunArgs(file.run || {}));
   const r = Companion(args, { cwd: dir });
   const read = name => { try { return readFileSync(join(dir, name)); } catch { return null; } };
   return { code: r.code, messages: r.err.split('\n').filter(Boolean), csv: read('out.csv'), svg: read('out.svg'),
@@ -107,6 +150,15 @@ async function Open(page, file) {
   await page.selectOption('#date-order', file.dateOrder || '');
   await page.selectOption('#encoding', file.encoding || '');
   await page.fill('#columns', file.columns || '');
+  const run = file.run || {};
+  for (const [id, key] of [['herd-within', 'within'], ['check-after', 'checkAfter'], ['dry-days', 'dryDays'],
+                           ['move-before', 'moveBefore']])
+    await page.fill(`#${id}`, run[key] !== undefined ? String(run[key]) : '');
+  for (const status of ['upcoming', 'due', 'overdue', 'past', 'born'])
+    await page.setChecked(`#status-${status}`, !!run.statuses?.includes(status));
+  for (const kind of ['heat', 'check', 'dryoff', 'move'])
+    await page.setChecked(`#event-${kind}`, !!run.events?.includes(kind));
+  await page.setChecked('#include-born', !!run.includeBorn);
   await page.evaluate(() => { document.getElementById('herd-status').textContent = ''; });
   if (file.drop) {
     const dropped = await page.evaluateHandle(({ name, bytes }) => {
@@ -148,7 +200,9 @@ try {
     // The messages name where the date order came from: the browser's language, the companion's LC_TIME.
     const messages = (await page.$$eval('#herd-messages li', items => items.map(li => li.textContent)))
       .map(m => m.replace('under language en-US', 'under LC_TIME=C.UTF-8'));
-    assert.deepEqual(messages, expected.messages, `${file.name}: messages`);
+    assert.deepEqual(messages, expected.messages.map(PageWords), `${file.name}: messages`);
+    for (const option of ['--column', '--date-order', '--encoding', 'tovanel-cli species'])
+      assert.ok(messages.every(m => !m.includes(option)), `${file.name}: no ${option} in the page's messages`);
     const written = await page.isVisible('#herd-downloads');
     assert.equal(written, expected.code === 0, `${file.name}: files offered as the companion writes them`);
     if (!written)

@@ -41,12 +41,21 @@ try {
     const page = await context.newPage();
     await page.goto(server.url);
     await page.waitForSelector('#species-list option', { state: 'attached' });
+    // The herd book ready too: its file button is a stop only once it takes a file.
+    await page.waitForSelector('#book-file:enabled', { state: 'attached' });
     assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches),
                  view.colorScheme === 'dark');
 
-    // By keyboard alone: the calculator's fields in order, typed into, the answer announced.
-    await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'species', `${view.name}: first stop`);
+    // By keyboard alone: the page's parts and the herd book's first, then the calculator's
+    // fields in order, typed into, the answer announced.
+    const first = [];
+    const firstStops = ['Due now', 'Whole herd', 'One breeding', 'book-file', 'book-options-title', 'farm-table-title',
+                        'species'];
+    for (let i = 0; i < firstStops.length; ++i) {
+      await page.keyboard.press('Tab');
+      first.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
+    }
+    assert.deepEqual(first, firstStops, `${view.name}: first stops`);
     await page.keyboard.type('sheep');
     await page.keyboard.press('Tab');
     await page.keyboard.type('09202025');
@@ -62,10 +71,13 @@ try {
     await page.keyboard.press('Enter');
     assert.ok(await page.$eval('#herd-options', d => d.open), `${view.name}: the options open by keyboard`);
     stops.length = 0;
-    for (let i = 0; i < 7; ++i)
+    const options = ['herd-today', 'remind', 'date-order', 'encoding', 'columns', 'skip-bad', 'herd-within',
+                     'status-upcoming', 'status-due', 'status-overdue', 'status-past', 'status-born', 'event-heat',
+                     'event-check', 'event-dryoff', 'event-move', 'check-after', 'dry-days', 'move-before',
+                     'include-born', 'herd-read'];
+    for (let i = 0; i < options.length; ++i)
       stops.push(await Leave(page));
-    assert.deepEqual(stops, ['herd-today', 'remind', 'date-order', 'encoding', 'columns', 'skip-bad', 'herd-read'],
-                     `${view.name}: tab order in the options`);
+    assert.deepEqual(stops, options, `${view.name}: tab order in the options`);
     await page.focus('#herd-text');
     await page.keyboard.insertText(kHerd);
     await page.focus('#herd-today');

@@ -89,24 +89,16 @@ TSpan Span(const std::vector<TChartRow> &rows, std::int64_t today, double plotLe
     return span;
 }
 
-double RowTop(const TFrame &frame, std::size_t i) {
-    return frame.RowsTop + static_cast<double>(i) * kRowHeight + static_cast<double>(i / kBandRows) * kBandHeight;
-}
+double RowTop(const TFrame &frame, std::size_t i) { return frame.RowsTop + static_cast<double>(i) * kRowHeight; }
 
 TRowsExtent RowsExtent(const TFrame &frame, std::size_t rows) {
     TRowsExtent extent;
     extent.RowsBottom = rows == 0 ? frame.RowsTop + kRowHeight : RowTop(frame, rows - 1) + kRowHeight;
-    const bool bands = rows > kBandRows;
-    extent.LinesBottom = extent.RowsBottom + (bands ? kBandHeight : 0);
-    extent.Height = extent.LinesBottom + kMargin;
-    for (std::size_t i = kBandRows; bands && i <= rows; i += kBandRows)
-        extent.BandMonthYs.push_back(RowTop(frame, i) - kBandHeight + 12);
-    if (bands && rows % kBandRows != 0)
-        extent.BandMonthYs.push_back(extent.RowsBottom + 12);
+    extent.Height = extent.RowsBottom + kMargin;
     return extent;
 }
 
-std::vector<TAxisText> AxisTexts(const TSpan &span, double monthY, bool band) {
+std::vector<TAxisText> AxisTexts(const TSpan &span, double monthY) {
     std::vector<TAxisText> texts;
     double yearEnd = -1e9;
     for (std::size_t i = 0; i < span.Months.size(); ++i) {
@@ -119,15 +111,9 @@ std::vector<TAxisText> AxisTexts(const TSpan &span, double monthY, bool band) {
                 texts.push_back({x, monthY, "s b", year});
             continue;
         }
-        if (span.Labelled(m)) {
-            if (band && m.Month == 1) {
-                if (yearFits)
-                    texts.push_back({x, monthY, "s b", year});
-            } else if (x + 3 * kCharWidth * kSmallFont <= span.PlotRight) {
-                texts.push_back({x, monthY, "s", kMonthNames[static_cast<std::size_t>(m.Month - 1)]});
-            }
-        }
-        if (!band && (m.Month == 1 || i == 0)) {
+        if (span.Labelled(m) && x + 3 * kCharWidth * kSmallFont <= span.PlotRight)
+            texts.push_back({x, monthY, "s", kMonthNames[static_cast<std::size_t>(m.Month - 1)]});
+        if (m.Month == 1 || i == 0) {
             // The first month's year only when it does not run into the next January's.
             const std::size_t toJanuary = static_cast<std::size_t>(13 - m.Month);
             const bool crowded = m.Month != 1 && i + toJanuary < span.Months.size() &&

@@ -40,8 +40,6 @@ inline constexpr double kWeekLinesMonth = 150; // units a month needs for lines 
 inline constexpr double kMinLineGap = 5;       // units between month (or year) gridlines, at the least
 inline constexpr double kMinLabelGap = 36;     // units between month labels: about "Sep" and a space
 inline constexpr double kMinYearGap = 40;      // units from the first month's year to the next January's
-inline constexpr std::size_t kBandRows = 40;   // longer charts repeat the months in a band after every 40 rows
-inline constexpr double kBandHeight = 16;
 
 // The average lengths of a month and a year in days, for spacing labels and lines.
 inline constexpr double kDaysPerMonth = 30.44;
@@ -71,6 +69,29 @@ constexpr const char *StatusLabel(int status) {
     const auto s = static_cast<core::TDueStatus>(status);
     return s == core::TDueStatus::Due ? "due now" : core::DueStatusName(s);
 }
+
+// ---- How each status looks ----
+
+// Told apart without colour, each by a pattern over its fill, or upcoming by none, and by
+// fills of lightness far apart (grey levels of about 90, 180, 215, 120 and 55), in hues that
+// red-green colour blindness keeps apart: printed in black and white, or seen by one in
+// twelve men, no status reads as another.
+enum class TPattern { None, Stripes, Outline, Dots, CrossHatch };
+struct TStatusLook {
+    unsigned Fill; // 0xRRGGBB
+    TPattern Pattern;
+    unsigned Ink; // the pattern's
+};
+inline constexpr std::array<TStatusLook, core::kDueStatusCount> kStatusLook = {{
+    {0x1f5fa8, TPattern::None, 0},              // upcoming
+    {0xf5b342, TPattern::Stripes, 0x5a3a00},    // due now: stripes rising to the right
+    {0xdadada, TPattern::Outline, 0x5e5e5e},    // past: a pale box, its edge drawn
+    {0x2e8b57, TPattern::Dots, 0xffffff},       // born
+    {0x8b1a4a, TPattern::CrossHatch, 0xffffff}, // overdue
+}};
+inline constexpr double kPatternStep = 4;   // between the pattern's lines or dots
+inline constexpr double kPatternLine = 0.9; // a line's width, a dot's side
+inline constexpr double kOutline = 1;
 
 // ---- Rows ----
 
@@ -138,18 +159,15 @@ TSpan Span(const std::vector<TChartRow> &rows, std::int64_t today, double plotLe
 
 // ---- Down: rows and bands ----
 
-// The top of line i (a row, or a group's heading), below the strip, with a band
-// after every kBandRows lines.
+// The top of line i (a row, or a group's heading), below the strip.
 double RowTop(const TFrame &frame, std::size_t i);
 
 struct TRowsExtent {
-    double RowsBottom = 0;
-    double LinesBottom = 0;          // where the gridlines end: below the last band, if any
-    double Height = 0;               // of the whole chart
-    std::vector<double> BandMonthYs; // the baseline of each band's month names
+    double RowsBottom = 0; // where the gridlines end
+    double Height = 0;     // of the whole chart, or of a page's
 };
 
-// Example: RowsExtent(frame, 0) has no bands and room for one empty row.
+// Example: RowsExtent(frame, 0) has room for one empty row.
 TRowsExtent RowsExtent(const TFrame &frame, std::size_t lines);
 
 // ---- What the axis shows ----
@@ -160,10 +178,9 @@ struct TAxisText {
     std::string Text;
 };
 
-// The top axis has the month names (at monthY) and, above them, the year at each
-// January and at the first month; a band between the rows has one line, the year
-// in place of January.
-std::vector<TAxisText> AxisTexts(const TSpan &span, double monthY, bool band);
+// The axis has the month names (at monthY) and, above them, the year at each
+// January and at the first month.
+std::vector<TAxisText> AxisTexts(const TSpan &span, double monthY);
 
 struct TGridMark {
     double X;

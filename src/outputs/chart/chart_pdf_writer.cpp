@@ -92,9 +92,6 @@ struct TColour {
 constexpr TColour Rgb(unsigned hex) {
     return {((hex >> 16) & 0xFF) / 255.0, ((hex >> 8) & 0xFF) / 255.0, (hex & 0xFF) / 255.0};
 }
-// As the SVG's style has them.
-constexpr std::array<TColour, core::kDueStatusCount> kStatusColour = {Rgb(0x3f72c0), Rgb(0xe06c00), Rgb(0xa5a5a5),
-                                                                      Rgb(0x3a9a4a), Rgb(0x9c1f6e)};
 constexpr TColour kText = Rgb(0x222222), kSpeciesText = Rgb(0x666666), kDateText = Rgb(0x444444), kMark = Rgb(0x222222),
                   kPasture = Rgb(0x9a8a66), kZebra = Rgb(0xf2f4f7), kHead = Rgb(0xe3e8ef), kOpen = Rgb(0xa9b4c0),
                   kBusy = Rgb(0x2c3e50), kTick = Rgb(0xd4d9df), kToday = Rgb(0xc0002a), kBase = Rgb(0x888888),
@@ -152,7 +149,9 @@ private:
 
     void Fill(const TColour &c, double x, double y, double width, double height);
     void Line(const TColour &c, double width, double x1, double y1, double x2, double y2);
-    void Diamond(const TColour &c, const TBox &box);
+    // A window's mark in its status's fill and pattern (kStatusLook).
+    void StatusMark(std::uint8_t status, const TBox &box, bool diamond);
+    void Path(const TBox &box, bool diamond);
     // The text's layout at size and style; maxWidth > 0 ellipsizes it to that width.
     PangoLayout *Layout(std::string_view text, double size, TFontStyle style, double maxWidth = 0);
     double Width(std::string_view text, double size, TFontStyle style = kRegular);
@@ -250,15 +249,62 @@ void TPdfWriter::Line(const TColour &c, double width, double x1, double y1, doub
     p_.cairo_stroke(cr_);
 }
 
-void TPdfWriter::Diamond(const TColour &c, const TBox &box) {
+void TPdfWriter::Path(const TBox &box, bool diamond) {
+    if (!diamond) {
+        p_.cairo_rectangle(cr_, box.X, box.Y, box.Width, box.Height);
+        return;
+    }
     const double midX = box.X + box.Width / 2, midY = box.Y + box.Height / 2;
-    p_.cairo_set_source_rgb(cr_, c.R, c.G, c.B);
     p_.cairo_move_to(cr_, midX, box.Y);
     p_.cairo_line_to(cr_, box.X + box.Width, midY);
     p_.cairo_line_to(cr_, midX, box.Y + box.Height);
     p_.cairo_line_to(cr_, box.X, midY);
     p_.cairo_close_path(cr_);
+}
+
+void TPdfWriter::StatusMark(std::uint8_t status, const TBox &box, bool diamond) {
+    const TStatusLook &look = kStatusLook[status];
+    const TColour fill = Rgb(look.Fill), ink = Rgb(look.Ink);
+    p_.cairo_set_source_rgb(cr_, fill.R, fill.G, fill.B);
+    Path(box, diamond);
     p_.cairo_fill(cr_);
+    if (look.Pattern == TPattern::None)
+        return;
+    p_.cairo_set_source_rgb(cr_, ink.R, ink.G, ink.B);
+    if (look.Pattern == TPattern::Outline) {
+        p_.cairo_set_line_width(cr_, kOutline);
+        Path(box, diamond);
+        p_.cairo_stroke(cr_);
+        return;
+    }
+    p_.cairo_save(cr_);
+    Path(box, diamond);
+    p_.cairo_clip(cr_);
+    const double top = box.Y, bottom = box.Y + box.Height;
+    if (look.Pattern == TPattern::Dots) {
+        // On a grid of the whole page, as the SVG's tiles are, so that neighbouring marks line up.
+        const double offset = (kPatternStep - kPatternLine) / 2;
+        for (double y = std::floor(top / kPatternStep) * kPatternStep + offset; y < bottom; y += kPatternStep)
+            for (double x = std::floor(box.X / kPatternStep) * kPatternStep + offset; x < box.X + box.Width;
+                 x += kPatternStep)
+                p_.cairo_rectangle(cr_, x, y, kPatternLine, kPatternLine);
+        p_.cairo_fill(cr_);
+    } else {
+        // Lines at 45 degrees, kPatternStep apart across them: x + y = c rising, x - y = c falling.
+        const double step = kPatternStep * std::sqrt(2.0);
+        p_.cairo_set_line_width(cr_, kPatternLine);
+        for (double c = std::floor((box.X + top) / step) * step; c < box.X + box.Width + bottom; c += step) {
+            p_.cairo_move_to(cr_, c - top, top);
+            p_.cairo_line_to(cr_, c - bottom, bottom);
+        }
+        if (look.Pattern == TPattern::CrossHatch)
+            for (double c = std::floor((box.X - bottom) / step) * step; c < box.X + box.Width - top; c += step) {
+                p_.cairo_move_to(cr_, c + top, top);
+                p_.cairo_line_to(cr_, c + bottom, bottom);
+            }
+        p_.cairo_stroke(cr_);
+    }
+    p_.cairo_restore(cr_);
 }
 
 PangoLayout *TPdfWriter::Layout(std::string_view text, double size, TFontStyle style, double maxWidth) {
@@ -320,8 +366,8 @@ void TPdfWriter::Heading(double linesBottom) {
         const double y = frame_.LegendY + kLegendLine * static_cast<double>(item.Line);
         const double top = y - 8;
         switch (item.Mark) {
-        case TLegendMark::Status: Fill(kStatusColour[item.Status], item.X, top, kSwatch, 9); break;
-        case TLegendMark::OneDay: Diamond(kStatusColour[0], {item.X, top - 1, kSwatch, kSwatch + 1}); break;
+        case TLegendMark::Status: StatusMark(item.Status, {item.X, top, kSwatch, 9}, false); break;
+        case TLegendMark::OneDay: StatusMark(0, {item.X, top - 1, kSwatch, kSwatch + 1}, true); break;
         case TLegendMark::Bred: Fill(kMark, item.X + (kSwatch - kMarkWidth) / 2, top - 1, kMarkWidth, 11); break;
         case TLegendMark::Pasture: Fill(kPasture, item.X, y - 3.5 - kPastureLine / 2, kSwatch, kPastureLine); break;
         case TLegendMark::Today: Line(kToday, 1.4, item.X + kSwatch / 2, top - 1, item.X + kSwatch / 2, y + 2); break;
@@ -342,7 +388,7 @@ void TPdfWriter::Heading(double linesBottom) {
         }
     }
     Line(kGrid, 0.6, span_.PlotRight, frame_.AxisTop, span_.PlotRight, linesBottom);
-    for (const TAxisText &text : AxisTexts(span_, frame_.MonthY, false))
+    for (const TAxisText &text : AxisTexts(span_, frame_.MonthY))
         Text(kText, text.X, text.Y, text.Text, kSmallFont, std::string_view(text.Class) == "s b" ? kBold : kRegular);
     Text(kText, kMargin, frame_.StripBottom - 4, "windows open", kSmallFont);
     for (const TStripTick &tick : StripTicks(days_, frame_.StripBottom)) {
@@ -442,10 +488,7 @@ void TPdfWriter::Page(const std::vector<TPage> &pages, std::size_t index) {
         if (r.NameBytes)
             Show(SpeciesLayout(r, span_.PlotLeft - kGap - speciesX), kSpeciesText, speciesX, top + textOffset);
         const TWindowMark window = WindowMark(r, span_, top);
-        if (window.Diamond)
-            Diamond(kStatusColour[r.Status], window.Box);
-        else
-            Fill(kStatusColour[r.Status], window.Box.X, window.Box.Y, window.Box.Width, window.Box.Height);
+        StatusMark(r.Status, window.Box, window.Diamond);
         const std::optional<TBox> mark = BreedingMark(r, span_, top);
         if (mark)
             Fill(r.Until == r.Bred ? kMark : kPasture, mark->X, mark->Y, mark->Width, mark->Height);

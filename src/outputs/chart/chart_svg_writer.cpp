@@ -22,6 +22,8 @@ using namespace chart;
 // Shown as 260 mm across, so that the chart fits the width of an A4 landscape
 // page (297 mm) inside a browser's print margins.
 constexpr double kMillimetresPerUnit = 0.26;
+// What an A4 landscape page holds down, inside the @page rule's margins of 10 mm.
+constexpr double kPrintedHeight = (210 - 2 * 10) / kMillimetresPerUnit;
 
 // Each status's class in the style sheet: its name.
 constexpr const char *StatusClass(std::uint8_t status) {
@@ -31,13 +33,20 @@ constexpr const char *StatusClass(std::uint8_t status) {
 constexpr const char *kStyle =
     "@page{size:A4 landscape;margin:10mm}"
     "text{font-size:11px;fill:#222}.s{font-size:10px}.b{font-weight:bold}.t{font-size:15px;font-weight:bold}"
-    ".sp{fill:#666}.nm{font-style:italic}.dt{fill:#444}.upcoming{fill:#3f72c0}.due{fill:#e06c00}.past{fill:#a5a5a5}"
-    ".born{fill:#3a9a4a}.overdue{fill:#9c1f6e}"
+    ".sp{fill:#666}.nm{font-style:italic}.dt{fill:#444}"
     ".mark{fill:#222}.pasture{fill:#9a8a66}.grid{stroke:#dedede;stroke-width:.6}.week{stroke:#ececec;stroke-width:.5}"
     ".year{stroke:#a8a8a8;stroke-width:.8}"
     ".zebra{fill:#f2f4f7}.head{fill:#e3e8ef}.open{fill:#a9b4c0}.busy{fill:#2c3e50}.tick{stroke:#d4d9df;stroke-width:.5}"
     ".today{stroke:#c0002a;stroke-width:1.4}"
     ".tl{fill:#c0002a}.base{stroke:#888;stroke-width:.6}.bg{fill:#fff}";
+
+std::string Hex(unsigned rgb) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += kDigits[(rgb >> shift) & 15];
+    return text;
+}
 
 void AppendNumber(std::string &out, double value) {
     // Counted in hundredths with integers alone, which every C++ library formats alike.
@@ -92,9 +101,11 @@ void AppendShape(std::string &out, const char *tag, const char *cssClass,
                  std::initializer_list<std::pair<const char *, double>> attributes) {
     out.push_back('<');
     out.append(tag);
-    out.append(" class=\"");
-    out.append(cssClass);
-    out.push_back('"');
+    if (*cssClass) {
+        out.append(" class=\"");
+        out.append(cssClass);
+        out.push_back('"');
+    }
     AppendAttributes(out, attributes);
     out.append("/>\n");
 }
@@ -124,6 +135,61 @@ void AppendDiamond(std::string &out, const char *cssClass, const TBox &box) {
     out.append("/>\n");
 }
 
+// Each status's fill as its class, its pattern as "p-" and the class, tiles of kStatusLook.
+std::string StatusStyle() {
+    std::string style;
+    for (std::size_t k = 0; k < kStatusLook.size(); ++k) {
+        const TStatusLook &look = kStatusLook[k];
+        const std::string name = StatusClass(static_cast<std::uint8_t>(k));
+        style += "." + name + "{fill:" + Hex(look.Fill);
+        if (look.Pattern == TPattern::Outline) {
+            style += ";stroke:" + Hex(look.Ink) + ";stroke-width:";
+            AppendNumber(style, kOutline);
+        }
+        style += "}";
+        if (look.Pattern != TPattern::None && look.Pattern != TPattern::Outline)
+            style += ".p-" + name + "{fill:url(#p-" + name + ")}";
+    }
+    return style;
+}
+
+std::string PatternDefinitions() {
+    std::string defs = "<defs>\n";
+    for (std::size_t k = 0; k < kStatusLook.size(); ++k) {
+        const TStatusLook &look = kStatusLook[k];
+        if (look.Pattern == TPattern::None || look.Pattern == TPattern::Outline)
+            continue;
+        defs += std::string("<pattern id=\"p-") + StatusClass(static_cast<std::uint8_t>(k)) + "\"";
+        defs += " patternUnits=\"userSpaceOnUse\"";
+        AppendAttributes(defs, {{"width", kPatternStep}, {"height", kPatternStep}});
+        if (look.Pattern != TPattern::Dots)
+            defs += " patternTransform=\"rotate(45)\"";
+        defs += "><g fill=\"" + Hex(look.Ink) + "\">";
+        const double line = kPatternLine, middle = (kPatternStep - kPatternLine) / 2;
+        if (look.Pattern == TPattern::Dots)
+            AppendShape(defs, "rect", "", {{"x", middle}, {"y", middle}, {"width", line}, {"height", line}});
+        else
+            AppendShape(defs, "rect", "", {{"width", line}, {"height", kPatternStep}});
+        if (look.Pattern == TPattern::CrossHatch)
+            AppendShape(defs, "rect", "", {{"width", kPatternStep}, {"height", line}});
+        defs += "</g></pattern>\n";
+    }
+    return defs + "</defs>\n";
+}
+
+// A window's mark in its status's fill, then its pattern over it.
+void AppendStatusMark(std::string &out, std::uint8_t status, const TBox &box, bool diamond) {
+    const auto draw = [&](const std::string &cssClass) {
+        if (diamond)
+            AppendDiamond(out, cssClass.c_str(), box);
+        else
+            AppendRect(out, cssClass.c_str(), box.X, box.Y, box.Width, box.Height);
+    };
+    draw(StatusClass(status));
+    if (const TPattern kind = kStatusLook[status].Pattern; kind != TPattern::None && kind != TPattern::Outline)
+        draw("p-" + std::string(StatusClass(status)));
+}
+
 class TChartWriter : public herd::THerdWriter {
 public:
     TChartWriter(TSink &out, std::string title, core::TDateTime today, const core::TDateSettings &settings)
@@ -134,7 +200,7 @@ public:
     void Finish() override;
 
 private:
-    void Axis(std::string &out, const TSpan &span, double monthY, bool band) const;
+    void Axis(std::string &out, const TSpan &span, double monthY) const;
     void Strip(std::string &out, const TFrame &frame, const TSpan &span, const TOpenDays &days) const;
     void LegendMarks(std::string &out, const TFrame &frame, const std::vector<TLegendItem> &items) const;
     void RowElements(std::string &out, const TChartRow &r, const TSpan &span, double top, double nameWidth) const;
@@ -145,8 +211,8 @@ private:
     TChartRows rows_;
 };
 
-void TChartWriter::Axis(std::string &out, const TSpan &span, double monthY, bool band) const {
-    for (const TAxisText &text : AxisTexts(span, monthY, band))
+void TChartWriter::Axis(std::string &out, const TSpan &span, double monthY) const {
+    for (const TAxisText &text : AxisTexts(span, monthY))
         AppendText(out, text.X, text.Y, text.Class, text.Text);
 }
 
@@ -168,7 +234,7 @@ void TChartWriter::LegendMarks(std::string &out, const TFrame &frame, const std:
         const double y = frame.LegendY + kLegendLine * static_cast<double>(item.Line);
         const double top = y - 8, middle = y - 3.5;
         switch (item.Mark) {
-        case TLegendMark::Status: AppendRect(out, StatusClass(item.Status), item.X, top, kSwatch, 9); break;
+        case TLegendMark::Status: AppendStatusMark(out, item.Status, {item.X, top, kSwatch, 9}, false); break;
         case TLegendMark::OneDay: AppendDiamond(out, StatusClass(0), {item.X, top - 1, kSwatch, kSwatch + 1}); break;
         case TLegendMark::Bred:
             AppendRect(out, "mark", item.X + (kSwatch - kMarkWidth) / 2, top - 1, kMarkWidth, 11);
@@ -204,10 +270,7 @@ void TChartWriter::RowElements(std::string &out, const TChartRow &r, const TSpan
         AppendText(out, kMargin + nameWidth + kGap, textY, "sp", rows_.Species(r));
 
     const TWindowMark window = WindowMark(r, span, top);
-    if (window.Diamond)
-        AppendDiamond(out, StatusClass(r.Status), window.Box);
-    else
-        AppendRect(out, StatusClass(r.Status), window.Box.X, window.Box.Y, window.Box.Width, window.Box.Height);
+    AppendStatusMark(out, r.Status, window.Box, window.Diamond);
     const std::optional<TBox> mark = BreedingMark(r, span, top);
     if (mark)
         AppendRect(out, r.Until == r.Bred ? "mark" : "pasture", mark->X, mark->Y, mark->Width, mark->Height);
@@ -226,9 +289,36 @@ void TChartWriter::Finish() {
     const std::vector<TLegendItem> legend = Legend(rows_.Shown(span, days), kWidth);
     const TFrame frame = Frame(legend.empty() ? 1 : legend.back().Line + 1);
     const std::vector<std::size_t> groups = rows_.GroupSizes();
-    const std::size_t n = rows.size(), lines = n + groups.size();
-    const TRowsExtent extent = RowsExtent(frame, lines);
-    const double height = extent.Height;
+    const std::size_t n = rows.size();
+    // The lines in order: each group's heading before its first row, then its rows.
+    struct TLine {
+        std::size_t Row, Group;
+        bool Heading;
+        bool Continued = false; // the heading again, atop a page that begins inside its group
+    };
+    std::vector<TLine> lines;
+    for (std::size_t i = 0, g = 0, groupEnd = groups.empty() ? n : groups[0]; i < n; ++i) {
+        if (i == groupEnd)
+            groupEnd += groups[++g];
+        if (!groups.empty() && i == groupEnd - groups[g])
+            lines.push_back({i, g, true});
+        lines.push_back({i, g, false});
+    }
+    // Pages as a browser prints the SVG on the A4 landscape of its @page rule, each
+    // with the whole heading, so that no page break cuts a row or leaves a page without it.
+    const auto linesPerPage =
+        static_cast<std::size_t>(std::max(2.0, std::floor((kPrintedHeight - frame.RowsTop - kMargin) / kRowHeight)));
+    const std::vector<TPage> pages = Pages(groups, n, linesPerPage);
+    std::vector<std::vector<TLine>> pageLines(pages.size());
+    for (std::size_t p = 0, at = 0; p < pages.size(); ++p) {
+        const std::size_t end = p + 1 < pages.size() ? pages[p + 1].FirstRow : n;
+        if (pages[p].Continued)
+            pageLines[p].push_back({lines[at].Row, lines[at].Group, true, true});
+        for (; at < lines.size() && lines[at].Row < end; ++at)
+            pageLines[p].push_back(lines[at]);
+    }
+    const double height =
+        kPrintedHeight * static_cast<double>(pages.size() - 1) + RowsExtent(frame, pageLines.back().size()).Height;
 
     std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
     head.append(" width=\"");
@@ -243,74 +333,85 @@ void TChartWriter::Finish() {
     AppendXmlText(head, title_);
     head.append("</title>\n<style>");
     head.append(kStyle);
+    head.append(StatusStyle());
     head.append("</style>\n");
+    head.append(PatternDefinitions());
     AppendRect(head, "bg", 0, 0, kWidth, height);
     out_.Write(head);
 
-    // Title, summary and legend.
-    std::string top;
+    const std::string summary = rows_.Summary(span, days, today_);
+    const std::size_t titleChars = pages.size() > 1 ? 100 : 115; // room for "page n of m"
     const std::string shownTitle =
-        core::Utf8Length(title_) > 115 ? std::string(core::Utf8Prefix(title_, 114)) + "…" : title_;
-    AppendText(top, kMargin, frame.TitleY, "t", shownTitle);
-    AppendText(top, kMargin, frame.SummaryY, "s", rows_.Summary(span, days, today_));
-    LegendMarks(top, frame, legend);
-    out_.Write(top);
-
-    // Background: every other line shaded, each group's heading on a band, the
-    // month gridlines, the axis labels.
+        core::Utf8Length(title_) > titleChars ? std::string(core::Utf8Prefix(title_, titleChars - 1)) + "…" : title_;
     std::string text; // a line's, handed on line by line
     const auto write = [&] {
         out_.Write(text);
         text.clear();
     };
-    for (std::size_t i = 0, line = 0, g = 0, groupEnd = 0; i < n; ++i, ++line) {
-        if (!groups.empty() && i == groupEnd) {
-            AppendRect(text, "head", 0, RowTop(frame, line++), kWidth, kRowHeight);
-            groupEnd += groups[g++];
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<TLine> &page = pageLines[p];
+        const TRowsExtent extent = RowsExtent(frame, page.size());
+        if (pages.size() > 1) {
+            text.append("<g transform=\"translate(0 ");
+            AppendNumber(text, kPrintedHeight * static_cast<double>(p));
+            text.append(")\">\n");
+            AppendText(text, kWidth - kMargin, frame.TitleY, "s",
+                       "page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()), "end");
         }
-        if (line % 2 == 1)
-            AppendRect(text, "zebra", 0, RowTop(frame, line), kWidth, kRowHeight);
+        // Title, summary and legend.
+        AppendText(text, kMargin, frame.TitleY, "t", shownTitle);
+        AppendText(text, kMargin, frame.SummaryY, "s", summary);
+        LegendMarks(text, frame, legend);
         write();
-    }
-    std::string back;
-    for (const TGridMark &mark : GridMarks(span)) {
-        if (std::string_view(mark.Class) != "week") {
-            AppendLine(back, mark.Class, mark.X, frame.AxisTop, mark.X, extent.LinesBottom);
-        } else {
-            AppendLine(back, "week", mark.X, frame.AxisTop + 14, mark.X, extent.LinesBottom);
-            AppendText(back, mark.X + 3, frame.MonthY, "s sp", std::to_string(mark.Day));
-        }
-    }
-    AppendLine(back, "grid", span.PlotRight, frame.AxisTop, span.PlotRight, extent.LinesBottom);
-    Axis(back, span, frame.MonthY, false);
-    Strip(back, frame, span, days);
-    out_.Write(back);
-    for (const double monthY : extent.BandMonthYs) {
-        Axis(text, span, monthY, true);
-        write();
-    }
 
-    for (std::size_t i = 0, line = 0, g = 0, groupEnd = 0; i < n; ++i, ++line) {
-        if (!groups.empty() && i == groupEnd) {
-            const std::string heading = rows_.Heading(rows[i], groups[g]);
-            AppendText(text, kMargin, RowTop(frame, line++) + kRowHeight / 2 + kFont * 0.36, "b",
-                       core::Utf8Length(heading) > 140 ? std::string(core::Utf8Prefix(heading, 139)) + "…" : heading);
-            groupEnd += groups[g++];
+        // Background: every other line shaded, each group's heading on a band, the
+        // month gridlines, the axis labels.
+        for (std::size_t line = 0; line < page.size(); ++line) {
+            if (page[line].Heading)
+                AppendRect(text, "head", 0, RowTop(frame, line), kWidth, kRowHeight);
+            else if (line % 2 == 1)
+                AppendRect(text, "zebra", 0, RowTop(frame, line), kWidth, kRowHeight);
+            write();
         }
-        RowElements(text, rows[i], span, RowTop(frame, line), columns.NameWidth);
+        for (const TGridMark &mark : GridMarks(span)) {
+            if (std::string_view(mark.Class) != "week") {
+                AppendLine(text, mark.Class, mark.X, frame.AxisTop, mark.X, extent.RowsBottom);
+            } else {
+                AppendLine(text, "week", mark.X, frame.AxisTop + 14, mark.X, extent.RowsBottom);
+                AppendText(text, mark.X + 3, frame.MonthY, "s sp", std::to_string(mark.Day));
+            }
+        }
+        AppendLine(text, "grid", span.PlotRight, frame.AxisTop, span.PlotRight, extent.RowsBottom);
+        Axis(text, span, frame.MonthY);
+        Strip(text, frame, span, days);
+        write();
+
+        for (std::size_t line = 0; line < page.size(); ++line) {
+            const TLine &l = page[line];
+            if (l.Heading) {
+                const std::string heading =
+                    rows_.Heading(rows[l.Row], groups[l.Group]) + (l.Continued ? " (continued)" : "");
+                AppendText(text, kMargin, RowTop(frame, line) + kRowHeight / 2 + kFont * 0.36, "b",
+                           core::Utf8Length(heading) > 140 ? std::string(core::Utf8Prefix(heading, 139)) + "…"
+                                                           : heading);
+            } else {
+                RowElements(text, rows[l.Row], span, RowTop(frame, line), columns.NameWidth);
+            }
+            write();
+        }
+
+        // Today on top of the bars.
+        if (span.TodayShown) {
+            const double x = span.X(today_) + span.Scale / 2;
+            AppendLine(text, "today", x, frame.AxisTop - 2, x, extent.RowsBottom);
+            const std::string label = "today " + rows_.Date(today_);
+            AppendText(text, x, frame.TodayLabelY, "s tl", label, TodayAnchor(x, TextWidth(label, kSmallFont), span));
+        }
+        if (pages.size() > 1)
+            text.append("</g>\n");
         write();
     }
-
-    // Today on top of the bars.
-    std::string end;
-    if (span.TodayShown) {
-        const double x = span.X(today_) + span.Scale / 2;
-        AppendLine(end, "today", x, frame.AxisTop - 2, x, extent.LinesBottom);
-        const std::string text = "today " + rows_.Date(today_);
-        AppendText(end, x, frame.TodayLabelY, "s tl", text, TodayAnchor(x, TextWidth(text, kSmallFont), span));
-    }
-    end.append("</svg>\n");
-    out_.Write(end);
+    out_.Write("</svg>\n");
 }
 
 } // namespace

@@ -21,11 +21,11 @@ const herd = [
 ];
 
 // The herd's rows, under a header, written to name.csv and exported to name.ics.
-function Export(name, rows = herd, header = 'animal,species,bred,bred_until', more = []) {
+function Export(name, rows = herd, header = 'animal,species,bred,bred_until', more = [], today = '2005-01-15') {
   const csv = join(dir, `${name}.csv`), file = join(dir, `${name}.ics`);
   writeFileSync(csv, [header, ...rows, ''].join('\n'));
   // 014 days: a leading zero is no octal.
-  execFileSync(cli, ['herd', csv, '-o', '/dev/null', '--ics', file, '--remind', '014', '--today', '2005-01-15',
+  execFileSync(cli, ['herd', csv, '-o', '/dev/null', '--ics', file, '--remind', '014', '--today', today,
     ...more], { env: { ...process.env, LC_ALL: 'C' }, stdio: ['ignore', 'ignore', 'pipe'] });
   const text = readFileSync(file, 'utf8');
   assert.ok(text.split('\r\n').every(line => Buffer.byteLength(line) <= 75), 'lines folded at 75 octets');
@@ -111,4 +111,24 @@ for (const [row, kind, start, end, summary] of expected) {
 }
 assert.match(check(0, 'heat').description, /18 to 24 days, from the Merck Veterinary Manual's table/);
 assert.match(check(1, 'check').description, /35 days after the last day with the male, 2005-02-04: .*Kähn et al\. 1990/);
-console.log('the events of nine exports read back by ical.js');
+
+// An overdue ewe: an event on each export's day, under one UID, so that a calendar's today
+// shows her; gone once her birth is recorded. The windows keep their UIDs.
+const lambing = ['Pearl,Sheep,2005-01-15,', 'Nora,Sheep,2005-02-01,'];
+const overdueOn = (name, today, rows = lambing) => Export(name, rows, 'animal,species,bred,born', [], today);
+const before = overdueOn('lambing-before', '2005-01-15');
+const late = overdueOn('lambing-late', '2005-06-18');
+const later = overdueOn('lambing-later', '2005-06-20');
+assert.deepEqual(uids(late).filter(u => !u.includes('-overdue@')), uids(before), 'the windows keep their UIDs');
+const overdue = events => events.filter(e => e.uid.endsWith('-overdue@tovanel'));
+assert.equal(overdue(before).length, 0);
+assert.equal(overdue(late).length, 1, 'Nora, due 2005-06-29, is not overdue');
+assert.equal(overdue(late)[0].uid, before[0].uid.replace('@', '-overdue@'));
+assert.deepEqual(overdue(later).map(e => [e.uid, e.summary, ...days(e)]),
+  [[overdue(late)[0].uid, 'Pearl (Sheep): overdue by 8 days, due 2005-06-12', '2005-06-20', '2005-06-21']],
+  'a later export moves it to its own day');
+assert.equal(overdue(late)[0].summary, 'Pearl (Sheep): overdue by 6 days, due 2005-06-12');
+assert.equal(overdue(late)[0].component.getAllSubcomponents('valarm').length, 0);
+const born = overdueOn('lambing-born', '2005-06-22', ['Pearl,Sheep,2005-01-15,2005-06-21', lambing[1]]);
+assert.deepEqual(uids(born), [before[1].uid], 'born: no event for her, unless --include-born');
+console.log('the events of thirteen exports read back by ical.js');

@@ -13,6 +13,11 @@
       legend, today, axis, strip) and its number, the paper's size, type of at
       least 9 pt (14 pt on the wall), names in Cyrillic and CJK as text in fonts
       embedded.
+  check_chart.py colour TOVANEL_CLI WORK_DIR
+      every status told apart without colour: the chart's page rendered (the SVG by
+      Chromium, the PDF by poppler), each status's legend mark found by its fill; in
+      grey, their fills are far apart and each but upcoming has a pattern; under a
+      simulation of deuteranopia their colours stay apart.
   check_chart.py picture TOVANEL_CLI HERD.csv TODAY OUT.png
       the README's picture: HERD.csv's chart rendered by the same Chromium step.
 """
@@ -97,12 +102,15 @@ def check_xml(cli, work):
     _, _, width, height = map(float, root.get("viewBox").split())
     assert abs(float(root.get("height")[:-2]) - height * WIDTH_MM / width) < 0.01, "height in proportion"
 
-    # Nothing that runs or reaches out.
+    # Nothing that runs or reaches out: a url() names a pattern of the chart's own.
+    ids = {e.get("id") for e in root.iter(SVG + "pattern")}
     for element in root.iter():
         assert element.tag.split("}")[-1] not in {"script", "foreignObject", "image", "use", "a"}, element.tag
         for name, value in element.attrib.items():
             assert "href" not in name and "url(" not in value and "javascript" not in value.lower(), (name, value)
-    assert "@import" not in text and "url(" not in text
+    assert "@import" not in text
+    assert ids and set(re.findall(r"url\(#([^)]*)\)", text)) == ids, ids
+    assert text.count("url(") == len(ids)
 
     # The span: whole months around the windows and today.
     first = min([day(r["earliest"]) for r in rows] + [TODAY]).replace(day=1)
@@ -250,7 +258,7 @@ def check_render(cli, work):
     assert abs(int(trimmed[0]) - width_px) <= 2, (trimmed, width_px)
     assert 0.8 * height_px < int(trimmed[1]) <= height_px, (trimmed, height_px)
     colours = magick(png, "-unique-colors", "-depth", "8", "txt:-").lower()
-    for colour in ("#3f72c0", "#e06c00", "#a5a5a5"):  # the three statuses
+    for colour in ("#1f5fa8", "#f5b342", "#dadada"):  # the three statuses
         assert colour in colours, colour
     assert colours.count("\n") > 50, "text drawn, antialiased"
 
@@ -263,6 +271,28 @@ def check_render(cli, work):
     assert boxes == {(0, 0, 842, 595)}, boxes  # A4 landscape, in points
     assert len(re.findall(rb"/Type\s*/Page\b(?!s)", data)) == 1
     print(f"chart rendered: {trimmed[0]}x{trimmed[1]} pixels, one A4 landscape page")
+
+    # A herd of 80 printed from the browser: pages of whole rows, each with the whole heading.
+    herd = os.path.join(work, "eighty.csv")
+    with open(herd, "w", encoding="utf-8") as f:
+        f.write("animal,species,bred\n" + "".join(
+            f"Ewe {i:02d},Sheep,{datetime.date(2026, 8, 1) + datetime.timedelta(days=i)}\n" for i in range(80)))
+    svg, pdf = os.path.join(work, "eighty.svg"), os.path.join(work, "eighty.pdf")
+    result = run(cli, ["herd", herd, "-o", "/dev/null", "--chart", svg, "--today", "2027-01-04"], work)
+    assert result.returncode == 0, result.stderr
+    with tempfile.TemporaryDirectory() as profile:
+        chromium(["--no-pdf-header-footer", f"--print-to-pdf={pdf}", "file://" + os.path.abspath(svg)], profile)
+    pages = int(re.search(r"Pages:\s+(\d+)", poppler("pdfinfo", pdf)).group(1))
+    assert pages == 3, pages
+    seen = []
+    for page in range(1, pages + 1):
+        text = poppler("pdftotext", "-f", str(page), "-l", str(page), "-layout", pdf, "-")
+        for part in ("Due windows of eighty.csv", f"page {page} of {pages}", "upcoming", "busiest days",
+                     "today 01/04/2027", "windows open", "Jan", "2027"):
+            assert part in text, (page, part)
+        seen += re.findall(r"Ewe \d\d", text)
+    assert sorted(seen) == [f"Ewe {i:02d}" for i in range(80)], "each row whole on one page"
+    print(f"80 rows printed from the browser: {pages} pages, each with its heading")
 
 
 # A word's box, as pdftotext -bbox gives it, is its font's ascent to descent:
@@ -382,6 +412,127 @@ def picture(cli, herd, today, out):
         magick(png, "-trim", "-bordercolor", "white", "-border", "8", "-strip", "+dither", "-colors", "64", "PNG8:" + out)
 
 
+# Every status: upcoming, due now, born and overdue with births recorded; past without.
+STATUS_HERDS = {
+    "births": ("animal,species,bred,born\n"
+               "Una,Cat,2026-11-20,\nDora,Cat,2026-11-01,\nBella,Cat,2026-10-20,2026-12-25\nOlga,Cat,2026-10-15,\n",
+               ("upcoming", "due", "born", "overdue")),
+    "plain": ("animal,species,bred\nPetra,Cat,2026-10-01\nDora,Cat,2026-11-01\nUna,Cat,2026-11-20\n",
+              ("upcoming", "due", "past")),
+}
+STATUS_TODAY = "2027-01-04"
+# Machado, Oliveira and Fernandes 2009, deuteranopia at severity 1, on linear RGB.
+DEUTERANOPIA = ((0.367322, 0.860646, -0.227968), (0.280085, 0.672501, 0.047413), (-0.011820, 0.042940, 0.968881))
+
+
+def ppm(path):
+    """The image at path as (width, height, RGB bytes), by ImageMagick."""
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    size = magick(path, "-format", "%w %h", "info:").split()
+    return int(size[0]), int(size[1]), data
+
+
+def legend_mark(image, fill):
+    """The box (x0, y0, x1, y1) of the first mark drawn in fill: the legend's, above every row."""
+    width, height, data = image
+    pixel = lambda px, py: tuple(data[3 * (py * width + px):3 * (py * width + px) + 3])
+    # The first pixel that begins a block of 6 by 6 in fill: a mark, not an edge of text blended to it.
+    needle, at = bytes(fill) * 6, 0
+    while True:
+        at = data.find(needle, at)
+        assert at >= 0, f"no mark in {fill}"
+        x, y = at // 3 % width, at // 3 // width
+        if at % 3 == 0 and x + 6 <= width and all(
+                data[3 * ((y + k) * width + x):3 * ((y + k) * width + x + 6)] == needle for k in range(6)):
+            break
+        at += 1
+    # The fill's pixels in the legend's line, near the first.
+    span = 60  # pixels: a swatch is 10 units, at most about 40 pixels here
+    found = [(px, py) for py in range(y, min(height, y + span)) for px in range(max(0, x - span), min(width, x + span))
+             if pixel(px, py) == tuple(fill)]
+    xs, ys = [p[0] for p in found], [p[1] for p in found]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), pixel
+
+
+def grey(rgb):
+    """Rec. 709 luma of an sRGB colour, 0 to 255, as a black-and-white print or ImageMagick's grey has it."""
+    return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]
+
+
+def linear(c):
+    c /= 255
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def lab(rgb):
+    """CIE L*a*b* (D65) of an sRGB colour."""
+    r, g, b = (linear(c) for c in rgb)
+    xyz = (0.4124 * r + 0.3576 * g + 0.1805 * b, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+           0.0193 * r + 0.1192 * g + 0.9505 * b)
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in
+         (xyz[0] / 0.95047, xyz[1], xyz[2] / 1.08883)]
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
+def deuteranope(rgb):
+    """The colour as deuteranopia sees it, in sRGB."""
+    lin = [linear(c) for c in rgb]
+    out = []
+    for row in DEUTERANOPIA:
+        v = min(1.0, max(0.0, sum(m * c for m, c in zip(row, lin))))
+        out.append(255 * (12.92 * v if v <= 0.0031308 else 1.055 * v ** (1 / 2.4) - 0.055))
+    return out
+
+
+def check_colour(cli, work):
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "config"))
+    style = re.compile(r"\.(upcoming|due|past|born|overdue)\{fill:#([0-9a-f]{6})")
+    looks = {}  # status: (fill, grey level of the fill, share of pattern pixels), by renderer
+    for name, (herd, statuses) in STATUS_HERDS.items():
+        path = os.path.join(work, name + ".csv")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(herd)
+        svg, pdf = os.path.join(work, name + ".svg"), os.path.join(work, name + ".pdf")
+        for out in (svg, pdf):
+            result = run(cli, ["herd", path, "-o", "/dev/null", "--chart", out, "--today", STATUS_TODAY],
+                         os.path.join(work, "config"))
+            assert result.returncode == 0, result.stderr
+        with open(svg, encoding="utf-8") as f:
+            fills = {k: tuple(bytes.fromhex(v)) for k, v in style.findall(f.read())}
+        page = os.path.join(work, name + "-svg.png")
+        with tempfile.TemporaryDirectory() as profile:
+            chromium(["--force-device-scale-factor=4", f"--screenshot={page}", "--window-size=1000,300",
+                      "file://" + os.path.abspath(svg)], profile)
+        poppler("pdftoppm", "-png", "-r", "300", "-f", "1", "-singlefile", pdf, os.path.join(work, name + "-pdf"))
+        for renderer, png in (("svg", page), ("pdf", os.path.join(work, name + "-pdf.png"))):
+            image = ppm(png)
+            for status in statuses:
+                (x0, y0, x1, y1), pixel = legend_mark(image, fills[status])
+                assert x1 - x0 >= 20 and y1 - y0 >= 20, (renderer, status, x0, y0, x1, y1)
+                # Inside the mark, clear of its edge: how many pixels are not the fill's grey; for past,
+                # a pale box, its edge drawn, the two pixels around the fill.
+                inner = [grey(pixel(x, y)) for y in range(y0 + 3, y1 - 3) for x in range(x0 + 3, x1 - 3)]
+                if status == "past":
+                    inner = [grey(pixel(x, y)) for x in range(x0, x1) for y in (y0 - 2, y1 + 1)]
+                level = grey(fills[status])
+                pattern = sum(1 for g in inner if abs(g - level) > 50) / len(inner)
+                looks.setdefault(renderer, {})[status] = (fills[status], level, pattern)
+    for renderer, statuses in looks.items():
+        for status, (fill, level, pattern) in statuses.items():
+            # A pattern of its own, or none for upcoming alone.
+            assert (pattern == 0) == (status == "upcoming"), (renderer, status, pattern)
+            if status != "past":
+                assert pattern < 0.5, (renderer, status, pattern)  # the fill's grey stays the mark's
+        for a, b in [(a, b) for a in statuses for b in statuses if a < b]:
+            (fa, la, _), (fb, lb, _) = statuses[a], statuses[b]
+            assert abs(la - lb) >= 25, f"{renderer}: {a} and {b} print as grey {la:.0f} and {lb:.0f}"
+            delta = sum((p - q) ** 2 for p, q in zip(lab(deuteranope(fa)), lab(deuteranope(fb)))) ** 0.5
+            assert delta >= 15, f"{renderer}: {a} and {b} differ by {delta:.0f} under deuteranopia"
+    levels = ", ".join(f"{s} {l:.0f}" for s, (_, l, _) in sorted(looks["svg"].items(), key=lambda i: i[1][1]))
+    print(f"statuses in grey: {levels}; each patterned but upcoming, apart under deuteranopia")
+
+
 def main():
     mode, cli = sys.argv[1], sys.argv[2]
     if mode == "xml":
@@ -390,6 +541,8 @@ def main():
         check_render(cli, sys.argv[3])
     elif mode == "pdf":
         check_pdf(cli, sys.argv[3])
+    elif mode == "colour":
+        check_colour(cli, sys.argv[3])
     elif mode == "picture":
         picture(cli, *sys.argv[3:6])
     else:

@@ -127,34 +127,11 @@ TEST(ChartLayout, LabelColumns) {
     }
 }
 
-TEST(ChartLayout, RowsAndBands) {
+TEST(ChartLayout, RowsAndFrame) {
     const TFrame frame = Frame(1);
-    const double kRowsTop = frame.RowsTop;
-    const struct {
-        std::size_t rows;
-        double rowsBottom;
-        std::vector<double> bandMonthYs;
-    } cases[] = {
-        {0, kRowsTop + kRowHeight, {}},
-        {40, kRowsTop + 40 * kRowHeight, {}},
-        // Row 40 starts below a band; the last rows get one below them.
-        {41,
-         kRowsTop + 41 * kRowHeight + kBandHeight,
-         {kRowsTop + 40 * kRowHeight + 12, kRowsTop + 41 * kRowHeight + kBandHeight + 12}},
-        // A full last group: the band after row 80 is the last.
-        {80,
-         kRowsTop + 80 * kRowHeight + kBandHeight,
-         {kRowsTop + 40 * kRowHeight + 12, kRowsTop + 80 * kRowHeight + kBandHeight + 12}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.rows);
-        const TRowsExtent extent = RowsExtent(frame, c.rows);
-        EXPECT_DOUBLE_EQ(extent.RowsBottom, c.rowsBottom);
-        EXPECT_DOUBLE_EQ(extent.LinesBottom, c.rowsBottom + (c.rows > kBandRows ? kBandHeight : 0));
-        EXPECT_DOUBLE_EQ(extent.Height, extent.LinesBottom + kMargin);
-        EXPECT_EQ(extent.BandMonthYs, c.bandMonthYs);
-    }
-    EXPECT_DOUBLE_EQ(RowTop(frame, 39) + kRowHeight + kBandHeight, RowTop(frame, 40)); // the band between 39 and 40
+    EXPECT_DOUBLE_EQ(RowsExtent(frame, 0).RowsBottom, frame.RowsTop + kRowHeight); // room for an empty row
+    EXPECT_DOUBLE_EQ(RowsExtent(frame, 41).RowsBottom, RowTop(frame, 41));
+    EXPECT_DOUBLE_EQ(RowsExtent(frame, 41).Height, RowTop(frame, 41) + kMargin);
 
     // A legend of two lines moves everything below it down by one.
     const TFrame two = Frame(2);
@@ -172,19 +149,16 @@ TEST(ChartLayout, AxisNamesMonthsAndYears) {
     // September 2024 to February 2025: wide months, a label each.
     const TSpan span = Span({Window(Day(2024, 9, 10), Day(2025, 2, 10))}, Day(2024, 12, 1), kMinPlotLeft);
     ASSERT_EQ(span.LabelStep, 1);
-    std::vector<std::string> top, band;
+    std::vector<std::string> top;
     const TFrame frame = Frame(1);
-    for (const TAxisText &t : AxisTexts(span, frame.MonthY, false))
+    for (const TAxisText &t : AxisTexts(span, frame.MonthY))
         top.push_back(t.Text + (t.Y == frame.YearY ? "^" : ""));
-    for (const TAxisText &t : AxisTexts(span, 300, true))
-        band.push_back(t.Text);
-    // The year above the first month and above January; the band puts the year in January's place.
+    // The year above the first month and above January.
     EXPECT_EQ(top, (std::vector<std::string>{"Sep", "2024^", "Oct", "Nov", "Dec", "Jan", "2025^", "Feb"}));
-    EXPECT_EQ(band, (std::vector<std::string>{"Sep", "Oct", "Nov", "Dec", "2025", "Feb"}));
 
     // A first month close before January: its year would run into January's.
     const TSpan crowded = Span({Window(Day(2020, 12, 1), Day(2027, 12, 31))}, Day(2021, 1, 1), kMinPlotLeft);
-    const std::vector<TAxisText> texts = AxisTexts(crowded, frame.MonthY, false);
+    const std::vector<TAxisText> texts = AxisTexts(crowded, frame.MonthY);
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const TAxisText &t) { return t.Text == "2020"; }));
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TAxisText &t) { return t.Text == "2021"; }));
 }
