@@ -18,7 +18,7 @@ BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcli11-dev libical-dev libxcb1-dev libfontconfig-dev
-  libpango1.0-dev libcairo2-dev libzip-dev libexpat1-dev
+  libpango1.0-dev libcairo2-dev libzip-dev libexpat1-dev gettext
 )
 # What running the window program needs beside its libraries.
 RUN_PACKAGES=("${BUILD_PACKAGES[@]}" qt6-qpa-plugins fonts-dejavu-core fonts-liberation2)
@@ -26,8 +26,9 @@ BENCH_PACKAGES=(libbenchmark-dev libxcb-damage0-dev)
 # The package: shlibdeps finds the dependencies, lintian checks the result.
 DEB_PACKAGES=(dpkg-dev file binutils lintian)
 # The browser version: emscripten compiles, CMake and Ninja drive it, libical's
-# header declares what the calendar writer loads; npm installs ical.js.
-WEB_PACKAGES=(emscripten cmake ninja-build libical-dev python3)
+# header declares what the calendar writer loads; npm installs ical.js; apt-get and
+# dpkg-source fetch and unpack Debian's sources of the workbook module's libraries.
+WEB_PACKAGES=(emscripten cmake ninja-build libical-dev python3 dpkg-dev debian-archive-keyring)
 # The tests, benchmarks and fuzz targets, and the tools the tests drive (the
 # configure step names any of them that is missing).
 TEST_PACKAGES=(
@@ -128,7 +129,9 @@ package() {
 # must find no error.
 deb() {
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  # Installed under /usr, as the package is: the program finds its catalogs there.
   cmake -S . -B "$DEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOVANEL_BENCH=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_STRIP="$PWD/packaging/strip.sh" >/dev/null
   cmake --build "$DEB_BUILD_DIR"

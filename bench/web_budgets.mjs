@@ -37,6 +37,12 @@ for (const file of readdirSync(site)) {
 const wasm = readFileSync(join(site, 'tovanel.wasm'));
 console.log(`site: ${kb(raw)} in its files, ${kb(compressed)} compressed; ` +
             `tovanel.wasm ${kb(wasm.length)}, ${kb(gzipSync(wasm, { level: 9 }).length)} compressed`);
+// The workbook module, which the first visit does not fetch.
+const workbook = ['tovanel-workbook.wasm', 'tovanel-workbook.js'].map(file => readFileSync(join(site, file)));
+console.log(`workbook module: tovanel-workbook.wasm ${kb(workbook[0].length)}, ` +
+            `${kb(gzipSync(workbook[0], { level: 9 }).length)} compressed; with its loader ` +
+            `${kb(workbook[0].length + workbook[1].length)}, ` +
+            `${kb(workbook.reduce((n, b) => n + gzipSync(b, { level: 9 }).length, 0))} compressed`);
 
 // The first visit: every response the page and its service worker receive, as sent (gzip).
 const context = await chromium.launchPersistentContext(mkdtempSync(join(tmpdir(), 'tovanel-bench-')),
@@ -52,7 +58,9 @@ for (const r of responses) {
   const sizes = await r.sizes();
   transfer += sizes.responseBodySize + sizes.responseHeadersSize;
 }
-console.log(`first visit: ${responses.length} responses, ${kb(transfer)} transferred (body and headers)`);
+const workbookResponses = responses.filter(r => r.url().includes('tovanel-workbook')).length;
+console.log(`first visit: ${responses.length} responses, ${kb(transfer)} transferred (body and headers), ` +
+            `${workbookResponses} of the workbook module`);
 
 // One answer per keystroke: species texts and dates through the fields' input events.
 const times = await page.evaluate(() => {

@@ -11,13 +11,14 @@ from pathlib import Path
 # What each folder may include besides itself (and the system's headers).
 ALLOWED = {
     "core": set(),
+    "lang": set(),
     "settings": {"core"},
     "workbook": {"core"},
-    "herd": {"core", "workbook"},
-    "outputs": {"core", "herd"},
-    "outputs/chart": {"core", "herd", "outputs"},
-    "cli": {"core", "settings", "herd", "outputs", "outputs/chart"},
-    "web": {"core", "herd", "outputs", "outputs/chart"},
+    "herd": {"core", "lang", "workbook"},
+    "outputs": {"core", "lang", "herd"},
+    "outputs/chart": {"core", "lang", "herd", "outputs"},
+    "cli": {"core", "lang", "settings", "herd", "outputs", "outputs/chart"},
+    "web": {"core", "lang", "herd", "outputs", "outputs/chart"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

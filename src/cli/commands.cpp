@@ -9,6 +9,7 @@
 #include "herd/due_text.h"
 #include "herd/herd_run.h"
 #include "herd/species_table.h"
+#include "lang/message.h"
 #include "outputs/agenda_writer.h"
 #include "outputs/calendar_writer.h"
 #include "outputs/chart/chart_pdf_writer.h"
@@ -70,7 +71,8 @@ public:
         input->file_.emplace(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         input->fd_ = input->file_->Get();
         if (input->fd_ < 0)
-            return TError{TErrorKind::NoInput, "cannot open '" + path + "': " + std::strerror(errno)};
+            return TError{TErrorKind::NoInput,
+                          lang::Format(lang::Tr("cannot open '%s': %s"), path, std::strerror(errno))};
         return input;
     }
     TInput(const TInput &) = delete;
@@ -284,8 +286,9 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
         return input.Errors();
     for (const auto &output : outputs)
         if (output.target && (*input)->IsFile(*output.target))
-            return UsageError(output.target->Name == "-" ? "standard output is the input file"
-                                                         : std::string(output.option) + " names the input file");
+            return UsageError(output.target->Name == "-"
+                                  ? std::string(lang::Tr("standard output is the input file"))
+                                  : lang::Format(lang::Tr("%s names the input file"), output.option));
     const std::string &name = (*input)->Name();
     bool pdf = false;
     TPaper paper;
@@ -305,7 +308,8 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
         }
         paper.Wall = options.Wall;
     }
-    const std::string title = options.Title.value_or("Due windows of " + name.substr(name.rfind('/') + 1));
+    const std::string title =
+        options.Title.value_or(lang::Format(lang::Tr("Due windows of %s"), name.substr(name.rfind('/') + 1)));
 
     THerdOutputs out;
     TStatus opened = Done();

@@ -17,29 +17,7 @@ constexpr bool RowsWellFormed() {
 }
 static_assert(RowsWellFormed(), "every row: a name of 1..22 characters, 15 <= MinDays <= MaxDays <= 650");
 
-// A farm word that stood for no row would find nothing, and one that is a name
-// of the table would never be looked up.
-constexpr bool FarmWordsFindRows() {
-    for (const TFarmWord &w : kFarmWords) {
-        for (std::size_t i = 0; i < w.Rows.size(); ++i) {
-            bool found = i > 0 && w.Rows[i].empty();
-            for (const TAnimal &a : kAnimalRows)
-                found = found || FarmRowMatches(a.Name, w.Rows[i]);
-            if (!found)
-                return false;
-        }
-        for (const TAnimal &a : kAnimalRows)
-            for (const std::string_view word : {w.Word, w.Plural}) {
-                bool same = a.Name.size() == word.size();
-                for (std::size_t i = 0; same && i < word.size(); ++i)
-                    same = AsciiLower(a.Name[i]) == word[i];
-                if (same)
-                    return false;
-            }
-    }
-    return true;
-}
-static_assert(FarmWordsFindRows(), "every farm word: rows of the table, and no name of it");
+static_assert(FarmWordsFindRows(kFarmWords), "every farm word: rows of the table, and no name of it");
 
 // Compares ignoring A-Z's case, as breed and row names are matched.
 constexpr bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -3,10 +3,12 @@
 
 #include "calendar.h"
 #include "date_settings.h"
+#include "text.h"
 
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -127,6 +129,30 @@ constexpr bool FarmRowMatches(std::string_view name, std::string_view rows) {
     if (rows.ends_with('*'))
         return name.starts_with(rows.substr(0, rows.size() - 1));
     return !rows.empty() && name == rows;
+}
+
+// True when every word stands for rows of the table and is no name of it: one
+// that stood for no row would find nothing, and one that is a name of the table
+// would never be looked up.
+constexpr bool FarmWordsFindRows(std::span<const TFarmWord> words) {
+    for (const TFarmWord &w : words) {
+        for (std::size_t i = 0; i < w.Rows.size(); ++i) {
+            bool found = i > 0 && w.Rows[i].empty();
+            for (const TAnimal &a : kAnimalRows)
+                found = found || FarmRowMatches(a.Name, w.Rows[i]);
+            if (!found)
+                return false;
+        }
+        for (const TAnimal &a : kAnimalRows)
+            for (const std::string_view word : {w.Word, w.Plural}) {
+                bool same = a.Name.size() == word.size();
+                for (std::size_t i = 0; same && i < word.size(); ++i)
+                    same = AsciiLower(a.Name[i]) == word[i];
+                if (same)
+                    return false;
+            }
+    }
+    return true;
 }
 
 // Well-known breeds of the species the table holds one row for, and of the two

@@ -180,4 +180,33 @@ void AppendDigits(std::string &out, std::int64_t value, int width) {
     out.append(digits, WriteDigits(digits, value, width));
 }
 
+std::string FoldCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length != 2) { // ASCII, a longer sequence or a byte that starts none
+            const std::size_t n = std::max<std::size_t>(length, 1);
+            if (n == 1)
+                out += AsciiLower(text[at]);
+            else
+                out.append(text.substr(at, n));
+            at += n;
+            continue;
+        }
+        std::uint32_t c =
+            (static_cast<unsigned char>(text[at]) & 0x1Fu) << 6 | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu);
+        if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F))
+            c += 0x20; // À..Þ, А..Я
+        else if (c >= 0x400 && c <= 0x40F)
+            c += 0x50; // Ѐ..Џ
+        if (c == 0x451)
+            c = 0x435; // ё
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+        at += 2;
+    }
+    return out;
+}
+
 } // namespace tovanel::core

@@ -94,6 +94,12 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t count);
 // U+2060 word joiner, U+FEFF byte order mark, U+180E). Example: BlankLength("a\u00A0", 1) == 2.
 std::size_t BlankLength(std::string_view text, std::size_t at);
 
+// The text in lower case for comparing words of the catalogs' languages: ASCII,
+// Latin-1's letters and Cyrillic's (ё as е, as Russian is often written); other
+// scripts have no case, and bytes that are not UTF-8 stay as they are.
+// Example: FoldCase("Färse") == "färse", FoldCase("ТЁЛКА") == "телка".
+std::string FoldCase(std::string_view text);
+
 // The text without blanks (BlankLength) around it, each run of them inside as one space.
 // Example: CollapseBlanks("\u00A0Boer\u200B\tGoat ") == "Boer Goat".
 std::string CollapseBlanks(std::string_view text);

@@ -3,6 +3,7 @@
 #include "core/date_text.h"
 #include "core/text.h"
 #include "herd/due_text.h"
+#include "lang/message.h"
 
 #include <algorithm>
 
@@ -10,14 +11,8 @@ namespace tovanel::herd {
 
 namespace {
 
-struct TKindNames {
-    const char *Id, *Words;
-};
-constexpr TKindNames kKindNames[kTaskKindCount] = {
-    {"overdue", "overdue"},           {"due_now", "due now"},       {"due_from", "due from"},
-    {"move_to_pen", "move to pen"},   {"dry_off", "dry off"},       {"pregnancy_check", "pregnancy check"},
-    {"heat_from", "heat watch from"}, {"heat_to", "heat watch to"},
-};
+constexpr const char *kKindIds[kTaskKindCount] = {"overdue", "due_now",         "due_from",  "move_to_pen",
+                                                  "dry_off", "pregnancy_check", "heat_from", "heat_to"};
 
 // Calls task(TTask) for each of the breeding's tasks on today or later, in date order, until it returns false.
 template <class F>
@@ -52,16 +47,29 @@ void EachTask(const TBreeding &breeding, core::TDateTime today, F task) {
 }
 
 std::string WindowText(const core::TDueWindow &w, const core::TDateSettings &settings) {
-    std::string text = core::DateToText(w.Earliest, settings);
-    if (w.Latest != w.Earliest)
-        text += " to " + core::DateToText(w.Latest, settings);
-    return text;
+    if (w.Latest == w.Earliest)
+        return core::DateToText(w.Earliest, settings);
+    return lang::Format(lang::Tr("%s to %s"), core::DateToText(w.Earliest, settings),
+                        core::DateToText(w.Latest, settings));
 }
 
 } // namespace
 
-const char *TaskId(TTaskKind kind) { return kKindNames[static_cast<int>(kind)].Id; }
-const char *TaskWords(TTaskKind kind) { return kKindNames[static_cast<int>(kind)].Words; }
+const char *TaskId(TTaskKind kind) { return kKindIds[static_cast<int>(kind)]; }
+
+const char *TaskWords(TTaskKind kind) {
+    switch (kind) {
+    case TTaskKind::Overdue: return lang::TrC("agenda task", "overdue");
+    case TTaskKind::DueNow: return lang::TrC("agenda task", "due now");
+    case TTaskKind::DueFrom: return lang::TrC("agenda task", "due from");
+    case TTaskKind::MoveToPen: return lang::TrC("agenda task", "move to pen");
+    case TTaskKind::DryOff: return lang::TrC("agenda task", "dry off");
+    case TTaskKind::PregnancyCheck: return lang::TrC("agenda task", "pregnancy check");
+    case TTaskKind::HeatFrom: return lang::TrC("agenda task", "heat watch from");
+    case TTaskKind::HeatTo: return lang::TrC("agenda task", "heat watch to");
+    }
+    return "";
+}
 
 std::vector<TTask> BreedingTasks(const TBreeding &breeding, core::TDateTime today) {
     std::vector<TTask> tasks;
@@ -85,36 +93,43 @@ std::string TaskDetails(const TTask &task, const TBreeding &breeding, const core
     const core::TDueWindow &w = breeding.Window;
     const std::string window = WindowText(w, settings);
     const std::string earliest = core::DateToText(w.Earliest, settings);
+    using lang::Format;
+    using lang::Tr;
     switch (task.Kind) {
-    case TTaskKind::Overdue: return StatusText(w, settings) + ", due " + window;
+    case TTaskKind::Overdue: return Format(Tr("%s, due %s"), StatusText(w, settings), window);
     case TTaskKind::DueNow:
         if (w.Latest == w.Earliest)
-            return "due " + window;
-        return "day " + std::to_string(static_cast<std::int64_t>(task.Date - w.Earliest) + 1) + " of " +
-               std::to_string(static_cast<std::int64_t>(w.Latest - w.Earliest) + 1) + ", until " +
-               core::DateToText(w.Latest, settings);
-    case TTaskKind::DueFrom: return "due " + window;
+            return Format(Tr("due %s"), window);
+        return Format(Tr("day %d of %d, until %s"), static_cast<std::int64_t>(task.Date - w.Earliest) + 1,
+                      static_cast<std::int64_t>(w.Latest - w.Earliest) + 1, core::DateToText(w.Latest, settings));
+    case TTaskKind::DueFrom: return Format(Tr("due %s"), window);
     case TTaskKind::MoveToPen:
-    case TTaskKind::DryOff: return "due from " + earliest;
+    case TTaskKind::DryOff: return Format(Tr("due from %s"), earliest);
     case TTaskKind::PregnancyCheck: {
-        std::string bred = "bred " + core::DateToText(breeding.Bred, settings);
-        if (breeding.Until && *breeding.Until != breeding.Bred)
-            bred += " to " + core::DateToText(*breeding.Until, settings);
-        return bred + ", due from " + earliest;
+        const std::string bred = breeding.Until && *breeding.Until != breeding.Bred
+                                     ? Format(Tr("%s to %s"), core::DateToText(breeding.Bred, settings),
+                                              core::DateToText(*breeding.Until, settings))
+                                     : core::DateToText(breeding.Bred, settings);
+        return Format(Tr("bred %s, due from %s"), bred, earliest);
     }
-    case TTaskKind::HeatFrom: return "watch until " + core::DateToText(*breeding.Checks.HeatTo, settings);
-    case TTaskKind::HeatTo: return "watched since " + core::DateToText(*breeding.Checks.HeatFrom, settings);
+    case TTaskKind::HeatFrom: return Format(Tr("watch until %s"), core::DateToText(*breeding.Checks.HeatTo, settings));
+    case TTaskKind::HeatTo:
+        return Format(Tr("watched since %s"), core::DateToText(*breeding.Checks.HeatFrom, settings));
     }
     return "";
 }
 
 std::string DayHeading(core::TDateTime day, core::TDateTime today, const core::TDateSettings &settings) {
-    static constexpr const char *kWeekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                "Friday", "Saturday", "Sunday"};
+    const char *weekdays[] = {lang::TrC("weekday", "Monday"),    lang::TrC("weekday", "Tuesday"),
+                              lang::TrC("weekday", "Wednesday"), lang::TrC("weekday", "Thursday"),
+                              lang::TrC("weekday", "Friday"),    lang::TrC("weekday", "Saturday"),
+                              lang::TrC("weekday", "Sunday")};
     // Day 1, 1 January of year 1, was a Monday.
-    const std::string date =
-        std::string(kWeekdays[(static_cast<std::int64_t>(day) - 1) % 7]) + " " + core::DateToText(day, settings);
-    return day == today ? "Today, " + date : day == today + 1 ? "Tomorrow, " + date : date;
+    const std::string date = lang::Format(lang::Tr("%s %s"), weekdays[(static_cast<std::int64_t>(day) - 1) % 7],
+                                          core::DateToText(day, settings));
+    return day == today       ? lang::Format(lang::Tr("Today, %s"), date)
+           : day == today + 1 ? lang::Format(lang::Tr("Tomorrow, %s"), date)
+                              : date;
 }
 
 TAgenda::TAgenda(core::TDateTime today, std::optional<std::int64_t> within, const core::TDateSettings &settings)

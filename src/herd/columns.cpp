@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 #include "herd/fix_words.h"
+#include "herd/language_words.h"
+#include "lang/message.h"
 
 #include <algorithm>
 
@@ -49,9 +51,9 @@ static_assert(WordsOfOneRole(), "every header word once, and every role's own na
 
 std::string MatchedName(std::string_view text) {
     std::string out;
-    for (const char c : text)
+    for (const char c : core::FoldCase(text))
         if (!Skipped(c))
-            out.push_back(core::AsciiLower(c));
+            out.push_back(c);
     return out;
 }
 
@@ -64,9 +66,11 @@ std::optional<TRole> RoleNamed(std::string_view text) {
 }
 
 std::optional<TRole> RoleOfHeader(std::string_view name, std::span<const THeaderWord> more) {
+    // The words of the languages are written as FoldCase writes them.
+    const std::string folded = core::FoldCase(name);
     for (const std::span<const THeaderWord> words : {std::span<const THeaderWord>(kHeaderWords), more})
         for (const THeaderWord &w : words)
-            if (SameName(name, w.Word))
+            if (SameName(folded, w.Word))
                 return w.Role;
     return std::nullopt;
 }
@@ -114,11 +118,12 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
             if (matched[i] == MatchedName(choice.Name))
                 found.push_back(i);
         if (found.empty())
-            match.Errors.push_back(option + ": no column " + Quoted(choice.Name));
+            match.Errors.push_back(lang::Format(lang::Tr("%s: no column %s"), option, Quoted(choice.Name)));
         else if (found.size() > 1)
-            match.Errors.push_back(option + ": more than one column " + Quoted(choice.Name));
+            match.Errors.push_back(lang::Format(lang::Tr("%s: more than one column %s"), option, Quoted(choice.Name)));
         else if (used[found[0]])
-            match.Errors.push_back(option + ": the column " + Quoted(names[found[0]]) + " is named twice");
+            match.Errors.push_back(
+                lang::Format(lang::Tr("%s: the column %s is named twice"), option, Quoted(names[found[0]])));
         else
             used[found[0]] = true, match.Role[role] = static_cast<int>(found[0]);
     }
@@ -131,15 +136,17 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
         }
         const std::size_t first = static_cast<std::size_t>(at);
         if (matched[first] == matched[i] || !role) {
-            match.Errors.push_back("column " + Quoted(names[i]) + " appears twice");
+            match.Errors.push_back(lang::Format(lang::Tr("column %s appears twice"), Quoted(names[i])));
             return;
         }
-        match.Errors.push_back("columns " + Quoted(names[first]) + " and " + Quoted(names[i]) + " are both the " +
-                               role + " column; choose one with " + FixWords().Column(role, "NAME"));
+        match.Errors.push_back(lang::Format(lang::Tr("columns %s and %s are both the %s column; choose one with %s"),
+                                            Quoted(names[first]), Quoted(names[i]), role,
+                                            FixWords().Column(role, "NAME")));
         fix(FixWords().Column(role, names[first]));
     };
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (const std::optional<TRole> role = RoleOfHeader(names[i]); role && !chosen[*role] && !used[i])
+        if (const std::optional<TRole> role = RoleOfHeader(names[i], LanguageHeaderWords());
+            role && !chosen[*role] && !used[i])
             take(match.Role[*role], i, kRoleNames[*role]);
     for (std::size_t k = 0; k < kWindowColumns.size(); ++k)
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -160,9 +167,11 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
         if (found.empty() && role && match.Role[*role] >= 0)
             found.push_back(static_cast<std::size_t>(match.Role[*role]));
         if (found.empty())
-            match.Errors.push_back("--group-by " + *groupBy + ": no column " + Quoted(*groupBy));
+            match.Errors.push_back(
+                lang::Format(lang::Tr("%s: no column %s"), "--group-by " + *groupBy, Quoted(*groupBy)));
         else if (found.size() > 1)
-            match.Errors.push_back("--group-by " + *groupBy + ": more than one column " + Quoted(*groupBy));
+            match.Errors.push_back(
+                lang::Format(lang::Tr("%s: more than one column %s"), "--group-by " + *groupBy, Quoted(*groupBy)));
         else
             match.Group = static_cast<int>(found[0]);
     }
@@ -191,8 +200,8 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
         }
         if (!known && closest) {
             match.Used[i] = true; // its own warning says what it may be
-            match.Warnings.push_back("column " + Quoted(names[i]) + " passes through; did you mean " +
-                                     Quoted(closest->Word) + "?");
+            match.Warnings.push_back(lang::Format(lang::Tr("column %s passes through; did you mean %s?"),
+                                                  Quoted(names[i]), Quoted(closest->Word)));
             if (nearMiss[closest->Role] < 0)
                 nearMiss[closest->Role] = static_cast<int>(i);
         }
@@ -202,7 +211,7 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
     const bool species = match.Role[kSpecies] >= 0 || match.Role[kBreed] >= 0 || chosen[kSpecies] || chosen[kBreed];
     for (const TRole role : {kSpecies, kBred})
         if ((role == kSpecies && !species) || (role == kBred && match.Role[kBred] < 0 && !chosen[kBred])) {
-            match.Errors.push_back(std::string("no ") + Quoted(kRoleNames[role]) + " column");
+            match.Errors.push_back(lang::Format(lang::Tr("no %s column"), Quoted(kRoleNames[role])));
             missing +=
                 (missing.empty() ? " " : std::string(FixWords().Joined)) + FixWords().Column(kRoleNames[role], "NAME");
             fix(FixWords().Column(kRoleNames[role],
@@ -215,8 +224,11 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
         if (names.size() > 20)
             found += ", ...";
         match.Errors.push_back(
-            "the columns are " + found + "; name the ones meant with" + missing +
-            (names.size() == 1 ? "; a file split at another character names it in a first line sep=X" : ""));
+            names.size() == 1
+                ? lang::Format(lang::Tr("the columns are %s; name the ones meant with%s; a file split at another "
+                                        "character names it in a first line sep=X"),
+                               found, missing)
+                : lang::Format(lang::Tr("the columns are %s; name the ones meant with%s"), found, missing));
     }
     return match;
 }

@@ -14,7 +14,7 @@
 namespace tovanel::herd {
 
 // A column's name as it is matched: without blanks, hyphens and underscores, in
-// lower case, so that "Bred Until", "bred-until" and "BredUntil" are one name.
+// lower case (core::FoldCase), so that "Bred Until", "bred-until" and "BredUntil" are one name.
 // Example: MatchedName("Bred Until") == "breduntil".
 std::string MatchedName(std::string_view text);
 

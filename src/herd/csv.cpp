@@ -3,6 +3,7 @@
 #include "core/text.h"
 
 #include "herd/text_decoder.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <array>
@@ -218,7 +219,7 @@ void TCsvReader::Start() {
             decoder_->Unread(buffer_.data() + pos_, end_ - pos_, sourceDone_ && !failed_);
             pos_ = end_ = 0;
             sourceDone_ = failed_;
-            notText_ = "not " + encoding + " text";
+            notText_ = lang::Format(lang::Tr("not %s text"), encoding);
         }
     }
 
@@ -290,7 +291,7 @@ void TCsvReader::SetError(TCsvRecord &record, std::string_view message) const {
 
 inline std::string &TCsvReader::NewField(TCsvRecord &record) {
     if (record.Count == kMaxFields) {
-        SetError(record, "more than 1024 fields");
+        SetError(record, lang::Tr("more than 1024 fields"));
         return record.Copies[record.Count - 1];
     }
     if (record.Copies.size() == record.Count)
@@ -305,7 +306,7 @@ inline void TCsvReader::Append(TCsvRecord &record, std::string &field, const cha
         return;
     recordBytes_ += size;
     if (recordBytes_ > kMaxRecordBytes) {
-        SetError(record, "row longer than 1 MiB");
+        SetError(record, lang::Tr("row longer than 1 MiB"));
         return;
     }
     field.append(from, size);
@@ -488,7 +489,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
             ++pos_;
             for (bool closed = false; !closed;) {
                 if (!Fill()) {
-                    SetError(record, "quoted field not closed at the end of the input");
+                    SetError(record, lang::Tr("quoted field not closed at the end of the input"));
                     ViewCopies(record);
                     return !failed_;
                 }
@@ -539,7 +540,7 @@ bool TCsvReader::Next(TCsvRecord &record) {
             }
         }
         if (quoted && field->size() != closedSize)
-            SetError(record, "text after a closing quote");
+            SetError(record, lang::Tr("text after a closing quote"));
         EndField(record, *field);
         if (end != delimiter) {
             // Empty fields only, as a row of delimiters is: no byte of text, no quotes.

@@ -17,4 +17,8 @@ std::string DueText(const TBreeding &breeding, const core::TDateSettings &settin
 // "overdue by 4 days", "born 03/12/2026, 2 days early" ("3 days late", "in the window").
 std::string StatusText(const core::TDueWindow &window, const core::TDateSettings &settings);
 
+// The status in a word or two, as a narrow column or a legend shows it: "upcoming",
+// "due now", "past", "born", "overdue".
+const char *StatusWord(core::TDueStatus status);
+
 } // namespace tovanel::herd

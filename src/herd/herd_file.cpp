@@ -5,6 +5,7 @@
 #include "herd/fix_words.h"
 
 #include "core/text.h"
+#include "lang/message.h"
 #ifdef TOVANEL_WORKBOOKS
 #include "workbook/workbook.h"
 #endif
@@ -133,7 +134,7 @@ TResult<THerdCounts>
 ReadRecords(TReader &reader, const std::string &fitting, const std::function<TError(const std::string &)> &readFailure,
             const THerdFileOptions &options, TBreedingReader &breedings, bool forCalendar, bool skipBad, bool streaming,
             const std::vector<THerdWriter *> &writers, TErrorReport &errors, const THerdInput &source) {
-    const TError nothingWritten{TErrorKind::Data, "nothing written"};
+    const TError nothingWritten{TErrorKind::Data, lang::Tr("nothing written")};
     TCsvRecord header;
     while (reader.Next(header) && header.Blank) {
     }

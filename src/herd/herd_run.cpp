@@ -4,6 +4,7 @@
 #include "herd/breeding.h"
 #include "herd/herd_file.h"
 #include "herd/text_decoder.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <array>
@@ -186,8 +187,9 @@ TResult<THerdCounts> RunHerd(const THerdInput &input, const THerdPlan &plan, con
         return counts;
     notes.Notes(counts->Notes);
     if (counts->BadRows > 0)
-        counts->Notes.push_back(std::to_string(counts->BadRows) + (counts->BadRows == 1 ? " bad row" : " bad rows") +
-                                " skipped, " + std::to_string(counts->Written) + " written");
+        counts->Notes.push_back(lang::Format(
+            lang::TrN("%d bad row skipped, %d written", "%d bad rows skipped, %d written", counts->BadRows),
+            counts->BadRows, counts->Written));
     return counts;
 }
 

@@ -1,6 +1,7 @@
 #include "herd/result.h"
 
 #include "core/text.h"
+#include "lang/message.h"
 
 namespace tovanel::herd {
 
@@ -31,13 +32,16 @@ void TErrorReport::Add(TError error) {
 void TErrorReport::Warn(const TError &error) const {
     TError warning = error;
     warning.File = file_;
-    warning.Message = "warning: " + error.Message;
+    warning.Message = lang::Format(lang::Tr("warning: %s"), error.Message);
     Report(stream_, warning);
 }
 
 void TErrorReport::Finish() const {
     if (count_ > kShown)
-        std::fprintf(stream_, "%s: %zu more errors not shown\n", core::EscapeControls(file_).c_str(), count_ - kShown);
+        std::fprintf(stream_, "%s: %s\n", core::EscapeControls(file_).c_str(),
+                     lang::Format(lang::TrN("%d more error not shown", "%d more errors not shown", count_ - kShown),
+                                  count_ - kShown)
+                         .c_str());
 }
 
 } // namespace tovanel::herd

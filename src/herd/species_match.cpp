@@ -3,6 +3,9 @@
 #include "core/gestation_table.h"
 #include "core/text.h"
 #include "herd/fix_words.h"
+#include "herd/language_words.h"
+#include "lang/language.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,7 +31,7 @@ std::string List(const TSpeciesTable &table, const std::vector<int> &positions) 
     for (const int p : positions) {
         if (!out.empty())
             out += ", ";
-        out += Quoted(table[p].Name);
+        out += Quoted(ShownName(table[p]));
     }
     return out;
 }
@@ -84,13 +87,23 @@ bool ShareRows(const core::TFarmWord &a, const core::TFarmWord &b) {
     return false;
 }
 
+// The farm word the text is, in English or the run's language, ignoring case; or none.
+const core::TFarmWord *FarmWordOf(std::string_view text) {
+    const std::string folded = core::FoldCase(text);
+    for (const std::span<const core::TFarmWord> words :
+         {std::span<const core::TFarmWord>(core::kFarmWords), LanguageFarmWords()})
+        for (const core::TFarmWord &w : words)
+            if (folded == w.Word || folded == w.Plural)
+                return &w;
+    return nullptr;
+}
+
 // The row a farm word stands for, or the error that lists its rows; nothing
 // when the text is no farm word. A row the farm named by another word of the
 // species is one of them: a farm's row Sow may or may not be meant for its gilts.
 std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_view text) {
-    for (const core::TFarmWord &w : core::kFarmWords) {
-        if (!core::EqualsIgnoringAsciiCase(text, w.Word) && !core::EqualsIgnoringAsciiCase(text, w.Plural))
-            continue;
+    if (const core::TFarmWord *word = FarmWordOf(text)) {
+        const core::TFarmWord &w = *word;
         bool named = false; // a row named by a farm word is one of them
         const std::vector<int> rows = RowsWhere(table, [&w, &named](const TSpecies &row) {
             const core::TFarmWord *naming = NamingFarmWord(row);
@@ -100,22 +113,38 @@ std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_vie
         });
         if (rows.size() == 1)
             return rows.front();
+        const std::uint64_t n = rows.size();
         if (named)
-            return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) +
-                             " rows: " + List(table, rows) + "; name the row, or give " + Quoted(text) +
-                             " a row of its own in the species table");
-        // One entry of several rows ("* Cattle") names their breeds, two entries their species.
-        std::string kind = "species", one = "species";
-        if (w.Rows[1].empty()) {
-            kind.clear();
-            for (const char c : w.Rows[0])
-                if (c != '*' && c != ',' && c != ' ')
-                    kind += core::AsciiLower(c);
-            kind += " breeds";
-            one = "breed";
-        }
-        return Unmatched(Quoted(text) + " is one of " + std::to_string(rows.size()) + " " + kind + ": " +
-                         List(table, rows) + "; name the " + one);
+            return Unmatched(lang::Format(lang::TrN("%1$s is one of %2$d row: %3$s; name the row, or give %1$s a row "
+                                                    "of its own in the species table",
+                                                    "%1$s is one of %2$d rows: %3$s; name the row, or give %1$s a row "
+                                                    "of its own in the species table",
+                                                    n),
+                                          Quoted(text), n, List(table, rows)));
+        // One entry of several rows ("* Cattle", a species and the farm's breeds of it) names
+        // their breeds, two entries their species.
+        if (!w.Rows[1].empty())
+            return Unmatched(lang::Format(lang::TrN("%s is one of %d species: %s; name the species",
+                                                    "%s is one of %d species: %s; name the species", n),
+                                          Quoted(text), n, List(table, rows)));
+        if (w.Rows[0] == "* Cattle")
+            return Unmatched(lang::Format(lang::TrN("%s is one of %d cattle breeds: %s; name the breed",
+                                                    "%s is one of %d cattle breeds: %s; name the breed", n),
+                                          Quoted(text), n, List(table, rows)));
+        if (w.Rows[0] == "Horse, *")
+            return Unmatched(lang::Format(lang::TrN("%s is one of %d horse breeds: %s; name the breed",
+                                                    "%s is one of %d horse breeds: %s; name the breed", n),
+                                          Quoted(text), n, List(table, rows)));
+        // The species as a word of the sentence: in lower case in English ("goat breeds"), by its
+        // name in another language.
+        std::string kind;
+        for (const char c : w.Rows[0])
+            if (c != '*' && c != ',' && c != ' ')
+                kind += c;
+        kind = lang::CatalogLanguage().empty() ? core::FoldCase(kind) : std::string(ShownName(kind));
+        return Unmatched(lang::Format(lang::TrN("%s is one of %d %s breeds: %s; name the breed",
+                                                "%s is one of %d %s breeds: %s; name the breed", n),
+                                      Quoted(text), n, kind, List(table, rows)));
     }
     return std::nullopt;
 }
@@ -125,13 +154,11 @@ std::optional<TResult<int>> FarmWord(const TSpeciesTable &table, std::string_vie
 std::vector<int> SpeciesRows(const TSpeciesTable &table, std::string_view text, const TResult<int> &found) {
     if (found)
         return {*found};
-    for (const core::TFarmWord &w : core::kFarmWords)
-        if (core::EqualsIgnoringAsciiCase(text, w.Word) || core::EqualsIgnoringAsciiCase(text, w.Plural))
-            return RowsWhere(table, [&w](const TSpecies &row) {
-                const core::TFarmWord *naming = NamingFarmWord(row);
-                return (naming && ShareRows(*naming, w)) || FarmWordFinds(row, w.Rows[0]) ||
-                       FarmWordFinds(row, w.Rows[1]);
-            });
+    if (const core::TFarmWord *word = FarmWordOf(text))
+        return RowsWhere(table, [&w = *word](const TSpecies &row) {
+            const core::TFarmWord *naming = NamingFarmWord(row);
+            return (naming && ShareRows(*naming, w)) || FarmWordFinds(row, w.Rows[0]) || FarmWordFinds(row, w.Rows[1]);
+        });
     std::vector<int> rows = RowsWhere(table, [text](const TSpecies &row) {
         const std::string_view name = row.Name;
         return name.size() > text.size() && core::EqualsIgnoringAsciiCase(name.substr(0, text.size()), text);
@@ -225,11 +252,15 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
         return Unmatched("empty");
     // No name has one: the text would be unknown, and its message would not show why.
     if (const std::string invisible = core::FirstInvisible(text); !invisible.empty())
-        return Unmatched(QuotedText(text) + " has an invisible character, " + invisible +
-                         ", that no name has; type the name anew");
+        return Unmatched(
+            lang::Format(lang::Tr("%s has an invisible character, %s, that no name has; type the name anew"),
+                         QuotedText(text), invisible));
 
     if (const int whole = table.Find(text); whole >= 0)
         return whole;
+    if (const std::optional<std::string_view> english = EnglishName(text))
+        if (const int whole = table.Find(*english); whole >= 0)
+            return whole;
     if (std::optional<TResult<int>> farm = FarmWord(table, text))
         return std::move(*farm);
     const std::vector<int> prefixed = RowsWhere(table, [text](const TSpecies &row) {
@@ -239,14 +270,14 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
     if (prefixed.size() == 1)
         return prefixed.front();
     if (!prefixed.empty())
-        return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(table, prefixed));
+        return Unmatched(lang::Format(lang::Tr("ambiguous species %s: %s"), QuotedText(text), List(table, prefixed)));
     // A word of a name: "bear", "swiss".
     const std::vector<int> worded =
         RowsWhere(table, [text](const TSpecies &row) { return NameHasWord(row.Name, text); });
     if (worded.size() == 1)
         return worded.front();
     if (!worded.empty())
-        return Unmatched("ambiguous species " + QuotedText(text) + ": " + List(table, worded));
+        return Unmatched(lang::Format(lang::Tr("ambiguous species %s: %s"), QuotedText(text), List(table, worded)));
     // A well-known breed of a species the table has one row for: "Suffolk" is Sheep.
     std::vector<int> bred;
     for (const core::TBreedName &b : core::kBreeds)
@@ -255,7 +286,8 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
     if (bred.size() == 1)
         return bred.front();
     if (!bred.empty())
-        return Unmatched("ambiguous breed " + QuotedText(text) + ": " + List(table, bred) + "; name the species");
+        return Unmatched(
+            lang::Format(lang::Tr("ambiguous breed %s: %s; name the species"), QuotedText(text), List(table, bred)));
 
     // A typing slip counts against the whole name or against its start as long as the text.
     // The distance is at least the difference in length: a text that much longer than
@@ -278,8 +310,9 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
             if (distance[static_cast<std::size_t>(p)] == best)
                 closest.push_back(p);
     if (closest.empty())
-        return Unmatched("unknown species " + QuotedText(text) + "; " + FixWords().SpeciesList(table.Count()));
-    return Unmatched("unknown species " + QuotedText(text) + "; closest: " + List(table, closest));
+        return Unmatched(
+            lang::Format(lang::Tr("unknown species %s; %s"), QuotedText(text), FixWords().SpeciesList(table.Count())));
+    return Unmatched(lang::Format(lang::Tr("unknown species %s; closest: %s"), QuotedText(text), List(table, closest)));
 }
 
 } // namespace tovanel::herd

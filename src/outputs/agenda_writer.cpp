@@ -3,6 +3,8 @@
 #include "core/date_text.h"
 #include "herd/csv.h"
 #include "herd/date_input.h"
+#include "herd/language_words.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <array>
@@ -57,18 +59,22 @@ public:
 private:
     void Write(const std::vector<herd::TAgendaEntry> &entries) override {
         if (entries.empty()) {
-            const std::string none = !within_        ? "Nothing to do from today on."
-                                     : *within_ == 0 ? "Nothing to do today."
-                                     : *within_ == 1
-                                         ? "Nothing to do today or tomorrow."
-                                         : "Nothing to do in the next " + std::to_string(*within_) + " days.";
+            const std::string none =
+                !within_        ? std::string(lang::Tr("Nothing to do from today on."))
+                : *within_ == 0 ? std::string(lang::Tr("Nothing to do today."))
+                : *within_ == 1
+                    ? std::string(lang::Tr("Nothing to do today or tomorrow."))
+                    : lang::Format(lang::TrN("Nothing to do in the next %d day.", "Nothing to do in the next %d days.",
+                                             static_cast<std::uint64_t>(*within_)),
+                                   *within_);
             out_.Write(Fit(none, style_.Columns) + "\n");
             return;
         }
         std::vector<std::array<std::string, 4>> lines;
         std::array<std::size_t, 4> widths{};
         for (const herd::TAgendaEntry &e : entries) {
-            lines.push_back({herd::TaskWords(e.Task.Kind), TerminalText(e.Animal), e.Species, TerminalText(e.Details)});
+            lines.push_back({herd::TaskWords(e.Task.Kind), TerminalText(e.Animal),
+                             std::string(herd::ShownName(e.Species)), TerminalText(e.Details)});
             for (std::size_t c = 0; c < widths.size(); ++c)
                 widths[c] = std::max(widths[c], Cells(lines.back()[c]));
         }

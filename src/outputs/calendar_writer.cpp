@@ -3,6 +3,8 @@
 #include "core/text.h"
 #include "herd/date_input.h"
 #include "herd/due_text.h"
+#include "herd/language_words.h"
+#include "lang/message.h"
 #include "outputs/run_time_library.h"
 
 #include <cstdint>
@@ -64,83 +66,110 @@ icaltimetype Date(core::TDateTime day) {
 }
 
 // What the summary of an event about the animal starts with: "Bessie (UK123456) Holstein Cattle",
-// "E509 (Sheep)", "Sheep".
+// "E509 (Sheep)", "Sheep"; the species by its name in the run's language.
 std::string Head(const herd::TBreeding &breeding) {
-    const std::string &species = breeding.Species->Name;
+    const std::string species(herd::ShownName(*breeding.Species));
     if (breeding.Animal.empty())
         return species;
     if (!breeding.Tag.empty() && breeding.Tag != breeding.Animal)
-        return std::string(breeding.Animal) + " (" + std::string(breeding.Tag) + ") " + species;
-    return std::string(breeding.Animal) + " (" + species + ")";
+        return lang::Format(lang::Tr("%s (%s) %s"), breeding.Animal, breeding.Tag, species);
+    return lang::Format(lang::Tr("%s (%s)"), breeding.Animal, species);
 }
 
-std::string Summary(const herd::TBreeding &breeding) { return Head(breeding) + " due"; }
+std::string Summary(const herd::TBreeding &breeding) { return lang::Format(lang::Tr("%s due"), Head(breeding)); }
 
 std::string Description(const herd::TBreeding &breeding) {
     const core::TDueWindow &w = breeding.Window;
-    std::string text = "Bred " + herd::IsoDate(breeding.Bred);
-    if (breeding.Until && *breeding.Until != breeding.Bred)
-        text += " to " + herd::IsoDate(*breeding.Until);
-    text += "; due " + herd::IsoDate(w.Earliest);
-    if (w.Latest != w.Earliest)
-        text += " to " + herd::IsoDate(w.Latest);
-    return text + ".";
+    const std::string bred =
+        breeding.Until && *breeding.Until != breeding.Bred
+            ? lang::Format(lang::Tr("%s to %s"), herd::IsoDate(breeding.Bred), herd::IsoDate(*breeding.Until))
+            : herd::IsoDate(breeding.Bred);
+    const std::string due = w.Latest != w.Earliest
+                                ? lang::Format(lang::Tr("%s to %s"), herd::IsoDate(w.Earliest), herd::IsoDate(w.Latest))
+                                : herd::IsoDate(w.Earliest);
+    return lang::Format(lang::Tr("Bred %s; due %s."), bred, due);
 }
 
 // The animal as a sentence names it.
 std::string Subject(const herd::TBreeding &breeding) {
-    return breeding.Animal.empty() ? "the animal" : std::string(breeding.Animal);
+    return breeding.Animal.empty() ? std::string(lang::Tr("the animal")) : std::string(breeding.Animal);
 }
 
 } // namespace
 
 std::vector<TCalendarEvent> CheckEvents(const herd::TBreeding &breeding, const TCalendarEvent &window,
                                         const core::TCheckRequest &request) {
+    using lang::Format;
+    using lang::Tr;
+    using lang::TrN;
+    const auto Count = [](int days) { return static_cast<std::uint64_t>(days); };
     const core::TBirthChecks &c = breeding.Checks;
-    const std::string_view name = breeding.Species->Name;
+    const std::string_view name = herd::ShownName(*breeding.Species);
     const core::TReproduction figures = herd::SpeciesFigures(*breeding.Species);
     const std::string who = Subject(breeding);
-    const std::string head = Head(breeding) + ": ";
+    const std::string head = Head(breeding);
     const bool pasture = breeding.Until && *breeding.Until != breeding.Bred;
-    const std::string bred =
-        herd::IsoDate(breeding.Bred) + (pasture ? " to " + herd::IsoDate(*breeding.Until) : std::string());
+    const std::string bred = pasture
+                                 ? Format(Tr("%s to %s"), herd::IsoDate(breeding.Bred), herd::IsoDate(*breeding.Until))
+                                 : herd::IsoDate(breeding.Bred);
     const std::string earliest = herd::IsoDate(breeding.Window.Earliest);
     const std::size_t at = window.Uid.rfind('@');
     std::vector<TCalendarEvent> events;
-    const auto add = [&](std::string_view kind, std::string summary, std::string description, core::TDateTime day,
+    const auto add = [&](std::string_view kind, const char *summary, std::string description, core::TDateTime day,
                          core::TDateTime last) {
         events.push_back({window.Uid.substr(0, at) + "-" + std::string(kind) + window.Uid.substr(at),
-                          head + std::move(summary), std::move(description), day, last + 1});
+                          Format(Tr("%s: %s"), head, summary), std::move(description), day, last + 1});
     };
     if (c.HeatFrom)
-        add("heat", "watch for heat",
-            "If the breeding of " + bred + " did not take, watch " + who + " for a return to heat from " +
-                herd::IsoDate(*c.HeatFrom) + " to " + herd::IsoDate(*c.HeatTo) +
-                (pasture ? ", once the male is gone," : "") + " and breed again. The oestrous cycle of " +
-                std::string(name) + ": " + std::to_string(figures.CycleShortest) + " to " +
-                std::to_string(figures.CycleLongest) + " days, from " + std::string(figures.CycleSource) + ".",
+        add("heat", Tr("watch for heat"),
+            // The days' form follows the longest cycle, as "18 to 24 days" does.
+            Format(pasture
+                       ? TrN("If the breeding of %s did not take, watch %s for a return to heat from %s to %s, once "
+                             "the male is gone, and breed again. The oestrous cycle of %s: %d to %d days, from %s.",
+                             "If the breeding of %s did not take, watch %s for a return to heat from %s to %s, once "
+                             "the male is gone, and breed again. The oestrous cycle of %s: %d to %d days, from %s.",
+                             Count(figures.CycleLongest))
+                       : TrN("If the breeding of %s did not take, watch %s for a return to heat from %s to %s and "
+                             "breed again. The oestrous cycle of %s: %d to %d days, from %s.",
+                             "If the breeding of %s did not take, watch %s for a return to heat from %s to %s and "
+                             "breed again. The oestrous cycle of %s: %d to %d days, from %s.",
+                             Count(figures.CycleLongest)),
+                   bred, who, herd::IsoDate(*c.HeatFrom), herd::IsoDate(*c.HeatTo), name, figures.CycleShortest,
+                   figures.CycleLongest, figures.CycleSource),
             *c.HeatFrom, *c.HeatTo);
     if (c.Check) {
-        const std::string days = std::to_string(request.CheckAfter.value_or(figures.CheckDays)) +
-                                 (pasture ? " days after the last day with the male, " + herd::IsoDate(*breeding.Until)
-                                          : " days after the breeding, " + herd::IsoDate(breeding.Bred));
-        add("check", "pregnancy check",
-            "Have " + who + " checked for pregnancy " + days + ": " +
-                (request.CheckAfter ? std::string("the days --check-after gives.")
-                                    : std::string(figures.CheckSource) + "."),
+        const int days = request.CheckAfter.value_or(figures.CheckDays);
+        const std::string source =
+            request.CheckAfter ? std::string(Tr("the days --check-after gives")) : std::string(figures.CheckSource);
+        add("check", Tr("pregnancy check"),
+            pasture ? Format(TrN("Have %s checked for pregnancy %d day after the last day with the male, %s: %s.",
+                                 "Have %s checked for pregnancy %d days after the last day with the male, %s: %s.",
+                                 Count(days)),
+                             who, days, herd::IsoDate(*breeding.Until), source)
+                    : Format(TrN("Have %s checked for pregnancy %d day after the breeding, %s: %s.",
+                                 "Have %s checked for pregnancy %d days after the breeding, %s: %s.", Count(days)),
+                             who, days, herd::IsoDate(breeding.Bred), source),
             *c.Check, *c.Check);
     }
     if (c.DryOff)
-        add("dryoff", "dry off",
-            "Dry off " + who + ": stop milking " + std::to_string(request.DryDays) +
-                " days before the earliest due date, " + earliest +
-                ": the dry period --dry-days sets, by default the traditional 60 days (Eastridge, Ohio State "
-                "University's Buckeye Dairy News).",
+        add("dryoff", Tr("dry off"),
+            Format(TrN("Dry off %s: stop milking %d day before the earliest due date, %s: the dry period --dry-days "
+                       "sets, by default the traditional 60 days (Eastridge, Ohio State University's Buckeye Dairy "
+                       "News).",
+                       "Dry off %s: stop milking %d days before the earliest due date, %s: the dry period --dry-days "
+                       "sets, by default the traditional 60 days (Eastridge, Ohio State University's Buckeye Dairy "
+                       "News).",
+                       Count(request.DryDays)),
+                   who, request.DryDays, earliest),
             *c.DryOff, *c.DryOff);
     if (c.Move)
-        add("move", "move to the birthing pen",
-            "Move " + who + " to the birthing pen or paddock, " + std::to_string(request.MoveBefore) +
-                " days before the earliest due date, " + earliest + ", as --move-before gives.",
+        add("move", Tr("move to the birthing pen"),
+            Format(TrN("Move %s to the birthing pen or paddock, %d day before the earliest due date, %s, as "
+                       "--move-before gives.",
+                       "Move %s to the birthing pen or paddock, %d days before the earliest due date, %s, as "
+                       "--move-before gives.",
+                       Count(request.MoveBefore)),
+                   who, request.MoveBefore, earliest),
             *c.Move, *c.Move);
     return events;
 }
@@ -151,16 +180,17 @@ std::optional<TCalendarEvent> OverdueEvent(const herd::TBreeding &breeding, cons
         return std::nullopt;
     // The day the window's days count from: the export's today.
     const core::TDateTime today = w.Latest - static_cast<double>(w.DaysToLatest);
-    std::string due = herd::IsoDate(w.Earliest);
-    if (w.Latest != w.Earliest)
-        due += " to " + herd::IsoDate(w.Latest);
+    const std::string due = w.Latest != w.Earliest
+                                ? lang::Format(lang::Tr("%s to %s"), herd::IsoDate(w.Earliest), herd::IsoDate(w.Latest))
+                                : herd::IsoDate(w.Earliest);
     const std::size_t at = window.Uid.rfind('@');
-    return TCalendarEvent{window.Uid.substr(0, at) + "-overdue" + window.Uid.substr(at),
-                          Head(breeding) + ": " + herd::StatusText(w, {}) + ", due " + due,
-                          Subject(breeding) + " was due " + due + " and no birth is recorded. This reminder is on " +
-                              "the day of the export, " + herd::IsoDate(today) +
-                              "; a later export moves it to its own day, and drops it once the birth is recorded.",
-                          today, today + 1};
+    return TCalendarEvent{
+        window.Uid.substr(0, at) + "-overdue" + window.Uid.substr(at),
+        lang::Format(lang::Tr("%s: %s, due %s"), Head(breeding), herd::StatusText(w, {}), due),
+        lang::Format(lang::Tr("%s was due %s and no birth is recorded. This reminder is on the day of the export, %s; "
+                              "a later export moves it to its own day, and drops it once the birth is recorded."),
+                     Subject(breeding), due, herd::IsoDate(today)),
+        today, today + 1};
 }
 
 std::string_view HerdRowWho(const herd::THerdRow &row, int idColumn) {

@@ -4,6 +4,8 @@
 #include "core/text.h"
 #include "herd/breeding.h"
 #include "herd/due_text.h"
+#include "herd/language_words.h"
+#include "lang/message.h"
 #include "outputs/terminal_text.h"
 
 #include <algorithm>
@@ -44,10 +46,10 @@ public:
         line.Earliest = w.Earliest;
         line.Status = w.Status;
         line.Cells[0] = TerminalText(row.Breeding.Animal);
-        line.Cells[1] = row.Breeding.Species->Name;
+        line.Cells[1] = herd::ShownName(*row.Breeding.Species);
         line.Cells[2] = core::DateToText(w.Earliest, settings_);
         if (w.Latest != w.Earliest)
-            line.Cells[2] += " to " + core::DateToText(w.Latest, settings_);
+            line.Cells[2] = lang::Format(lang::Tr("%s to %s"), line.Cells[2], core::DateToText(w.Latest, settings_));
         // Days to the window; once it has closed, days since, as a negative number.
         switch (w.Status) {
         case core::TDueStatus::Upcoming: line.Cells[3] = std::to_string(w.DaysToEarliest); break;
@@ -56,7 +58,7 @@ public:
         case core::TDueStatus::Overdue: line.Cells[3] = std::to_string(w.DaysToLatest); break;
         case core::TDueStatus::Born: break;
         }
-        line.Short = w.Status == core::TDueStatus::Due ? "due now" : core::DueStatusName(w.Status);
+        line.Short = herd::StatusWord(w.Status);
         line.Cells[4] = w.Status == core::TDueStatus::Born || w.Status == core::TDueStatus::Overdue
                             ? herd::StatusText(w, settings_)
                             : line.Short;
@@ -67,7 +69,9 @@ public:
         std::stable_sort(lines_.begin(), lines_.end(),
                          [](const TLine &a, const TLine &b) { return a.Earliest < b.Earliest; });
         TLine header;
-        header.Cells = {"ANIMAL", "SPECIES", "WINDOW", "DAYS", "STATUS"};
+        header.Cells = {lang::TrC("list heading", "ANIMAL"), lang::TrC("list heading", "SPECIES"),
+                        lang::TrC("list heading", "WINDOW"), lang::TrC("list heading", "DAYS"),
+                        lang::TrC("list heading", "STATUS")};
         header.Short = header.Cells[4];
         std::array<std::size_t, 5> widths{};
         for (const TLine *line : All(header))

@@ -1,5 +1,7 @@
 #include "outputs/output_file.h"
 
+#include "lang/message.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -54,7 +56,7 @@ void Forget(int slot) {
         gTemporaryUsed[slot] = 0;
 }
 
-std::string Quoted(const std::string &name) { return name == "-" ? "standard output" : "'" + name + "'"; }
+std::string Quoted(const std::string &name) { return name == "-" ? lang::Tr("standard output") : "'" + name + "'"; }
 
 std::string Reason(const std::string &name, int error) { return Quoted(name) + ": " + std::strerror(error); }
 
@@ -160,14 +162,14 @@ herd::TResult<std::unique_ptr<TOutputFile>> TOutputFile::Create(const TOutputTar
     out->name_ = target.Name;
     if (target.Descriptor >= 0) {
         if (!target.Exists)
-            return CantCreate("cannot write " + Reason(target.Name, EBADF));
+            return CantCreate(lang::Format(lang::Tr("cannot write %s"), Reason(target.Name, EBADF)));
         out->fd_ = target.Descriptor;
         return out;
     }
     if (target.Exists && !target.Regular) {
         out->fd_ = ::open(target.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (out->fd_ < 0)
-            return CantCreate("cannot write " + Reason(target.Name, errno));
+            return CantCreate(lang::Format(lang::Tr("cannot write %s"), Reason(target.Name, errno)));
         out->owned_ = true;
         return out;
     }
@@ -176,20 +178,20 @@ herd::TResult<std::unique_ptr<TOutputFile>> TOutputFile::Create(const TOutputTar
     const bool replacing = ::stat(target.Path.c_str(), &old) == 0;
     // What the shell's > would refuse; root may write anything, as there.
     if (replacing && ::faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0)
-        return CantCreate("cannot write " + Reason(target.Name, errno));
+        return CantCreate(lang::Format(lang::Tr("cannot write %s"), Reason(target.Name, errno)));
     const std::string dir = DirectoryOf(target.Path);
     std::string temporary = (dir == "/" ? "" : dir) + "/." + target.Path.substr(dir.size() + 1) + ".XXXXXX";
     {
         const TSignalsHeld held;
         out->fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (out->fd_ < 0)
-            return CantCreate("cannot create " + Reason(target.Name, errno));
+            return CantCreate(lang::Format(lang::Tr("cannot create %s"), Reason(target.Name, errno)));
         out->owned_ = true;
         out->temporary_ = temporary;
         out->slot_ = Remember(temporary);
     }
     if (out->slot_ < 0)
-        return CantCreate("cannot create " + Quoted(target.Name) + ": too many outputs");
+        return CantCreate(lang::Format(lang::Tr("cannot create %s: too many outputs"), Quoted(target.Name)));
     out->final_ = target.Path;
 
     // The mode a plainly created file would have, or the replaced file's owner,
@@ -332,9 +334,9 @@ herd::TStatus TOutputFile::Finish() {
 
 herd::TStatus TOutputFile::Written() const {
     if (errno_ == EPIPE) // its reader went, as SIGPIPE would have told, had it not been ignored
-        return herd::TError{herd::TErrorKind::Closed, "cannot write " + Reason(name_, errno_)};
+        return herd::TError{herd::TErrorKind::Closed, lang::Format(lang::Tr("cannot write %s"), Reason(name_, errno_))};
     if (errno_ != 0)
-        return CantCreate("cannot write " + Reason(name_, errno_));
+        return CantCreate(lang::Format(lang::Tr("cannot write %s"), Reason(name_, errno_)));
     return herd::Done();
 }
 
@@ -348,7 +350,7 @@ herd::TStatus CommitAll(const std::vector<TOutputFile *> &files) {
         if (file->temporary_.empty())
             continue;
         if (::rename(file->temporary_.c_str(), file->final_.c_str()) != 0)
-            return CantCreate("cannot replace " + Reason(file->name_, errno));
+            return CantCreate(lang::Format(lang::Tr("cannot replace %s"), Reason(file->name_, errno)));
         file->temporary_.clear();
         Forget(file->slot_);
         file->slot_ = -1;

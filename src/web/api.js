@@ -16,9 +16,10 @@ export function LocaleSettings(locale) {
   };
 }
 
-export async function Load(options = {}) {
+// module: the factory of tovanel.js, or of tovanel-workbook.js, whose herd run reads workbooks too.
+export async function Load(options = {}, module = Tovanel) {
   let outputs = [[], []]; // the blocks of the herd run's CSV and SVG
-  const m = await Tovanel({ ...options, onOutput: (k, bytes) => outputs[k].push(bytes) });
+  const m = await module({ ...options, onOutput: (k, bytes) => outputs[k].push(bytes) });
   m._tovanel_init();
   // malloc answers 0 when the memory cannot grow, and the heap's start is no place to write to.
   const allocate = size => {

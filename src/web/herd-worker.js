@@ -7,13 +7,25 @@
 import { Load } from './api.js';
 import { CalendarText } from './calendar.js';
 
-const tovanel = Load({ onProgress: done => postMessage({ progress: done }) });
+const moduleOptions = { onProgress: done => postMessage({ progress: done }) };
+const tovanel = Load(moduleOptions);
 tovanel.catch(() => {}); // said to the page when a herd is to be read
+// The workbook module, fetched with the first herd that starts as a zip or an OLE compound
+// file does (.xlsx, .ods, .xls): the module tells a workbook it reads from one it refuses.
+let workbooks;
+const kWorkbookStarts = [[0x50, 0x4B, 0x03, 0x04], [0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1]];
+function ModuleFor(bytes) {
+  const head = new Uint8Array(bytes, 0, Math.min(bytes.byteLength, 8));
+  if (!kWorkbookStarts.some(start => start.every((b, i) => head[i] === b)))
+    return tovanel;
+  workbooks ??= import('./tovanel-workbook.js').then(m => Load(moduleOptions, m.default));
+  return workbooks;
+}
 
 async function Read(data) {
   let api;
   try {
-    api = await tovanel;
+    api = await ModuleFor(data.bytes);
   } catch (e) {
     return { failed: 'start', detail: String(e) };
   }

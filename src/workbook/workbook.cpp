@@ -10,6 +10,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -65,6 +67,7 @@ std::string DecodeOoxmlEscapes(std::string text) {
     return out;
 }
 
+#ifdef __cpp_lib_to_chars
 std::string NumberText(double value) {
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -80,6 +83,53 @@ std::optional<double> ParseNumber(std::string_view text) {
         return std::nullopt;
     return value;
 }
+#else
+// A C++ library without to_chars and from_chars for double (emscripten's): the same texts by
+// printf and strtod. The shortest digits that read back exactly, closest first, written fixed
+// or in exponent form, whichever is shorter, fixed when both are as long.
+std::string NumberText(double value) {
+    if (!std::isfinite(value))
+        return std::string();
+    char exponent[40];
+    for (int precision = 0; precision < 17; ++precision) {
+        std::snprintf(exponent, sizeof exponent, "%.*e", precision, value);
+        if (std::strtod(exponent, nullptr) == value)
+            break;
+    }
+    const std::string scientific = exponent;
+    const std::size_t e = scientific.find('e');
+    const bool negative = scientific[0] == '-';
+    std::string digits = scientific.substr(negative, e - negative);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const int power = std::atoi(scientific.c_str() + e + 1);
+    std::string fixed = negative ? "-" : "";
+    const int count = static_cast<int>(digits.size());
+    if (power < 0)
+        fixed += "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + digits;
+    else if (power >= count - 1)
+        fixed += digits + std::string(static_cast<std::size_t>(power - (count - 1)), '0');
+    else
+        fixed += digits.substr(0, static_cast<std::size_t>(power) + 1) + "." +
+                 digits.substr(static_cast<std::size_t>(power) + 1);
+    return fixed.size() <= scientific.size() ? fixed : scientific;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+        text.remove_prefix(1);
+    // What from_chars reads and strtod reads too; strtod's hexadecimal and spaces are no number here.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !(digit(text[0]) || text[0] == '-' || text[0] == '.') ||
+        text.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return std::nullopt;
+    const std::string copy(text);
+    char *end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+#endif
 
 std::string IsoText(std::int64_t day) {
     const core::TCivilDate date = core::CivilDate(day);
@@ -144,6 +194,15 @@ struct TZipFunctions {
 };
 
 // The table, loaded on first use; nullptr, with why, when the library cannot be loaded.
+// Without a library to load (the browser's module, linked with libzip), the functions themselves.
+#ifndef TOVANEL_LIBZIP_SONAME
+const TZipFunctions *LoadZip(std::string &) {
+#define TOVANEL_ZIP_LINKED(function) &::function,
+    static const TZipFunctions table{TOVANEL_ZIP_FUNCTIONS(TOVANEL_ZIP_LINKED)};
+#undef TOVANEL_ZIP_LINKED
+    return &table;
+}
+#else
 const TZipFunctions *LoadZip(std::string &why) {
     static std::string failure;
     static const TZipFunctions *const loaded = []() -> const TZipFunctions * {
@@ -165,6 +224,7 @@ const TZipFunctions *LoadZip(std::string &why) {
     why = failure;
     return loaded;
 }
+#endif
 
 // Only after Open has loaded it.
 const TZipFunctions &Zip() {

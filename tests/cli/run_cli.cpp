@@ -51,7 +51,7 @@ std::string TCliSandbox::ReadFile(const std::string &name) const {
 namespace {
 
 // The program's argument and environment vectors: "{dir}" replaced, the C
-// locale, the sandbox's settings home, and the entries added.
+// locale, the sandbox's settings home, the build tree's catalogs, and the entries added.
 struct TCommand {
     std::vector<std::string> argv, env;
     std::vector<char *> argvp, envp;
@@ -68,6 +68,9 @@ TCommand Command(const std::vector<std::string> &args, const fs::path &dir, cons
     c.argv.push_back(TOVANEL_CLI);
     for (const std::string &arg : args)
         c.argv.push_back(Substitute(arg, dir));
+    // The entries added first: the C library reads the first of a name.
+    for (const std::string &entry : added)
+        c.env.push_back(Substitute(entry, dir));
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
@@ -75,8 +78,7 @@ TCommand Command(const std::vector<std::string> &args, const fs::path &dir, cons
     }
     c.env.push_back("LC_ALL=C");
     c.env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
-    for (const std::string &entry : added)
-        c.env.push_back(Substitute(entry, dir));
+    c.env.push_back("TOVANEL_LOCALEDIR=" TOVANEL_LOCALE_DIR);
     for (std::string &a : c.argv)
         c.argvp.push_back(a.data());
     c.argvp.push_back(nullptr);

@@ -56,6 +56,13 @@ for size in 16 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/org.tovanel.Tovanel.png")
 done
 expected+=(/usr/bin/tovanel-cli /usr/share/man/man1/tovanel-cli.1.gz)
+for language in es pt fr de ru hi zh_CN; do
+  expected+=("/usr/share/locale/$language/LC_MESSAGES/tovanel.mo")
+done
+# The installed catalogs found where the package put them, with no such locale installed.
+answer=$(env -u LANGUAGE LC_ALL=de_DE.UTF-8 tovanel-cli due cat 2005-01-15 --today 2005-03-03)
+[ "$answer" = "Katze: Geburtstermin 03/15/2005 bis 03/24/2005, in 12 bis 21 Tagen" ] \
+  || fail "tovanel-cli in German: $answer"
 answer=$(tovanel-cli --version)
 [ "$answer" = "tovanel-cli $version" ] || fail "tovanel-cli --version: $answer"
 # The calendar writer loads libical, which only the package's Depends brings.

@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/text.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,50 @@ namespace tovanel::outputs::chart {
 
 namespace {
 
-constexpr std::array<const char *, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// The months' short names on the axis, in the language of the chart's other words.
+const char *MonthName(int month) {
+    switch (month) {
+    case 1: return lang::TrC("month", "Jan");
+    case 2: return lang::TrC("month", "Feb");
+    case 3: return lang::TrC("month", "Mar");
+    case 4: return lang::TrC("month", "Apr");
+    case 5: return lang::TrC("month", "May");
+    case 6: return lang::TrC("month", "Jun");
+    case 7: return lang::TrC("month", "Jul");
+    case 8: return lang::TrC("month", "Aug");
+    case 9: return lang::TrC("month", "Sep");
+    case 10: return lang::TrC("month", "Oct");
+    case 11: return lang::TrC("month", "Nov");
+    default: return lang::TrC("month", "Dec");
+    }
+}
+
+// Whether the character at the start of a UTF-8 sequence is set twice as wide as
+// a Latin one: the CJK ideographs, kana, hangul and full-width forms.
+bool IsWide(std::string_view sequence) {
+    if (sequence.size() < 3)
+        return false;
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(sequence[i]));
+    };
+    const std::uint32_t c = sequence.size() == 3 ? (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F)
+                                                 : (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 |
+                                                       (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
+}
 
 } // namespace
 
 double TextWidth(std::string_view text, double fontSize) {
-    return static_cast<double>(core::Utf8Length(text)) * kCharWidth * fontSize;
+    std::size_t widths = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::max<std::size_t>(core::Utf8SequenceLength(text, at), 1);
+        widths += IsWide(text.substr(at, length)) ? 2 : 1;
+        at += length;
+    }
+    return static_cast<double>(widths) * kCharWidth * fontSize;
 }
 
 TFrame Frame(std::size_t legendLines) {
@@ -112,7 +150,7 @@ std::vector<TAxisText> AxisTexts(const TSpan &span, double monthY) {
             continue;
         }
         if (span.Labelled(m) && x + 3 * kCharWidth * kSmallFont <= span.PlotRight)
-            texts.push_back({x, monthY, "s", kMonthNames[static_cast<std::size_t>(m.Month - 1)]});
+            texts.push_back({x, monthY, "s", MonthName(m.Month)});
         if (m.Month == 1 || i == 0) {
             // The first month's year only when it does not run into the next January's.
             const std::size_t toJanuary = static_cast<std::size_t>(13 - m.Month);
@@ -275,17 +313,17 @@ std::vector<TLegendItem> Legend(const TLegendShown &shown, double width) {
             status == core::TDueStatus::Past ? !shown.BirthsRecorded : !ofBirths || shown.BirthsRecorded;
         if (shown.Counts[s] > 0 || possible)
             items.push_back({TLegendMark::Status, static_cast<std::uint8_t>(s),
-                             std::string(StatusLabel(static_cast<int>(s))) + " " + std::to_string(shown.Counts[s])});
+                             lang::Format(lang::Tr("%s %d"), StatusLabel(static_cast<int>(s)), shown.Counts[s])});
     }
     if (shown.OneDay)
-        items.push_back({TLegendMark::OneDay, 0, "one-day window"});
-    items.push_back({TLegendMark::Bred, 0, "bred"});
+        items.push_back({TLegendMark::OneDay, 0, lang::Tr("one-day window")});
+    items.push_back({TLegendMark::Bred, 0, lang::TrC("legend", "bred")});
     if (shown.Pasture)
-        items.push_back({TLegendMark::Pasture, 0, "pasture period"});
+        items.push_back({TLegendMark::Pasture, 0, lang::Tr("pasture period")});
     if (shown.Today)
-        items.push_back({TLegendMark::Today, 0, "today"});
+        items.push_back({TLegendMark::Today, 0, lang::TrC("legend", "today")});
     if (shown.Busiest)
-        items.push_back({TLegendMark::Busiest, 0, "busiest days"});
+        items.push_back({TLegendMark::Busiest, 0, lang::Tr("busiest days")});
     double x = kMargin;
     std::size_t line = 0;
     for (TLegendItem &item : items) {

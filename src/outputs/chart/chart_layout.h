@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/due_window.h"
+#include "herd/due_text.h"
 
 #include <array>
 #include <cstddef>
@@ -65,10 +66,7 @@ struct TFrame {
 TFrame Frame(std::size_t legendLines);
 
 // What a core::TDueStatus is called in the legend and the tooltips: its name, "due now" for Due.
-constexpr const char *StatusLabel(int status) {
-    const auto s = static_cast<core::TDueStatus>(status);
-    return s == core::TDueStatus::Due ? "due now" : core::DueStatusName(s);
-}
+inline const char *StatusLabel(int status) { return herd::StatusWord(static_cast<core::TDueStatus>(status)); }
 
 // ---- How each status looks ----
 
@@ -110,8 +108,8 @@ struct TChartRow {
 };
 static_assert(sizeof(TChartRow) == 28);
 
-// The width text takes at fontSize, by kCharWidth a code point.
-// Example: TextWidth("2025", kSmallFont) == 24.
+// The width text takes at fontSize, by kCharWidth a character and twice that for a
+// CJK one. Example: TextWidth("2025", kSmallFont) == 24, TextWidth("预产期", kSmallFont) == 36.
 double TextWidth(std::string_view text, double fontSize);
 
 // ---- Across: label columns and the span of days ----

@@ -1,6 +1,7 @@
 #include "outputs/chart/chart_pdf_writer.h"
 
 #include "core/text.h"
+#include "lang/message.h"
 #include "outputs/chart/chart_layout.h"
 #include "outputs/chart/chart_rows.h"
 #include "outputs/run_time_library.h"
@@ -359,7 +360,7 @@ void TPdfWriter::Show(PangoLayout *layout, const TColour &c, double x, double y,
 
 void TPdfWriter::Heading(double linesBottom) {
     // The title leaves room for the widest "page n of m".
-    const double pageWidth = Width("page " + std::to_string(pages_) + " of " + std::to_string(pages_), kSmallFont);
+    const double pageWidth = Width(lang::Format(lang::Tr("page %d of %d"), pages_, pages_), kSmallFont);
     Text(kText, kMargin, frame_.TitleY, title_, 15, kBold, "start", width_ - 3 * kMargin - pageWidth);
     Text(kText, kMargin, frame_.SummaryY, summary_, kSmallFont, kRegular, "start", width_ - 2 * kMargin);
     for (const TLegendItem &item : legend_) {
@@ -390,7 +391,7 @@ void TPdfWriter::Heading(double linesBottom) {
     Line(kGrid, 0.6, span_.PlotRight, frame_.AxisTop, span_.PlotRight, linesBottom);
     for (const TAxisText &text : AxisTexts(span_, frame_.MonthY))
         Text(kText, text.X, text.Y, text.Text, kSmallFont, std::string_view(text.Class) == "s b" ? kBold : kRegular);
-    Text(kText, kMargin, frame_.StripBottom - 4, "windows open", kSmallFont);
+    Text(kText, kMargin, frame_.StripBottom - 4, lang::Tr("windows open"), kSmallFont);
     for (const TStripTick &tick : StripTicks(days_, frame_.StripBottom)) {
         if (tick.Count > 0)
             Line(kTick, 0.5, span_.PlotLeft, tick.Y, span_.PlotRight, tick.Y);
@@ -406,7 +407,7 @@ void TPdfWriter::Today(double linesBottom) {
         return;
     const double x = span_.X(today_) + span_.Scale / 2;
     Line(kToday, 1.4, x, frame_.AxisTop - 2, x, linesBottom);
-    const std::string text = "today " + rows_.Date(today_);
+    const std::string text = lang::Format(lang::Tr("today %s"), rows_.Date(today_));
     Text(kToday, x, frame_.TodayLabelY, text, kSmallFont, kRegular, TodayAnchor(x, Width(text, kSmallFont), span_));
 }
 
@@ -465,8 +466,8 @@ void TPdfWriter::Page(const std::vector<TPage> &pages, std::size_t index) {
             Fill(kZebra, 0, top, width_, kRowHeight);
     }
     Paint(heading_, linesBottom);
-    Text(kText, width_ - kMargin, frame_.TitleY,
-         "page " + std::to_string(index + 1) + " of " + std::to_string(pages.size()), kSmallFont, kRegular, "end");
+    Text(kText, width_ - kMargin, frame_.TitleY, lang::Format(lang::Tr("page %d of %d"), index + 1, pages.size()),
+         kSmallFont, kRegular, "end");
 
     const double textOffset = kRowHeight / 2 + kFont * 0.36;
     for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -475,8 +476,9 @@ void TPdfWriter::Page(const std::vector<TPage> &pages, std::size_t index) {
         if (lines[k].Heading) {
             const std::size_t g = groupOf_[lines[k].Row];
             Text(kText, kMargin, top + textOffset,
-                 rows_.Heading(r, groups_[g]) + (lines[k].Continued ? " (continued)" : ""), kFont, kBold, "start",
-                 width_ - 2 * kMargin);
+                 lines[k].Continued ? lang::Format(lang::Tr("%s (continued)"), rows_.Heading(r, groups_[g]))
+                                    : rows_.Heading(r, groups_[g]),
+                 kFont, kBold, "start", width_ - 2 * kMargin);
             continue;
         }
         std::string label(rows_.Label(r));

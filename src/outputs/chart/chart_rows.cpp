@@ -1,6 +1,7 @@
 #include "outputs/chart/chart_rows.h"
 
 #include "core/text.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <tuple>
@@ -113,8 +114,8 @@ std::vector<std::size_t> TChartRows::GroupSizes() const {
 
 std::string TChartRows::Heading(const TChartRow &r, std::size_t count) const {
     const std::string &group = groups_[r.Group];
-    return groupColumnName_ + ": " + (group.empty() ? std::string("(empty)") : group) + ", " + std::to_string(count) +
-           (count == 1 ? " breeding" : " breedings");
+    return lang::Format(lang::TrN("%s: %s, %d breeding", "%s: %s, %d breedings", count), groupColumnName_,
+                        group.empty() ? std::string(lang::Tr("(empty)")) : group, count);
 }
 
 std::string TChartRows::Date(std::int64_t day) const {
@@ -131,15 +132,12 @@ std::string TChartRows::Tooltip(const TChartRow &r) const {
         title += "…";
     if (r.NameBytes)
         title += " (" + std::string(Species(r)) + ")";
-    title += ": due " + Date(r.Earliest);
-    if (r.Latest != r.Earliest)
-        title += " to " + Date(r.Latest);
-    title += ", bred " + Date(r.Bred);
-    if (r.Until != r.Bred)
-        title += " to " + Date(r.Until);
-    title += ", ";
-    title += StatusLabel(r.Status);
-    return title;
+    const std::string due = r.Latest != r.Earliest
+                                ? lang::Format(lang::Tr("%s to %s"), Date(r.Earliest), Date(r.Latest))
+                                : Date(r.Earliest);
+    const std::string bred =
+        r.Until != r.Bred ? lang::Format(lang::Tr("%s to %s"), Date(r.Bred), Date(r.Until)) : Date(r.Bred);
+    return lang::Format(lang::Tr("%s: due %s, bred %s, %s"), title, due, bred, StatusLabel(r.Status));
 }
 
 std::string TChartRows::Summary(const TSpan &span, const TOpenDays &days, std::int64_t today) const {
@@ -150,12 +148,14 @@ std::string TChartRows::Summary(const TSpan &span, const TOpenDays &days, std::i
         lastDay = std::max<std::int64_t>(lastDay, r.Latest);
     }
     std::string summary = n == 0
-                              ? std::string("no breedings")
-                              : std::to_string(n) + (n == 1 ? " breeding" : " breedings") + ", due " + Date(firstDay) +
-                                    " to " + Date(lastDay) + "; most open at once: " + std::to_string(days.Busiest) +
-                                    ", on " + Date(days.BusiestDay);
+                              ? std::string(lang::Tr("no breedings"))
+                              : lang::Format(lang::TrN("%d breeding, due %s to %s; most open at once: %d, on %s",
+                                                       "%d breedings, due %s to %s; most open at once: %d, on %s", n),
+                                             n, Date(firstDay), Date(lastDay), days.Busiest, Date(days.BusiestDay));
     if (!span.TodayShown)
-        summary += "; today, " + Date(today) + ", is " + (today < span.Start ? "before" : "after") + " the chart";
+        summary += lang::Format(today < span.Start ? lang::Tr("; today, %s, is before the chart")
+                                                   : lang::Tr("; today, %s, is after the chart"),
+                                Date(today));
     return summary;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/date_text.h"
 #include "herd/herd_writer.h"
+#include "herd/language_words.h"
 #include "herd/species_table.h"
 #include "outputs/chart/chart_layout.h"
 
@@ -32,7 +33,7 @@ public:
 
     const std::vector<chart::TChartRow> &Rows() const { return rows_; }
     std::string_view Animal(const chart::TChartRow &r) const;
-    std::string_view Species(const chart::TChartRow &r) const { return species_[r.Species]->Name; }
+    std::string_view Species(const chart::TChartRow &r) const { return herd::ShownName(*species_[r.Species]); }
     // The animal, or the species when there is none.
     std::string_view Label(const chart::TChartRow &r) const { return r.NameBytes ? Animal(r) : Species(r); }
 

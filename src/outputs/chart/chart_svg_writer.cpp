@@ -1,6 +1,7 @@
 #include "outputs/chart/chart_svg_writer.h"
 
 #include "core/text.h"
+#include "lang/message.h"
 #include "outputs/chart/chart_layout.h"
 #include "outputs/chart/chart_rows.h"
 #include "outputs/chart/xml_text.h"
@@ -217,7 +218,7 @@ void TChartWriter::Axis(std::string &out, const TSpan &span, double monthY) cons
 }
 
 void TChartWriter::Strip(std::string &out, const TFrame &frame, const TSpan &span, const TOpenDays &days) const {
-    AppendText(out, kMargin, frame.StripBottom - 4, "s", "windows open");
+    AppendText(out, kMargin, frame.StripBottom - 4, "s", lang::Tr("windows open"));
     for (const TStripTick &tick : StripTicks(days, frame.StripBottom)) {
         if (tick.Count > 0)
             AppendLine(out, "tick", span.PlotLeft, tick.Y, span.PlotRight, tick.Y);
@@ -356,7 +357,7 @@ void TChartWriter::Finish() {
             AppendNumber(text, kPrintedHeight * static_cast<double>(p));
             text.append(")\">\n");
             AppendText(text, kWidth - kMargin, frame.TitleY, "s",
-                       "page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()), "end");
+                       lang::Format(lang::Tr("page %d of %d"), p + 1, pages.size()), "end");
         }
         // Title, summary and legend.
         AppendText(text, kMargin, frame.TitleY, "t", shownTitle);
@@ -390,7 +391,8 @@ void TChartWriter::Finish() {
             const TLine &l = page[line];
             if (l.Heading) {
                 const std::string heading =
-                    rows_.Heading(rows[l.Row], groups[l.Group]) + (l.Continued ? " (continued)" : "");
+                    l.Continued ? lang::Format(lang::Tr("%s (continued)"), rows_.Heading(rows[l.Row], groups[l.Group]))
+                                : rows_.Heading(rows[l.Row], groups[l.Group]);
                 AppendText(text, kMargin, RowTop(frame, line) + kRowHeight / 2 + kFont * 0.36, "b",
                            core::Utf8Length(heading) > 140 ? std::string(core::Utf8Prefix(heading, 139)) + "…"
                                                            : heading);
@@ -404,7 +406,7 @@ void TChartWriter::Finish() {
         if (span.TodayShown) {
             const double x = span.X(today_) + span.Scale / 2;
             AppendLine(text, "today", x, frame.AxisTop - 2, x, extent.RowsBottom);
-            const std::string label = "today " + rows_.Date(today_);
+            const std::string label = lang::Format(lang::Tr("today %s"), rows_.Date(today_));
             AppendText(text, x, frame.TodayLabelY, "s tl", label, TodayAnchor(x, TextWidth(label, kSmallFont), span));
         }
         if (pages.size() > 1)

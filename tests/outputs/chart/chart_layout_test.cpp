@@ -302,6 +302,16 @@ TEST(ChartLayout, StripScaleReadsFromOneToAThousand) {
     }
 }
 
+// A legend in Chinese or a Chinese name takes the room it is drawn in.
+TEST(ChartLayout, TextWidthCountsCjkTwice) {
+    EXPECT_EQ(TextWidth("2025", kSmallFont), 24);
+    EXPECT_EQ(TextWidth("Milka", kSmallFont), TextWidth("Милка", kSmallFont));
+    EXPECT_EQ(TextWidth("预产期", kSmallFont), 36);
+    EXPECT_EQ(TextWidth("待产 1", kSmallFont), 36);
+    EXPECT_EQ(TextWidth("ハナ", kSmallFont), 24);
+    EXPECT_EQ(TextWidth("이", kSmallFont), 12);
+}
+
 TEST(ChartLayout, LegendNamesEveryMarkDrawn) {
     TLegendShown shown;
     shown.Counts = {3, 1, 2, 0, 0};
