@@ -34,7 +34,7 @@ WEB_PACKAGES=(emscripten cmake ninja-build libical-dev python3 dpkg-dev debian-a
 TEST_PACKAGES=(
   "${RUN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
   libgtest-dev clang-14 libclang-rt-14-dev clang-format
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xfwm4 xdotool x11-utils imagemagick
   desktop-file-utils appstream appstream-compose mandoc
   at-spi2-core dbus-daemon python3-pyatspi faketime
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng

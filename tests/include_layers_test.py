@@ -13,7 +13,7 @@ ALLOWED = {
     "core": set(),
     "lang": set(),
     "settings": {"core"},
-    "workbook": {"core"},
+    "workbook": {"core", "lang"},
     "herd": {"core", "lang", "workbook"},
     "outputs": {"core", "lang", "herd"},
     "outputs/chart": {"core", "lang", "herd", "outputs"},

@@ -4,6 +4,7 @@
 #include "ui_main_window.h"
 
 #include "core/gestation_table.h"
+#include "platform/accessible.h"
 #include "platform/run_time.h"
 
 namespace tovanel::app {
@@ -53,7 +54,18 @@ void TForm1::FormActivate(QObject *) {
 
 void TForm1::AnimalListBoxClick(QObject *) { WriteSelectedBirthingDates(BreedingDateOrToday(TUnreadable::PutToday)); }
 
-void TForm1::BreedingDateChange(QObject *) { WriteSelectedBirthingDates(BreedingDateOrToday(TUnreadable::Keep)); }
+void TForm1::BreedingDateChange(QObject *) {
+    WriteSelectedBirthingDates(BreedingDateOrToday(TUnreadable::Keep));
+    // The user typing: the birthing-date fields, elsewhere in the tab order,
+    // cannot say their new range themselves; it is said once the date is whole.
+    if (!ui->BreedingDate->Model().Modified())
+        return;
+    const bool whole = !ui->BreedingDate->Text().contains(QLatin1Char(' '));
+    platform::Announce(this, whole ? QStringLiteral("%1 %2, %3 %4")
+                                         .arg(ui->BirthingDate1->accessibleName(), ui->BirthingDate1->Text(),
+                                              ui->BirthingDate2->accessibleName(), ui->BirthingDate2->Text())
+                                   : QString());
+}
 
 core::TDateTime TForm1::BreedingDateOrToday(TUnreadable unreadable) {
     try {

@@ -184,7 +184,7 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
         return UsageError("--csv and --ics - both name standard output");
     if (ics && !calendarToStdout && ics->SameAs(standardOutput))
         return UsageError("--ics names the file standard output goes to");
-    const TDateInput dates = Dates(environment.Dates, options.DateOrder, "the date");
+    const TDateInput dates = Dates(environment.Dates, options.DateOrder, lang::Tr("the date"));
     const TResult<core::TDateTime> today = Today(options.Today, dates, environment.Clock);
     if (!today)
         return today.Errors();

@@ -20,11 +20,14 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 using namespace tovanel;
 using lang::Format;
 using lang::Tr;
+using lang::TrN;
 
 namespace {
 
@@ -84,6 +87,49 @@ const CLI::Validator kDecimal(
         return std::string();
     },
     "", "DECIMAL");
+
+// CLI11's message in the run's language. CLI11 writes its messages in English with the
+// names inside, and has no way to give them other words; the usual ones are told again
+// here from the command line as parsed, and the others keep CLI11's text.
+std::string ParseErrorText(const CLI::App &app, const CLI::ParseError &error) {
+    std::vector<const CLI::App *> commands = {&app};
+    for (const CLI::App *sub : app.get_subcommands())
+        commands.push_back(sub);
+    if (dynamic_cast<const CLI::ExtrasError *>(&error)) {
+        const std::vector<std::string> extras = app.remaining(true);
+        std::string list;
+        for (const std::string &extra : extras)
+            list += (list.empty() ? "" : " ") + extra;
+        if (!extras.empty())
+            return Format(TrN("The following argument was not expected: %s",
+                              "The following arguments were not expected: %s", extras.size()),
+                          list);
+    } else if (dynamic_cast<const CLI::RequiredError *>(&error)) {
+        if (commands.size() == 1)
+            return Tr("A command is required: due, herd or species");
+        for (const CLI::Option *option : commands.back()->get_options())
+            if (option->get_required() && option->count() == 0)
+                return Format(Tr("%s is required"), option->get_name());
+    } else if (const bool needs = dynamic_cast<const CLI::RequiresError *>(&error) != nullptr;
+               needs || dynamic_cast<const CLI::ExcludesError *>(&error)) {
+        for (const CLI::App *command : commands)
+            for (const CLI::Option *option : command->get_options())
+                if (option->count() > 0)
+                    for (const CLI::Option *other : needs ? option->get_needs() : option->get_excludes())
+                        if ((other->count() == 0) == needs)
+                            return Format(needs ? Tr("%s requires %s") : Tr("%s excludes %s"), option->get_name(),
+                                          other->get_name());
+    }
+    return error.what();
+}
+
+// Whether the date pattern is the C locale's: LC_TIME unset, C, POSIX, or a locale not installed.
+bool CLocaleSource(std::string_view source) {
+    for (const std::string_view c : {"LC_TIME=C", "LC_TIME=POSIX"})
+        if (source == c || (source.starts_with(c) && source[c.size()] == '.'))
+            return true;
+    return false;
+}
 
 int Run(int argc, char **argv) {
     lang::UseLanguages(lang::MessageLanguages(lang::ProcessLocaleEnvironment()), LocaleDirectory());
@@ -278,7 +324,7 @@ UTF-16 with a byte order mark.)")) +
         for (const CLI::App *sub : app.get_subcommands())
             command += " " + sub->get_name();
         // CLI11's messages echo the arguments.
-        std::fprintf(stderr, "tovanel-cli: %s\n%s\n", core::EscapeControls(error.what()).c_str(),
+        std::fprintf(stderr, "tovanel-cli: %s\n%s\n", core::EscapeControls(ParseErrorText(app, error)).c_str(),
                      Format(Tr("Run '%s --help' for more information."), command).c_str());
         return cli::kExitUsage;
     }
@@ -299,6 +345,14 @@ UTF-16 with a byte order mark.)")) +
     environment.Dates = {.Order = core::PatternOrder(intl.Intl.sShortDate.value_or("")),
                          .Separator = environment.Settings.Separator,
                          .Source = intl.PatternSource};
+    // The C locale's 03/04/2026 is month-first, which a reader of another language takes
+    // for 3 April; without a locale of their own such a reader gets ISO dates, and reads them.
+    if (CLocaleSource(intl.PatternSource) && !lang::CatalogLanguage().empty()) {
+        environment.Settings = {'-', core::TDateOrder::YearMonthDay};
+        environment.Dates.Order = core::TPatternOrder::YearMonthDay;
+        environment.Dates.Separator = '-';
+        environment.Dates.Source = Format(Tr("%s in a language other than English"), intl.PatternSource);
+    }
     if (*dueCommand)
         return cli::DueCommand(due, environment);
     return cli::HerdCommand(herd, environment);

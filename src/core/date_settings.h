@@ -11,8 +11,9 @@ namespace tovanel::core {
 // The order of day, month and year that a short date pattern names.
 enum class TPatternOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
-// The order in which the program writes and reads its date texts.
-enum class TDateOrder { MonthDayYear, DayMonthYear };
+// The order in which the program writes and reads its date texts; year-first
+// (ISO 8601 with '-') only where a front end asks for it, never from a pattern.
+enum class TDateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
 // The settings as the date rules use them.
 struct TDateSettings {

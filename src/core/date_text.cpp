@@ -78,6 +78,15 @@ TDateTime DateFromText(std::string_view text, const TDateSettings &settings, con
     if (!reader.Number(n1) || !reader.Separator() || !reader.Number(n2))
         NotADate(text);
     const bool dayFirst = settings.Order == TDateOrder::DayMonthYear;
+    if (settings.Order == TDateOrder::YearMonthDay) {
+        // A year-first date always has its year: 2026-03 is no day.
+        int day = 0;
+        if (!reader.Separator() || !reader.Number(day) || !reader.AtEnd())
+            NotADate(text);
+        if (const auto dayNumber = DayNumber(n1, n2, day))
+            return *dayNumber;
+        NotADate(text);
+    }
     std::int64_t year = 0;
     if (reader.Separator()) {
         if (!reader.Number(n3))
@@ -100,6 +109,13 @@ std::string DateToText(TDateTime date, const TDateSettings &settings) {
     const TCivilDate c = CivilDate(static_cast<std::int64_t>(std::floor(date)));
     const bool dayFirst = settings.Order == TDateOrder::DayMonthYear;
     char buffer[32];
+    if (settings.Order == TDateOrder::YearMonthDay) {
+        char *out = WriteDigits(buffer, c.Year, 4);
+        *out++ = settings.Separator;
+        out = WriteDigits(out, c.Month, 2);
+        *out++ = settings.Separator;
+        return std::string(buffer, WriteDigits(out, c.Day, 2));
+    }
     char *out = WriteDigits(buffer, dayFirst ? c.Day : c.Month, 2);
     *out++ = settings.Separator;
     out = WriteDigits(out, dayFirst ? c.Month : c.Day, 2);

@@ -1,5 +1,7 @@
 #include "herd/date_input.h"
 
+#include "lang/message.h"
+
 #include "herd/fix_words.h"
 
 #include "core/calendar.h"
@@ -131,14 +133,38 @@ std::optional<core::TDateTime> DayOf(const TDateParts &parts, TPatternOrder orde
     return std::nullopt;
 }
 
+std::string NotADate(std::string_view text) { return lang::Format(lang::Tr("'%s' is not a valid date"), text); }
+
 struct TOrderName {
     TPatternOrder Order;
-    const char *Option, *Adjective;
+    const char *Option;
     char Fields[3];
 };
-constexpr TOrderName kOrders[] = {{TPatternOrder::DayMonthYear, "dmy", "day-first", {'D', 'M', 'Y'}},
-                                  {TPatternOrder::MonthDayYear, "mdy", "month-first", {'M', 'D', 'Y'}},
-                                  {TPatternOrder::YearMonthDay, "ymd", "year-first", {'Y', 'M', 'D'}}};
+constexpr TOrderName kOrders[] = {{TPatternOrder::DayMonthYear, "dmy", {'D', 'M', 'Y'}},
+                                  {TPatternOrder::MonthDayYear, "mdy", {'M', 'D', 'Y'}},
+                                  {TPatternOrder::YearMonthDay, "ymd", {'Y', 'M', 'D'}}};
+
+// "'3.15.2025' is not a day-first date (DD.MM.YYYY under LC_TIME=de_DE.UTF-8)"
+std::string NotInOrder(TPatternOrder order, std::string_view text, const std::string &form, const std::string &source) {
+    const char *pattern = order == TPatternOrder::DayMonthYear ? lang::Tr("'%s' is not a day-first date (%s under %s)")
+                          : order == TPatternOrder::MonthDayYear
+                              ? lang::Tr("'%s' is not a month-first date (%s under %s)")
+                              : lang::Tr("'%s' is not a year-first date (%s under %s)");
+    return lang::Format(pattern, text, form, source);
+}
+
+// "; if the file is month-first, run with --date-order mdy"; "; if it is ..." without a subject.
+std::string IfInOrder(TPatternOrder order, const std::string &subject, const std::string &fix) {
+    if (subject.empty())
+        return lang::Format(order == TPatternOrder::DayMonthYear   ? lang::Tr("; if it is day-first, %s")
+                            : order == TPatternOrder::MonthDayYear ? lang::Tr("; if it is month-first, %s")
+                                                                   : lang::Tr("; if it is year-first, %s"),
+                            fix);
+    return lang::Format(order == TPatternOrder::DayMonthYear   ? lang::Tr("; if %s is day-first, %s")
+                        : order == TPatternOrder::MonthDayYear ? lang::Tr("; if %s is month-first, %s")
+                                                               : lang::Tr("; if %s is year-first, %s"),
+                        subject, fix);
+}
 
 const TOrderName &NameOf(TPatternOrder order) {
     for (const TOrderName &o : kOrders)
@@ -164,10 +190,10 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
                                      TOrderSign *sign) {
     text = core::TrimBlanks(text);
     if (text.empty())
-        return TError{TErrorKind::Data, "empty"};
+        return TError{TErrorKind::Data, lang::TrC("cell", "empty")};
     const std::optional<TDateParts> parts = Parts(text);
     if (!parts)
-        return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
+        return TError{TErrorKind::Data, NotADate(text)};
     if (const auto day = DayOf(*parts, input.Order, input.Separator, input.OrderGiven, today)) {
         if (sign && !input.OrderGiven && parts->Numbers[0].Digits < 3) {
             bool otherDay = false, sameDay = false;
@@ -186,14 +212,13 @@ TResult<core::TDateTime> ReadAnyDate(std::string_view text, const TDateInput &in
     for (const TOrderName &other : kOrders)
         if (other.Order != input.Order && DayOf(*parts, other.Order, input.Separator, true, today)) {
             (fixes.empty() ? fix : otherFix) = other.Option;
-            fixes += (fixes.empty() ? "; if " + input.Dates + " is " : "; if it is ") + other.Adjective + ", " +
-                     std::string(FixWords().RunWith) + " " + FixWords().DateOrder(other.Option);
+            fixes += IfInOrder(other.Order, fixes.empty() ? input.Dates : std::string(),
+                               FixWords().RunWith(FixWords().DateOrder(other.Option)));
         }
     if (fixes.empty())
-        return TError{TErrorKind::Data, "'" + std::string(text) + "' is not a valid date"};
+        return TError{TErrorKind::Data, NotADate(text)};
     const TOrderName &order = NameOf(input.Order);
-    TError error{TErrorKind::Data, "'" + std::string(text) + "' is not a " + order.Adjective + " date (" +
-                                       Form(order, input.Separator) + " under " + input.Source + ")" + fixes};
+    TError error{TErrorKind::Data, NotInOrder(order.Order, text, Form(order, input.Separator), input.Source) + fixes};
     error.WholeFile = true;
     error.Fix = std::move(fix);
     error.OtherFix = std::move(otherFix);
@@ -259,7 +284,7 @@ TResult<core::TDateTime> Today(const std::optional<std::string> &text, const TDa
         }
     }
     TDateInput input = dates;
-    input.Dates = "the date";
+    input.Dates = lang::Tr("the date");
     TResult<core::TDateTime> today = ReadDate(*text, input, clock);
     if (!today)
         today.Errors().front().Column = "--today";

@@ -19,7 +19,7 @@ struct TDateInput {
     char Separator = '/';             // the settings' date separator
     bool OrderGiven = false;          // by --date-order: "/", "." and "-" split the numbers as well
     std::string Source = "LC_TIME=C"; // where Order came from, for messages: "--date-order dmy"
-    std::string Dates = "the file";   // what a message calls the dates, as in "if the file is day-first"
+    std::string Dates = "the file";   // what a message calls the dates, as in "if the file is day-first"; its Tr
 };
 
 // What the dates read so far say of the order of an input that --date-order did not name:

@@ -1,5 +1,7 @@
 #include "herd/fix_words.h"
 
+#include "lang/message.h"
+
 #include <algorithm>
 
 namespace tovanel::herd {
@@ -31,8 +33,8 @@ const TFixWords kCommandLine{
     [](std::string_view line) { return "--column " + std::string(line); },
     "--skip-bad",
     [](int count) { return "'tovanel-cli species' lists all " + std::to_string(count); },
-    "run with",
-    "run again with",
+    [](const std::string &fix) { return lang::Format(lang::Tr("run with %s"), fix); },
+    [](const std::string &fix) { return lang::Format(lang::Tr("run again with %s"), fix); },
     " ",
 };
 

@@ -23,9 +23,9 @@ struct TFixWords {
     std::string_view SkipBad; // what writes the good rows of a herd with bad ones
     // Where every species of the table is listed, count of them: "'tovanel-cli species' lists all 55".
     std::string (*SpeciesList)(int count);
-    std::string_view RunWith;  // before the fix of one fault: "run with"
-    std::string_view RunAgain; // before the fixes of every fault of a file: "run again with"
-    std::string_view Joined;   // between two fixes
+    std::string (*RunWith)(const std::string &fix);  // the fix of one fault: "run with --date-order dmy"
+    std::string (*RunAgain)(const std::string &fix); // the fixes of every fault of a file: "run again with ..."
+    std::string_view Joined;                         // between two fixes
 };
 
 // The companion's words: its options, as a shell takes them.

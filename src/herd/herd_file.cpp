@@ -280,9 +280,9 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     // stream that has rows already (the first line no row was written from), else ", nothing written".
     const auto stopped = [&](std::int64_t line) {
         return streaming && counts.Written > 0
-                   ? ": output stops before line " + std::to_string(waiting.empty() ? line : waiting.front().Line) +
-                         ", no file replaced"
-                   : std::string(", nothing written");
+                   ? ": " + lang::Format(lang::Tr("output stops before line %d, no file replaced"),
+                                         waiting.empty() ? line : waiting.front().Line)
+                   : ", " + std::string(lang::Tr("nothing written"));
     };
     const auto passingDates = [&](const TCsvRecord &r, core::TDateTime bred) {
         for (TPassing &p : passing) {
@@ -429,38 +429,42 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     std::vector<std::pair<std::string, std::vector<std::string>>> faults; // what, and what fixes it
     std::string otherOrder;
     if (wholeFile) {
-        faults.push_back(
-            {wholeFile->Kind == TErrorKind::Usage ? "an option does not fit it" : "its dates are in another order",
-             {}});
+        faults.push_back({wholeFile->Kind == TErrorKind::Usage ? lang::Tr("an option does not fit it")
+                                                               : lang::Tr("its dates are in another order"),
+                          {}});
         if (!wholeFile->Fix.empty())
             faults.back().second.push_back(words.DateOrder(wholeFile->Fix));
         if (!wholeFile->OtherFix.empty())
-            otherOrder = " (" + words.DateOrder(wholeFile->OtherFix) + " in place of " +
-                         words.DateOrder(wholeFile->Fix) + " if the dates are " +
-                         (wholeFile->OtherFix == "ymd"   ? "year"
-                          : wholeFile->OtherFix == "dmy" ? "day"
-                                                         : "month") +
-                         "-first)";
+            otherOrder = lang::Format(
+                wholeFile->OtherFix == "ymd"   ? lang::Tr(" (%s in place of %s if the dates are year-first)")
+                : wholeFile->OtherFix == "dmy" ? lang::Tr(" (%s in place of %s if the dates are day-first)")
+                                               : lang::Tr(" (%s in place of %s if the dates are month-first)"),
+                words.DateOrder(wholeFile->OtherFix), words.DateOrder(wholeFile->Fix));
     }
     if (notText) {
-        faults.push_back(
-            {"it is not " + (reader.Encoding().empty() ? std::string("UTF-8") : reader.Encoding()) + " text", {}});
+        faults.push_back({lang::Format(lang::Tr("it is not %s text"),
+                                       reader.Encoding().empty() ? std::string("UTF-8") : reader.Encoding()),
+                          {}});
         if (reader.Encoding().empty() && !reader.Bom())
             faults.back().second.push_back(words.Encoding("cp1252"));
     }
     if (!headerFits)
-        faults.push_back({"its header does not fit", match.Fixes});
+        faults.push_back({lang::Tr("its header does not fit"), match.Fixes});
     const std::string written = stopped(stopLine);
     if (faults.size() > 1) {
         std::string what, fix;
         for (std::size_t i = 0; i < faults.size(); ++i) {
-            what += (i == 0 ? "" : i + 1 == faults.size() ? " and " : ", ") + faults[i].first;
+            what = i == 0                   ? faults[i].first
+                   : i + 1 == faults.size() ? lang::Format(lang::Tr("%s and %s"), what, faults[i].first)
+                                            : lang::Format(lang::Tr("%s, %s"), what, faults[i].first);
             for (const std::string &f : faults[i].second)
                 fix += (fix.empty() ? "" : std::string(words.Joined)) + f;
         }
         const TErrorKind kind = wholeFile ? wholeFile->Kind : TErrorKind::Data;
-        return TError{kind, std::to_string(faults.size()) + " faults of the file" + written + ": " + what +
-                                (fix.empty() ? "" : "; " + std::string(words.RunAgain) + " " + fix + otherOrder)};
+        return TError{
+            kind, lang::Format(lang::TrN("%d fault of the file%s: %s", "%d faults of the file%s: %s", faults.size()),
+                               faults.size(), written, what) +
+                      (fix.empty() ? "" : "; " + words.RunAgain(fix) + otherOrder)};
     }
     if (wholeFile)
         return TError{wholeFile->Kind, written.substr(2)};
@@ -468,15 +472,19 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
         return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, written)};
     if (!headerFits)
         return nothingWritten;
-    const std::string badRows = std::to_string(counts.BadRows) + (counts.BadRows == 1 ? " bad row" : " bad rows");
     if (counts.BadRows > 0 && !skipBad) {
         return TError{TErrorKind::Data,
-                      badRows + written + " (" + std::string(FixWords().SkipBad) + " writes the good ones)"};
+                      lang::Format(lang::TrN("%d bad row%s (%s writes the good ones)",
+                                             "%d bad rows%s (%s writes the good ones)", counts.BadRows),
+                                   counts.BadRows, written, FixWords().SkipBad)};
     }
     writeWaiting();
     // An empty output in place of the one a job feeds on would look like success.
     if (counts.BadRows > 0 && counts.Rows == 0)
-        return TError{TErrorKind::Data, badRows + " and no good one, nothing written"};
+        return TError{TErrorKind::Data,
+                      lang::Format(lang::TrN("%d bad row and no good one, nothing written",
+                                             "%d bad rows and no good one, nothing written", counts.BadRows),
+                                   counts.BadRows)};
     for (THerdWriter *writer : writers)
         writer->Finish();
     return counts;
@@ -554,21 +562,23 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
         std::unique_ptr<workbook::TSheetReader> sheet =
             workbook::TSheetReader::Open(std::move(bytes), options.Sheet, fault);
         if (!sheet)
-            return TError{TErrorKind::Data, Quoted(source.Name) + " " + fault.What + ", nothing written; " + fault.Fix};
+            return TError{TErrorKind::Data, lang::Format(lang::Tr("%s %s, nothing written; %s"), Quoted(source.Name),
+                                                         fault.What, fault.Fix)};
         TWorkbookRecords records(std::move(sheet));
         const auto sheetFailure = [&](const std::string &written) {
             if (writerFailed)
                 return *writerFailed;
             const workbook::TFault &f = records.Fault();
-            return TError{TErrorKind::Data, Quoted(source.Name) + " " + f.What + written + "; " + f.Fix};
+            return TError{TErrorKind::Data,
+                          lang::Format(lang::Tr("%s %s%s; %s"), Quoted(source.Name), f.What, written, f.Fix)};
         };
         return ReadRecords(records, std::string(), sheetFailure, options, breedings, forCalendar, skipBad, streaming,
                            writers, errors, source);
     }
 #endif
     if (options.Sheet)
-        return TError{TErrorKind::Usage, "--sheet " + *options.Sheet + ": " + Quoted(source.Name) +
-                                             " is not a workbook, it has no sheets"};
+        return TError{TErrorKind::Usage, lang::Format(lang::Tr("--sheet %s: %s is not a workbook, it has no sheets"),
+                                                      *options.Sheet, Quoted(source.Name))};
     std::string fitting; // the delimiters that split the header line into the columns needed
     TCsvReader reader(read, {std::nullopt,
                              [&](const std::vector<std::string> &fields, char delimiter) {

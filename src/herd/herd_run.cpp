@@ -3,6 +3,7 @@
 #include "herd/agenda.h"
 #include "herd/breeding.h"
 #include "herd/herd_file.h"
+#include "herd/language_words.h"
 #include "herd/text_decoder.h"
 #include "lang/message.h"
 
@@ -85,13 +86,15 @@ public:
     // "no heat watch for 3 rows: Cat 1, Rabbit 1 (why); Dog 1 (why)", species of one reason
     // together, and the same of checks and dry-offs.
     void Notes(std::vector<std::string> &notes) const {
-        const auto report = [this, &notes](const std::map<int, std::size_t> &rows, const char *what,
+        // note: the note of count rows and their species and reasons.
+        const auto report = [this, &notes](const std::map<int, std::size_t> &rows,
+                                           const std::function<std::string(std::size_t, const std::string &)> &note,
                                            const std::function<std::string(const TSpecies &)> &why) {
             std::vector<std::pair<std::string, std::string>> reasons; // each with its species, in table order
             std::size_t count = 0;
             for (const auto &[species, n] : rows) {
                 const TSpecies &row = *species_[static_cast<std::size_t>(species)];
-                const std::string_view name = row.Name;
+                const std::string_view name = ShownName(row);
                 const std::string reason = why(row);
                 auto group =
                     std::find_if(reasons.begin(), reasons.end(), [&](const auto &r) { return r.first == reason; });
@@ -105,33 +108,51 @@ public:
             std::string each;
             for (const auto &[reason, species] : reasons)
                 each += (each.empty() ? "" : "; ") + species + " (" + std::string(reason) + ")";
-            notes.push_back("no " + std::string(what) + " for " + std::to_string(count) +
-                            (count == 1 ? " row: " : " rows: ") + each);
+            notes.push_back(note(count, each));
         };
         // A built-in figure outside a farm's gestation (core::ChecksOutside), or none.
         const auto outside = [this](const TSpecies &row) {
             return core::ChecksOutside(SpeciesFigures(row), row.Shortest, row.Longest, request_);
         };
-        report(heatless_, "heat watch", [&](const TSpecies &row) {
-            const core::TReproduction figures = SpeciesFigures(row);
-            if (outside(row).Heat)
-                return "its built-in cycle of up to " + std::to_string(figures.CycleLongest) +
-                       " days is longer than its gestation in " + row.Source + ", at most " +
-                       std::to_string(row.Longest) + " days";
-            return std::string(figures.CycleSource);
-        });
-        report(checkless_, "pregnancy check", [&](const TSpecies &row) {
-            if (outside(row).Check)
-                return "its built-in check, " + std::to_string(SpeciesFigures(row).CheckDays) +
-                       " days after the breeding, is after its latest birth in " + row.Source + ", " +
-                       std::to_string(row.Longest) + " days";
-            return std::string("no reference gives the day; --check-after DAYS gives every row one");
-        });
+        report(
+            heatless_,
+            [](std::size_t n, const std::string &each) {
+                return lang::Format(lang::TrN("no heat watch for %d row: %s", "no heat watch for %d rows: %s", n), n,
+                                    each);
+            },
+            [&](const TSpecies &row) {
+                const core::TReproduction figures = SpeciesFigures(row);
+                if (outside(row).Heat)
+                    return lang::Format(
+                        lang::Tr("its built-in cycle of up to %d days is longer than its gestation in %s, at most "
+                                 "%d days"),
+                        figures.CycleLongest, row.Source, row.Longest);
+                return std::string(figures.CycleSource);
+            });
+        report(
+            checkless_,
+            [](std::size_t n, const std::string &each) {
+                return lang::Format(
+                    lang::TrN("no pregnancy check for %d row: %s", "no pregnancy check for %d rows: %s", n), n, each);
+            },
+            [&](const TSpecies &row) {
+                if (outside(row).Check)
+                    return lang::Format(lang::Tr("its built-in check, %d days after the breeding, is after its "
+                                                 "latest birth in %s, %d days"),
+                                        SpeciesFigures(row).CheckDays, row.Source, row.Longest);
+                return std::string(lang::Tr("no reference gives the day; --check-after DAYS gives every row one"));
+            });
         // A farm's own dairy breed would otherwise go without a dry-off unseen.
-        report(dryless_, "dry-off", [](const TSpecies &row) {
-            return std::string(row.Dairy ? "dairy no in the species table"
-                                         : "not a dairy breed; a species table row with dairy yes makes one");
-        });
+        report(
+            dryless_,
+            [](std::size_t n, const std::string &each) {
+                return lang::Format(lang::TrN("no dry-off for %d row: %s", "no dry-off for %d rows: %s", n), n, each);
+            },
+            [](const TSpecies &row) {
+                return std::string(row.Dairy
+                                       ? lang::Tr("dairy no in the species table")
+                                       : lang::Tr("not a dairy breed; a species table row with dairy yes makes one"));
+            });
     }
 
 private:
@@ -143,7 +164,7 @@ private:
 
 TResult<THerdPlan> PlanHerd(const THerdOptions &options, const TDateInput &settingsDates, const core::TClock &clock) {
     THerdPlan plan;
-    plan.Dates = Dates(settingsDates, options.DateOrder, "the file");
+    plan.Dates = Dates(settingsDates, options.DateOrder, lang::Tr("the file"));
     const TResult<core::TDateTime> today = Today(options.Today, plan.Dates, clock);
     if (!today)
         return today.Errors();

@@ -32,6 +32,13 @@ void RegisterAccessible() {
     (void)installed;
 }
 
+// Says message to a screen reader as a notification of window's, once: Qt 6.4
+// has no announcement, and its bridge sends a changed description without the
+// text; a notification coming into view is what Orca speaks by itself. The
+// message already shown is not said again; an empty one takes it away, so
+// that the next is said even if it is the same.
+void Announce(QWidget *window, const QString &message);
+
 // The labels of the control's form whose FocusControl names control.
 QList<TLabel *> LabelsOf(const QWidget *control);
 

@@ -22,9 +22,6 @@ namespace {
 
 constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Less than anyone takes to activate another form and then minimise the main form.
-constexpr qint64 FocusPassingMilliseconds = 250;
-
 // The self-pipe: the signal handler writes a byte, the message loop reads it.
 int SignalPipe[2] = {-1, -1};
 // What the signals did before, given back when the application object ends.
@@ -140,22 +137,30 @@ bool TApplication::FormActivated(TForm *form) {
         if (form != restoringTo_ || !form->isVisible() || mainForm_->isMinimized())
             return false;
         restoringTo_ = nullptr;
+        FocusSentTo(form); // where the focus was, or was going, at minimising
     }
-    std::erase(formsByActivation_, form);
-    formsByActivation_.insert(formsByActivation_.begin(), form);
     if (lastActive_ == form)
         return false;
-    previousActive_ = lastActive_;
+    // The window manager also passes the focus on by itself (xfwm4 to another
+    // form as it minimises the main form): the focus has entered a form when
+    // the program sent it there or the user's own input reaches that form.
+    if (lastActive_ && form != handedTo_)
+        return false;
+    handedTo_ = nullptr;
+    std::erase(formsByActivation_, form);
+    formsByActivation_.insert(formsByActivation_.begin(), form);
     lastActive_ = form;
-    lastActivation_.start();
     return true;
 }
+
+void TApplication::FocusSentTo(TForm *form) { handedTo_ = form == lastActive_ ? nullptr : form; }
 
 void TApplication::FormHidden(TForm *form) {
     if (terminated_ || hidingForMinimize_)
         return;
     for (TForm *other : formsByActivation_) {
         if (other != form && other->isVisible() && !other->isMinimized()) {
+            FocusSentTo(other);
             other->activateWindow();
             return;
         }
@@ -170,8 +175,8 @@ void TApplication::FormDestroyed(TForm *form) {
         lastActive_ = nullptr;
     if (restoringTo_ == form)
         restoringTo_ = nullptr;
-    if (previousActive_ == form)
-        previousActive_ = nullptr;
+    if (handedTo_ == form)
+        handedTo_ = nullptr;
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event) {
@@ -254,17 +259,14 @@ void TApplication::StartUpDone() {
 }
 
 void TApplication::MainFormMinimized() {
-    // Some window managers (xfwm4) pass the focus on to another visible form
-    // as they minimise the main form, a moment before they say so.
-    if (lastActive_ != mainForm_ && previousActive_ == mainForm_ &&
-        lastActivation_.elapsed() < FocusPassingMilliseconds) {
-        std::erase(formsByActivation_, previousActive_);
-        formsByActivation_.insert(formsByActivation_.begin(), previousActive_);
-        lastActive_ = previousActive_;
+    // Minimised again before the restoring has ended: the same form. A form
+    // the focus was sent to is where the user was going, even if the window
+    // manager has not activated it yet.
+    if (!restoringTo_) {
+        TForm *const going = handedTo_ && handedTo_->isVisible() ? handedTo_ : lastActive_;
+        restoringTo_ = going ? going : mainForm_.data();
     }
-    // Minimised again before the restoring has ended: the same form.
-    if (!restoringTo_)
-        restoringTo_ = lastActive_ ? lastActive_ : mainForm_.data();
+    handedTo_ = nullptr;
     hidingForMinimize_ = true;
     for (const QPointer<TForm> &form : forms_) {
         if (form && form != mainForm_ && form->isVisible()) {
@@ -295,20 +297,42 @@ void TApplication::MainFormRestored() {
     target->activateWindow();
 }
 
-// Qt keeps a form active through a minimising and restoring quicker than
-// its wait for the focus to come back, so the form to restore to may never
-// be activated again: the user's first key or button press ends the
-// restoring, and the form that has the focus then counts as focused.
-void TApplication::UserInputWhileRestoring() {
+// The user's key or button press on a form is the user's say where the focus is.
+// While restoring: Qt keeps a form active through a minimising and
+// restoring quicker than its wait for the focus to come back, so the form to
+// restore to may never be activated again, and the window manager may have
+// activated another form for a moment. Keys typed meanwhile go on to the
+// form being restored to; a click elsewhere takes the focus there instead.
+// Returns the receiver the event goes to.
+QObject *TApplication::UserInput(QObject *receiver, QEvent *event) {
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    auto *form = widget ? qobject_cast<TForm *>(widget->window()) : nullptr;
+    if (!form || !form->isVisible() || mainForm_->isMinimized())
+        return receiver;
+    if (restoringTo_ && form != restoringTo_) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            return restoringTo_->focusWidget() ? restoringTo_->focusWidget() : restoringTo_;
+        form->activateWindow(); // after the restoring's own request
+    }
     restoringTo_ = nullptr;
-    if (auto *form = qobject_cast<TForm *>(activeWindow()))
+    if (form != lastActive_ && event->type() != QEvent::KeyRelease) {
+        FocusSentTo(form);
         form->Activated();
+    }
+    return receiver;
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
-    if (restoringTo_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
-        !mainForm_->isMinimized())
-        UserInputWhileRestoring();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (event->spontaneous() && mainForm_ && !terminated_)
+            receiver = UserInput(receiver, event);
+        break;
+    default: break;
+    }
     // Once the loop has ended no handler runs: hiding and destroying the
     // forms must not run a control's check on losing the focus.
     if (terminated_) {

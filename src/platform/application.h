@@ -8,7 +8,6 @@
 #include "platform/form.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -69,6 +68,7 @@ public:
 
     // The forms' activation order (TFormOwner).
     bool FormActivated(TForm *form) override;
+    void FocusSentTo(TForm *form) override;
     void FormHidden(TForm *form) override;
     void FormDestroyed(TForm *form) override;
     bool StartingUp() const override { return startingUp_; }
@@ -89,7 +89,7 @@ private:
     void DestroyForms();
     void MainFormMinimized();
     void MainFormRestored();
-    void UserInputWhileRestoring();
+    QObject *UserInput(QObject *receiver, QEvent *event);
     void SignalReceived();
     void StartUpDone();
 
@@ -103,9 +103,9 @@ private:
     // From the main form's minimising until the program is restored and this
     // form, active at minimising, has the focus again.
     TForm *restoringTo_ = nullptr;
-    // The form focused before lastActive_, and since when lastActive_ is.
-    TForm *previousActive_ = nullptr;
-    QElapsedTimer lastActivation_;
+    // The form the program or the user's input has just sent the focus to:
+    // its activation counts.
+    TForm *handedTo_ = nullptr;
     std::vector<QPointer<TForm>> hiddenWithMainForm_;
     bool hidingForMinimize_ = false;
     bool terminated_ = false;

@@ -98,9 +98,6 @@ void TForm::Create() {
     loading_ = true;
     LoadLayout(); // the form's own font is final before its controls are built (event())
 
-    const QVariant outerWidth = property("Width"), outerHeight = property("Height");
-    if (outerWidth.isValid() && outerHeight.isValid())
-        outerSize_ = QSize(outerWidth.toInt(), outerHeight.toInt());
     dialog_ = property("BorderStyle").toString() == QLatin1String("bsDialog");
 
     std::vector<QWidget *> controls;
@@ -121,8 +118,6 @@ void TForm::Create() {
                 control->setProperty("ItemHeight", scale(itemHeight.toInt()));
         }
         resize(scale(width()), scale(height()));
-        if (!outerSize_.isEmpty())
-            outerSize_ = QSize(scale(outerSize_.width()), scale(outerSize_.height()));
     }
 
     // A form nobody sees yet need not load the fonts of its labels yet.
@@ -165,12 +160,10 @@ void TForm::PlaceAtFirstShowing() {
 }
 
 // Centred on the screen by the outer size, rounded down, never off the top
-// or left edge. With a Width and Height from the layout, the inner size is
-// what the frame leaves of them.
+// or left edge. The controls are laid out for the inner size, which stays
+// whole: the outer size is whatever this window manager's frame adds to it.
 void TForm::Place(const QMargins &frame) {
-    const QSize inner = outerSize_.isEmpty() ? size() : outerSize_.shrunkBy(frame);
-    if (dialog_)
-        setFixedSize(inner);
+    const QSize inner = size();
     const QSize outer = inner.grownBy(frame);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint framePosition(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
@@ -219,6 +212,8 @@ void TForm::Show() {
     else
         show();
     raise();
+    if (TFormOwner *owner = FormOwner())
+        owner->FocusSentTo(this);
     activateWindow();
 }
 

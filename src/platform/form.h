@@ -6,11 +6,10 @@
 // application object creates forms (TApplication::CreateForm); creation loads
 // the layout, fits the fonts and sizes to this screen, then runs OnCreate.
 //
-// Layout settings beyond Qt's own, read at creation as dynamic properties
-// (stdset="0" in the .ui):
-//   on the form:          Width, Height   the outer size, frame and caption bar included
-//                                         (without them the .ui's geometry is the inner size)
-//                         BorderStyle     "bsDialog": caption bar with a close button only,
+// The .ui's geometry is the inner size, which the controls are laid out for:
+// it stays whole under any window manager's frame. Layout settings beyond
+// Qt's own, read at creation as dynamic properties (stdset="0" in the .ui):
+//   on the form:          BorderStyle     "bsDialog": caption bar with a close button only,
 //                                         fixed size, no minimise or maximise
 //   on the form or any control:
 //                         FontHeight      negative: the character height in pixels at 96 dpi
@@ -44,6 +43,10 @@ public:
     // The keyboard focus entered form. True when the program's most recently
     // focused form was another one or none: the moment for its OnActivate.
     virtual bool FormActivated(TForm *form) = 0;
+    // The program sends the focus to form (showing it, or passing the focus
+    // on from a form it hides): its next activation is not the window
+    // manager's own.
+    virtual void FocusSentTo(TForm *form) = 0;
     // form has just hidden while it was the active window: the activation
     // goes on to the program's most recently active other visible form.
     virtual void FormHidden(TForm *form) = 0;
@@ -125,7 +128,6 @@ private:
     bool shown_ = false;
     bool framePending_ = false; // frame size not yet known at the first showing
     bool dialog_ = false;       // BorderStyle bsDialog
-    QSize outerSize_;           // from Width and Height; empty when not given
     TFrameExtents frame_;       // the window manager's frame, asked before the first showing
 };
 

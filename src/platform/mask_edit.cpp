@@ -281,6 +281,8 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event) {
             event->ignore();
             return;
         }
+        // The text comes back as a whole, which a screen reader does not read out.
+        Announce(window(), QString::fromLatin1(model_.Shown()));
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -187,9 +187,22 @@ QAccessibleInterface *NewMaskEditAccessible(TMaskEdit *edit) { return new TMaskE
 TMaskEditNotices::TMaskEditNotices(const TMaskEditModel &model)
     : text_(model.Shown()), caret_(model.Caret()), selStart_(model.SelStart()), selLength_(model.SelLength()) {}
 
+namespace {
+
+// The field the focus is coming back to, as its window comes back, tells
+// nothing until it has the focus: Orca would take a change first heard as
+// the focus itself, and then say only the stretch that changed instead of
+// the field's name and text.
+bool AwaitsFocus(const QObject *edit) {
+    const auto *field = static_cast<const QWidget *>(edit);
+    return !field->hasFocus() && field->window()->focusWidget() == field;
+}
+
+} // namespace
+
 void TMaskEditNotices::TextChanged(QObject *edit, const TMaskEditModel &model) {
     const std::string &now = model.Shown();
-    if (now != text_ && QAccessible::isActive()) {
+    if (now != text_ && QAccessible::isActive() && !AwaitsFocus(edit)) {
         std::size_t start = 0;
         while (start < now.size() && start < text_.size() && now[start] == text_[start])
             ++start;
@@ -211,7 +224,7 @@ void TMaskEditNotices::CaretChanged(QObject *edit, const TMaskEditModel &model) 
     const int caret = model.Caret();
     const int selStart = model.SelStart();
     const int selLength = model.SelLength();
-    if (QAccessible::isActive()) {
+    if (QAccessible::isActive() && !AwaitsFocus(edit)) {
         // Where no selection is does not matter.
         if (selLength != selLength_ || (selLength > 0 && selStart != selStart_)) {
             QAccessibleTextSelectionEvent selection(edit, selStart, selStart + selLength);

@@ -301,6 +301,9 @@ drop.addEventListener('drop', event => {
     ReadHerd(file.name, () => file.arrayBuffer());
 });
 
+// Taken from here on: a file chosen before would have gone unread.
+$('herd-file').disabled = false;
+
 StartBook({ api, settings, readHerd: ReadHerd, speciesChanged: () => { ShowSpecies(); ShowDue(); } });
 
 if ('serviceWorker' in navigator)

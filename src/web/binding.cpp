@@ -89,8 +89,8 @@ const herd::TFixWords kPageWords{
     [](std::string_view line) { return "the line " + std::string(line) + " of " + Quoted("Columns by other names"); },
     "\u201CSkip bad rows\u201D",
     [](int count) { return Quoted("Species or breed") + " suggests all " + std::to_string(count); },
-    "read it with",
-    "read it again with",
+    [](const std::string &fix) { return "read it with " + fix; },
+    [](const std::string &fix) { return "read it again with " + fix; },
     ", ",
 };
 
@@ -507,6 +507,10 @@ constexpr std::int64_t kBookRows = 20000;
 // The printed chart's days, across: in units of about a CSS pixel at the chart's type, so
 // that the layout spaces the month names for the width they are printed at.
 constexpr int kPrintWidth = 300;
+// The screen's chart, in CSS pixels a day: a month's name at 12 px fits every month, and a
+// window of a few days is a bar to tap; a span of decades is squeezed to kMaxScreenWidth.
+constexpr double kScreenDay = 4;
+constexpr double kMaxScreenWidth = 16000;
 
 // The run's options of a kept herd: its file's choices, and the checks the page lists.
 herd::THerdOptions BookOptions(const char *dateOrder, const char *encoding, const char *columns, int moveBefore) {
@@ -578,14 +582,21 @@ public:
 
     std::int64_t Count() const { return count_; }
     bool Born() const { return born_; }
-    // The printed chart's axis, as the herd chart lays it out (chart_layout.h) across
-    // kPrintWidth units: {"width", "axis": [{"x", "text", "year"}], "today": its x or -1,
-    // "bars": each row's window, [from, to], in the rows' order}.
-    std::string Print() const {
+    // A chart's axis, as the herd chart lays it out (chart_layout.h) across width units:
+    // {"width", "axis": [{"x", "text", "year"}], "today": its x or -1, "bars": each row's
+    // window, [from, to], in the rows' order}. Of width 0, as wide as the screen's days take,
+    // without the bars: the days span the same months at any width, so that the page scales the
+    // printed chart's rather than take a second list of them with every reading.
+    std::string Layout(double width) const {
+        const bool bars = width != 0;
         namespace chart = outputs::chart;
-        const chart::TSpan span =
-            chart::Span(chart_, static_cast<std::int64_t>(today_), 0, kPrintWidth + chart::kMargin);
-        std::string out = "{\"width\":" + std::to_string(kPrintWidth) + ",\"axis\":[";
+        if (width == 0) {
+            const chart::TSpan days = chart::Span(chart_, static_cast<std::int64_t>(today_), 0, 1 + chart::kMargin);
+            width = std::clamp(static_cast<double>(days.End - days.Start) * kScreenDay, double{kPrintWidth},
+                               kMaxScreenWidth);
+        }
+        const chart::TSpan span = chart::Span(chart_, static_cast<std::int64_t>(today_), 0, width + chart::kMargin);
+        std::string out = "{\"width\":" + std::to_string(static_cast<int>(width)) + ",\"axis\":[";
         for (const chart::TAxisText &t : chart::AxisTexts(span, 0)) {
             out += "{\"x\":" + std::to_string(t.X) + ",\"year\":" + (t.Y < 0 ? "true" : "false") + ",";
             AppendField(out, "text", t.Text);
@@ -594,8 +605,10 @@ public:
         }
         if (out.back() == ',')
             out.pop_back();
-        out += "],\"today\":" + std::to_string(span.TodayShown ? span.X(static_cast<std::int64_t>(today_)) : -1) +
-               ",\"bars\":[";
+        out += "],\"today\":" + std::to_string(span.TodayShown ? span.X(static_cast<std::int64_t>(today_)) : -1);
+        if (!bars)
+            return out + "}";
+        out += ",\"bars\":[";
         for (const chart::TChartRow &row : chart_)
             out += "[" + std::to_string(span.X(row.Earliest)) + "," + std::to_string(span.X(row.Latest + 1)) + "],";
         if (out.back() == ',')
@@ -639,7 +652,7 @@ void Book(std::string_view text, const char *name, int within, int moveBefore, c
         } else {
             ok = true;
             page = "\"born\":" + std::string(rows.Born() ? "true" : "false") + ",\"rows\":" + rows.Rows() +
-                   ",\"print\":" + rows.Print() + ",";
+                   ",\"print\":" + rows.Layout(kPrintWidth) + ",\"chart\":" + rows.Layout(0) + ",";
             AppendField(page, "today", herd::IsoDate(plan->Today));
             AppendField(page, "todayText", core::DateToText(plan->Today, environment.Settings));
         }

@@ -37,9 +37,11 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
   let herd = null;    // the kept herd shown, as store.js keeps it
   let read = null;    // its rows as the module gave them
   let saveUrl = null;
-  const within = $('within');
-  within.value = await store.setting('within', 14);
-  const moveBefore = await store.setting('moveBefore', -1);
+  const within = $('within'), status = $('status');
+  const [keptWithin, keptStatus, moveBefore] = await Promise.all([store.setting('within', 14),
+    store.setting('status', ''), store.setting('moveBefore', -1)]);
+  within.value = keptWithin;
+  status.value = keptStatus;
 
   const Options = choices => ({ within: Number(within.value), moveBefore, ...choices });
   const Book = (bytes, fileName, choices) => api.book(new Uint8Array(bytes), fileName, Options(choices), settings);
@@ -87,7 +89,9 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     if (!herd)
       return;
     $('book-changed').hidden = !herd.changed;
-    $('add-breeding').disabled = !read; // a herd that no longer reads takes no change
+    $('add-breeding').disabled = $('show-chart').disabled = !read; // a herd that no longer reads takes no change
+    if (!read)
+      $('book-chart').hidden = true;
     $('undo').hidden = !herd.before;
     if (herd.before)
       $('undo').textContent = Format(Tr('Undo: %s'), herd.before.what);
@@ -99,13 +103,19 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     ShowLists();
   }
 
+  // The rows of the status chosen and of the name or tag searched, with their index in the module's.
+  function Wanted() {
+    const wanted = $('search').value.trim().toLocaleLowerCase();
+    return (read?.rows || []).map((r, i) => [r, i]).filter(([r]) => (!status.value || r.status === status.value) &&
+      (!wanted || r.animal.toLocaleLowerCase().includes(wanted) || r.tag.toLocaleLowerCase().includes(wanted)));
+  }
+
   // The three lists of the agenda's tasks (the module's, on today and the days ahead): the
   // overdue, the windows open or opening, the checks; filtered by the search as it is typed.
   function ShowLists() {
     const lists = { overdue: [], soon: [], checks: [] };
-    const wanted = $('search').value.trim().toLocaleLowerCase();
-    const rows = (read?.rows || []).filter(r => !wanted || r.animal.toLocaleLowerCase().includes(wanted) ||
-                                                 r.tag.toLocaleLowerCase().includes(wanted));
+    const wanted = $('search').value.trim() || status.value;
+    const rows = Wanted().map(([r]) => r);
     for (const r of rows)
       for (const t of r.tasks)
         lists[t.kind === 'overdue' ? 'overdue' : t.kind.startsWith('due_') ? 'soon' : 'checks'].push([r, t]);
@@ -115,13 +125,16 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     lists.checks.sort(([ra, a], [rb, b]) => a.days - b.days || ra.line - rb.line); // a row's own in their order
     const n = Number(within.value);
     $('soon-title').textContent = Format(TrN('Due in the next %d day', 'Due in the next %d days', n), n);
-    Fill('overdue', lists.overdue.map(Item), wanted ? Tr('None overdue of that name or tag.') : Tr('None overdue.'));
-    Fill('soon', lists.soon.map(Item), wanted ? Tr('None due of that name or tag.') : Tr('None due in these days.'));
+    Fill('overdue', lists.overdue.map(Item),
+         wanted ? Tr('None overdue of that name, tag or status.') : Tr('None overdue.'));
+    Fill('soon', lists.soon.map(Item), wanted ? Tr('None due of that name, tag or status.') : Tr('None due in these days.'));
     Fill('checks', lists.checks.map(Item), Tr('No check in these days.'));
     $('book-note').textContent = read
       ? Format(TrN('%s: %d row, as of today.', '%s: %d rows, as of today.', read.rows.length), herd.name,
                read.rows.length)
       : Format(Tr('%s no longer reads: see the messages below.'), herd.name);
+    if (read && !$('book-chart').hidden)
+      ChartView();
   }
 
   function Fill(id, items, none) {
@@ -145,13 +158,16 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     Object.assign(li.dataset, { task: t.kind, date: t.date });
     const who = element('button', '', 'who');
     who.type = 'button';
+    // The overdue task's details begin with the status in words: said once, as the word.
+    const overdue = t.kind === 'overdue';
     const what = check ? Capital(t.words) : kStatusWords[r.status];
     // TRANSLATORS: a date, how far it is from today, and what is to be done then.
     const when = check ? Format(Tr('%s, %s: %s'), t.date, Days(t.days), t.details)
       : t.kind === 'due_from' ? Format(Tr('%s, %s'), t.details, Days(t.days)) : Capital(t.details);
-    who.append(element('strong', Who(r)), ` · ${r.speciesShown} · `, element('span', what, 'word'),
-               element('span', when, 'when'));
-    who.setAttribute('aria-label', Format(Tr('%s, %s, %s: %s. Correct this row'), Who(r), r.speciesShown, what, when));
+    who.append(element('strong', Who(r)), ` · ${r.speciesShown}`,
+               ...overdue ? [] : [' · ', element('span', what, 'word')], element('span', when, overdue ? 'when word' : 'when'));
+    who.setAttribute('aria-label', Format(Tr('%s, %s, %s. Correct this row'), Who(r), r.speciesShown,
+                                          overdue ? when : Format(Tr('%s: %s'), what, when)));
     who.addEventListener('click', () => EditRow(r));
     li.append(who);
     if (check) {
@@ -165,6 +181,80 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     }
     return li;
   }
+
+  // ---- The chart ----
+
+  // The rows shown, by their earliest dates, each with its name, status and window in a column
+  // that stays in view while the days scroll sideways under the month names; the axis, today
+  // from the module, in CSS pixels; the bars are the printed chart's, over the same days.
+  function ChartView() {
+    const { width, axis, today } = read.chart;
+    const scale = width / read.print.width;
+    const strip = $('book-chart-strip');
+    const px = x => `${x}px`;
+    const days = (tag, marks) => {
+      const cell = element(tag, '', 'days');
+      cell.style.width = cell.style.minWidth = px(width);
+      if (today >= 0)
+        cell.append(Object.assign(element('span', '', 'today'), { style: `left: ${px(today)}` }));
+      cell.append(...marks);
+      return cell;
+    };
+    const head = element('tr');
+    const corner = element('th', Tr('Animal'), 'name');
+    corner.scope = 'col';
+    // Each name over the days up to the next of its kind, its text held at the left of the days
+    // in view while any of them is: the month scrolled halfway under the names is still named.
+    const names = axis.map((a, k) => {
+      const next = axis.slice(k + 1).find(b => b.year === a.year)?.x ?? width;
+      const span = element('span', '', a.year ? 'month year' : 'month');
+      span.style.cssText = `left: ${px(a.x)}; width: ${px(next - a.x)}`;
+      span.append(element('span', a.text));
+      return span;
+    });
+    head.append(corner, days('th', names));
+    const rows = Wanted().sort(([a], [b]) => a.earliestDay - b.earliestDay || a.line - b.line);
+    const body = element('tbody');
+    for (const [r, i] of rows.slice(0, kListRows)) {
+      const name = element('th', '', 'name');
+      name.scope = 'row';
+      const status = r.status === 'born' ? Format(Tr('Born %s'), r.born) : kStatusWords[r.status];
+      const window = r.earliest === r.latest ? r.earliest : Format(Tr('%s to %s'), r.earliest, r.latest);
+      name.append(element('strong', Who(r)), element('span', `${status} · ${window}`, 'when'));
+      const [from, to] = read.print.bars[i].map(x => x * scale);
+      const bar = element('span', '', `bar ${r.status}`);
+      bar.style.cssText = `left: ${px(from)}; width: ${px(to - from)}`;
+      const tr = element('tr');
+      tr.append(name, days('td', [bar]));
+      body.append(tr);
+    }
+    const table = element('table');
+    table.append(element('thead'), body);
+    table.tHead.append(head);
+    strip.replaceChildren(table);
+    $('book-chart-title').textContent = rows.length > kListRows
+      ? Format(Tr('Due windows of %s, as of %s: the first %d of %d rows; find the others by name or tag.'),
+               herd.name, read.todayText, kListRows, rows.length)
+      : Format(TrN('Due windows of %s, as of %s: %d row.', 'Due windows of %s, as of %s: %d rows.', rows.length),
+               herd.name, read.todayText, rows.length);
+    const legend = $('book-chart-legend');
+    legend.replaceChildren(Tr('Bars from the earliest to the latest day; the line is today:'));
+    for (const s of ['overdue', 'due', 'upcoming', 'born', 'past'])
+      legend.append(' ', element('span', '', `bar ${s}`), kStatusWords[s]);
+  }
+  $('show-chart').addEventListener('click', () => {
+    const open = $('book-chart').hidden;
+    $('book-chart').hidden = !open;
+    $('show-chart').setAttribute('aria-expanded', String(open));
+    if (!open || !read)
+      return;
+    ChartView();
+    // Today a third of the way into the days in view.
+    const strip = $('book-chart-strip');
+    const name = strip.querySelector('.name').offsetWidth;
+    strip.scrollLeft = Math.max(0, read.chart.today - (strip.clientWidth - name) / 3);
+    $('book-chart').scrollIntoView();
+  });
 
   // ---- Print ----
 
@@ -438,6 +528,10 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     await Open(next);
   });
   $('search').addEventListener('input', ShowLists);
+  status.addEventListener('change', async () => {
+    await store.setSetting('status', status.value);
+    ShowLists();
+  });
   within.addEventListener('change', async () => {
     if (!within.validity.valid || within.value === '')
       return;

@@ -1,5 +1,7 @@
 #include "workbook/workbook.h"
 
+#include "lang/message.h"
+
 #include "core/calendar.h"
 
 #include <dlfcn.h>
@@ -20,7 +22,8 @@ namespace tovanel::workbook {
 
 namespace {
 
-constexpr std::string_view kDamagedFix = "open it in the spreadsheet program and save it again";
+// The fix of a damaged workbook, in the run's language.
+std::string DamagedFix() { return lang::Tr("open it in the spreadsheet program and save it again"); }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -246,7 +249,7 @@ public:
         if (source)
             zip_ = Zip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!zip_) {
-            fault = {"is damaged (" + std::string(Zip().zip_error_strerror(&error)) + ")", std::string(kDamagedFix)};
+            fault = {lang::Format(lang::Tr("is damaged (%s)"), Zip().zip_error_strerror(&error)), DamagedFix()};
             if (source)
                 Zip().zip_source_free(source);
         }
@@ -275,7 +278,7 @@ public:
         const std::optional<zip_uint64_t> index = zip.Find(name);
         zip_stat_t stat;
         if (!index || Zip().zip_stat_index(zip.Get(), *index, 0, &stat) != 0) {
-            fault = {"is damaged (it has no part " + Quoted(name) + ")", std::string(kDamagedFix)};
+            fault = {"is damaged (it has no part " + Quoted(name) + ")", DamagedFix()};
             return false;
         }
         if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > kMaxPartBytes) {
@@ -286,8 +289,7 @@ public:
         left_ = stat.size;
         file_ = Zip().zip_fopen_index(zip.Get(), *index, 0);
         if (!file_) {
-            fault = {"is damaged or encrypted (" + std::string(Zip().zip_strerror(zip.Get())) + ")",
-                     std::string(kDamagedFix)};
+            fault = {"is damaged or encrypted (" + std::string(Zip().zip_strerror(zip.Get())) + ")", DamagedFix()};
             return false;
         }
         return true;
@@ -300,7 +302,7 @@ public:
                          (n < 0 ? std::string(Zip().zip_error_strerror(Zip().zip_file_get_error(file_)))
                                 : std::string("more data than it says it holds")) +
                          " in " + Quoted(name_) + ")",
-                     std::string(kDamagedFix)};
+                     DamagedFix()};
             return -1;
         }
         left_ -= static_cast<zip_uint64_t>(n);
@@ -392,7 +394,7 @@ public:
                 !handler_.Fault.empty() ? handler_.Fault : XML_ErrorString(XML_GetErrorCode(parser_));
             fault = {"is damaged (" + why + " at line " + std::to_string(XML_GetCurrentLineNumber(parser_)) + " of " +
                          Quoted(part_.Name()) + ")",
-                     std::string(kDamagedFix)};
+                     DamagedFix()};
             return done_ = true, false;
         }
         return !done_;
@@ -838,7 +840,7 @@ std::string SheetList(const std::vector<std::string> &names) {
 std::optional<std::size_t> ChooseSheet(const std::vector<std::string> &names, const std::optional<std::string> &sheet,
                                        TFault &fault) {
     if (names.empty()) {
-        fault = {"has no sheet", "add one with the herd, or save the herd's sheet as CSV (UTF-8)"};
+        fault = {lang::Tr("has no sheet"), lang::Tr("add one with the herd, or save the herd's sheet as CSV (UTF-8)")};
         return std::nullopt;
     }
     if (!sheet)
@@ -846,7 +848,8 @@ std::optional<std::size_t> ChooseSheet(const std::vector<std::string> &names, co
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == *sheet)
             return i;
-    fault = {"has no sheet " + Quoted(*sheet), "its sheets are " + SheetList(names) + "; name one with --sheet NAME"};
+    fault = {lang::Format(lang::Tr("has no sheet %s"), Quoted(*sheet)),
+             lang::Format(lang::Tr("its sheets are %s; name one with --sheet NAME"), SheetList(names))};
     return std::nullopt;
 }
 
@@ -873,7 +876,7 @@ std::unique_ptr<TSheetReader> OpenXlsx(std::string &bytes, const TZip &zip, cons
     const auto target = std::find_if(relationships.begin(), relationships.end(),
                                      [&](const TRelationship &r) { return r.Id == entry.Id; });
     if (target == relationships.end()) {
-        fault = {"is damaged (the sheet " + Quoted(entry.Name) + " has no part)", std::string(kDamagedFix)};
+        fault = {"is damaged (the sheet " + Quoted(entry.Name) + " has no part)", DamagedFix()};
         return nullptr;
     }
     if (!std::string_view(target->Type).ends_with("/worksheet")) {
@@ -1160,13 +1163,16 @@ std::unique_ptr<TSheetReader> TSheetReader::Open(std::string bytes, const std::o
     switch (ContainerOf(bytes)) {
     case TContainer::Compound:
         if (CompoundHolds(bytes, u"EncryptedPackage"))
-            fault = {"is protected by a password",
-                     "save a copy without the password (or as CSV UTF-8) in the spreadsheet program and read that"};
+            fault = {lang::Tr("is protected by a password"),
+                     lang::Tr("save a copy without the password (or as CSV UTF-8) in the spreadsheet program and read "
+                              "that")};
         else
-            fault = {"is an Excel 97-2003 workbook (.xls) or another OLE file, which is not read",
-                     "save it as .xlsx, .ods or CSV (UTF-8) in the spreadsheet program"};
+            fault = {lang::Tr("is an Excel 97-2003 workbook (.xls) or another OLE file, which is not read"),
+                     lang::Tr("save it as .xlsx, .ods or CSV (UTF-8) in the spreadsheet program")};
         return nullptr;
-    case TContainer::Other: fault = {"is not a workbook", "give an .xlsx or .ods file, or a CSV"}; return nullptr;
+    case TContainer::Other:
+        fault = {lang::Tr("is not a workbook"), lang::Tr("give an .xlsx or .ods file, or a CSV")};
+        return nullptr;
     case TContainer::Zip: break;
     }
     if (std::string why; !LoadZip(why)) {

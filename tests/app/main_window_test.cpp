@@ -14,9 +14,26 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace tovanel;
 using app::AboutBox;
 using app::Form1;
+
+// The names of the notifications shown while it lives.
+class TShownNotifications : public QObject {
+public:
+    TShownNotifications() { qApp->installEventFilter(this); }
+    ~TShownNotifications() override { qApp->removeEventFilter(this); }
+    QStringList Names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "qt_announcement")
+            Names.append(static_cast<QWidget *>(watched)->accessibleName());
+        return false;
+    }
+};
 
 class TMainWindowTest : public QObject {
     Q_OBJECT
@@ -62,6 +79,18 @@ private slots:
         QCOMPARE(Dates(), QStringList({"03/05/2024", "04/29/2025", "09/26/2025"}));
     }
 
+    // The inner area is the one the layout is drawn for, whatever frame the
+    // window manager adds, and holds every control whole, the Close button last.
+    void EveryControlLiesWithinTheInnerArea() {
+        QVERIFY(!Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
+        for (const QWidget *control : Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!control->objectName().startsWith("qt_"))
+                QVERIFY2(Form1->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        const int textHeight = QFontMetrics(Form1->font()).height(); // the layout's 16, scaled
+        const auto scaled = [&](int value) { return int(std::lround(double(value) * textHeight / 16)); };
+        QCOMPARE(Form1->size(), QSize(scaled(427), scaled(326)));
+    }
+
     void TabOrder() {
         const QList<QWidget *> expected{ui().BitBtn1,       ui().BreedingDate,  ui().Memo1,
                                         ui().BirthingDate2, ui().BirthingDate1, ui().AnimalListBox};
@@ -91,6 +120,32 @@ private slots:
         Type("5");
         QCOMPARE(Dates(), QStringList({"01/15/2005", "03/15/2005", "03/24/2005"}));
         QVERIFY(earliest.count() >= 3);
+    }
+
+    // What a screen reader is told besides the focused field, as a
+    // notification coming into view (orca_test checks what Orca makes of it):
+    // the new range once the typed date is whole, not again for the same
+    // range, and the text Escape puts back.
+    void ScreenReaderHearsTheRangeOnceAndTheRestoredText() {
+        TShownNotifications said;
+        ClickItem(9); // "Cat", 59 and 68 days
+        TabIntoBreedingDate();
+        Type("0115200");
+        QCOMPARE(said.Names, QStringList());
+        Type("5");
+        const QString range2005 = "Earliest birthing date 03/15/2005, Latest birthing date 03/24/2005";
+        QCOMPARE(said.Names, QStringList({range2005}));
+        Key(Qt::Key_Left);
+        Type("5");
+        QCOMPARE(said.Names, QStringList({range2005}));
+        Key(Qt::Key_Left);
+        Type("6");
+        const QString range2006 = "Earliest birthing date 03/15/2006, Latest birthing date 03/24/2006";
+        QCOMPARE(said.Names, QStringList({range2005, range2006}));
+        Key(Qt::Key_Escape);
+        QCOMPARE(said.Names, QStringList({range2005, range2006, "03/05/2024"}));
+        Form1->FormActivate(nullptr);
+        QCOMPARE(said.Names.size(), 3);
     }
 
     void UnreadableDateThenASpeciesPick() {

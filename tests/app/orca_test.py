@@ -15,7 +15,8 @@ import tty
 import pyatspi
 
 WORK = os.environ["WORK"]
-SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$")
+# A line Orca speaks, with its voice after it as "{...}" or as "[{...}]".
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*?)' ?(\{.*\}|\[\{.*\}\])?$")
 QUIET = 1.5  # seconds without a new line that end a step's speech
 
 processes = []
@@ -119,9 +120,29 @@ def start_program():
           stderr=open(os.path.join(WORK, "program.err"), "w"))
 
 
+ABOUT = ("About dialog Copyright © Sollemar, Inc. Please note that this software is provided as an educational "
+         "aide and all calculations should be double checked for accuracy.")
+
+
+class Ending(list):
+    """The lines heard end with these, after some of the lines that may come first, in order."""
+
+    def __init__(self, optional, lines):
+        super().__init__(lines)
+        self.optional = optional
+
+    def __eq__(self, heard):
+        prefix = heard[:len(heard) - len(self)]
+        return heard[len(prefix):] == list(self) and prefix == self.optional[:len(prefix)]
+
+    def __ne__(self, heard):
+        return not self == heard
+
+
 # From start-up through the tab order (the list, Close, the breeding date, the
 # memo, the latest and then the earliest birthing date) to an incomplete year
-# left behind, and the about box.
+# left behind and abandoned, a breeding date typed, and the about box opened
+# and closed again.
 STEPS = [
     ("start-up", start_program,
      ["Tovanel - 1.0 frame.", "Species.", "List with 55 items.", "African Rhinoceros."]),
@@ -138,10 +159,27 @@ STEPS = [
     ("the message answered", keys("Return"),
      ["Tovanel - 1.0 frame.", "Birthing Date: panel.", "Earliest birthing date text.",
       "1_/__/ 4 underline characters."]),
-    ("a double click on the banner", double_click_banner,
-     ["About dialog Copyright © Sollemar, Inc. Please note that this software is provided as an educational "
-      "aide and all calculations should be double checked for accuracy.", "Tovanel, Version 1.0.",
-      "OK push button."]),
+    ("Escape: the text from before the edit", keys("Escape"), ["notification 12/11/2024."]),
+    ("Tab into the list again", keys("Tab"), ["Species.", "List with 55 items.", "Angus Cattle."]),
+    ("Tab onto Close again", keys("Tab"), ["Close push button."]),
+    ("Tab into the breeding date again", keys("Tab"), ["Breeding Date: text.", "03/05/2024 selected."]),
+    # Said once, when the last digit makes the date whole.
+    ("a breeding date typed", typed("01152005"),
+     ["Text unselected.", "notification Earliest birthing date 10/23/2005, Latest birthing date 10/23/2005."]),
+    ("a double click on the banner", double_click_banner, [ABOUT, "OK push button.", "Tovanel, Version 1.0."]),
+    # The reset replaced the text of the field the focus comes back to.
+    ("the about box closed by Return", keys("Return"),
+     ["Tovanel - 1.0 frame.", "Breeding Date: text.", "03/05/2024."]),
+    # The keyboard's way to the banner. Orca takes the window under its own
+    # click for the focus when it gets to that click, which may be after the
+    # box has come up: it then leaves the box's own line out.
+    ("flat review", keys("KP_Subtract"), ["Entering flat review.", "03/05/2024"]),
+    ("flat review up to the banner", keys("KP_Home", "KP_Home", "KP_Home", "KP_Home", "KP_Home"),
+     ["Copyright © Sollemar, Inc.", "Sollemar, Inc."]),
+    ("a double click on the banner by flat review", keys("KP_Divide", "KP_Divide"),
+     Ending([ABOUT], ["OK push button.", "Tovanel, Version 1.0."])),
+    ("the about box closed by Return again", keys("Return"),
+     ["Tovanel - 1.0 frame.", "Breeding Date: text.", "03/05/2024."]),
 ]
 
 

@@ -193,6 +193,9 @@ def main():
     ok = find(about, "push button", "OK")
     if not ok.getState().contains(pyatspi.STATE_IS_DEFAULT):
         fail("OK is not announced as the default button")
+    # On the box's one control, so that it is said however the box was reached.
+    if ok.description != "Tovanel, Version 1.0":
+        fail(f"OK describes the box as {ok.description!r}")
 
     xdotool("windowactivate", "--sync", window_id, "key", "alt+F4")
     try:

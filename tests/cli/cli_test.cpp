@@ -310,7 +310,7 @@ TEST(CliUsage, CommandLines) {
         {"no subcommand",
          {},
          "",
-         "tovanel-cli: A subcommand is required\nRun 'tovanel-cli --help' for more information.\n",
+         "tovanel-cli: A command is required: due, herd or species\nRun 'tovanel-cli --help' for more information.\n",
          2},
         {"missing argument",
          {"due", "cat"},

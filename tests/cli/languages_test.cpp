@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,73 +35,73 @@ TEST(CliLanguages, HerdInEachCatalogsLanguage) {
     const std::vector<TLanguage> languages = {
         {"de_DE.UTF-8",
          "Tier,Tierart,Belegt,Abkalbung\n",
-         "Katze: Geburtstermin 03/15/2005 bis 03/24/2005, in 12 bis 21 Tagen\n",
+         "Katze: Geburtstermin 2005-03-15 bis 2005-03-24, in 12 bis 21 Tagen\n",
          "Schaf",
          "Geiß",
          "TIER  TIERART  ZEITRAUM                   TAGE  STAND\n"
-         "Mia   Ziege    02/26/2026 bis 03/06/2026        geboren\n"
-         "Ada   Schaf    03/30/2026                  -63  63 Tage überfällig\n"
-         "Zoe   Ziege    09/26/2026 bis 10/04/2026   117  erwartet\n",
+         "Mia   Ziege    2026-02-26 bis 2026-03-06        geboren\n"
+         "Ada   Schaf    2026-03-30                  -63  63 Tage überfällig\n"
+         "Zoe   Ziege    2026-09-26 bis 2026-10-04   117  erwartet\n",
          {"Kuh", "tovanel-cli: SPECIES: 'Kuh' ist eine von 10 Rinderrassen: 'Angus-Rind'"}},
         {"es_AR.UTF-8",
          "Animal,Especie,Fecha de servicio,Parto\n",
-         "Gato: parto del 03/15/2005 al 03/24/2005, en 12 a 21 días\n",
+         "Gato: parto del 2005-03-15 al 2005-03-24, en 12 a 21 días\n",
          "Oveja",
          "Chiva",
          "ANIMAL  ESPECIE  PERÍODO                  DÍAS  ESTADO\n"
-         "Mia     Cabra    02/26/2026 a 03/06/2026        parida\n"
-         "Ada     Oveja    03/30/2026                -63  atrasada 63 días\n"
-         "Zoe     Cabra    09/26/2026 a 10/04/2026   117  por parir\n",
+         "Mia     Cabra    2026-02-26 a 2026-03-06        parida\n"
+         "Ada     Oveja    2026-03-30                -63  atrasada 63 días\n"
+         "Zoe     Cabra    2026-09-26 a 2026-10-04   117  por parir\n",
          {"Vaca", "tovanel-cli: SPECIES: 'Vaca' es una de 10 razas bovinas: 'Angus'"}},
         {"fr_FR.UTF-8",
          "Animal,Espèce,Saillie,Mise bas\n",
-         "Chat : mise bas du 03/15/2005 au 03/24/2005, dans 12 à 21 jours\n",
+         "Chat : mise bas du 2005-03-15 au 2005-03-24, dans 12 à 21 jours\n",
          "Mouton",
          "Bouc",
          "ANIMAL  ESPÈCE  PÉRIODE                   JOURS  ÉTAT\n"
-         "Mia     Chèvre  02/26/2026 au 03/06/2026         mise bas\n"
-         "Ada     Mouton  03/30/2026                  -63  en retard de 63 jours\n"
-         "Zoe     Chèvre  09/26/2026 au 10/04/2026    117  à venir\n",
+         "Mia     Chèvre  2026-02-26 au 2026-03-06         mise bas\n"
+         "Ada     Mouton  2026-03-30                  -63  en retard de 63 jours\n"
+         "Zoe     Chèvre  2026-09-26 au 2026-10-04    117  à venir\n",
          {"Vache", "tovanel-cli: SPECIES: 'Vache' est l'une de 10 races bovines : 'Angus'"}},
         {"pt_BR.UTF-8",
          "Animal,Espécie,Cobertura,Parto\n",
-         "Gato: parto de 03/15/2005 a 03/24/2005, em 12 a 21 dias\n",
+         "Gato: parto de 2005-03-15 a 2005-03-24, em 12 a 21 dias\n",
          "Ovelha",
          "Bode",
          "ANIMAL  ESPÉCIE  PERÍODO                  DIAS  SITUAÇÃO\n"
-         "Mia     Cabra    02/26/2026 a 03/06/2026        parida\n"
-         "Ada     Ovelha   03/30/2026                -63  atrasada 63 dias\n"
-         "Zoe     Cabra    09/26/2026 a 10/04/2026   117  a parir\n",
+         "Mia     Cabra    2026-02-26 a 2026-03-06        parida\n"
+         "Ada     Ovelha   2026-03-30                -63  atrasada 63 dias\n"
+         "Zoe     Cabra    2026-09-26 a 2026-10-04   117  a parir\n",
          {"Vaca", "tovanel-cli: SPECIES: 'Vaca' é uma de 10 raças bovinas: 'Angus'"}},
         {"ru_RU.UTF-8",
          "Кличка,Вид,Дата осеменения,Отел\n",
-         "Кошка: роды с 03/15/2005 по 03/24/2005, через 12–21 день\n",
+         "Кошка: роды с 2005-03-15 по 2005-03-24, через 12–21 день\n",
          "Овца",
          "Козёл",
          "ЖИВОТНОЕ  ВИД   СРОК                     ДНЕЙ  СОСТОЯНИЕ\n"
-         "Mia       Коза  02/26/2026 – 03/06/2026        роды 03/01/2026, в срок\n"
-         "Ada       Овца  03/30/2026                -63  просрочено на 63 дня\n"
-         "Zoe       Коза  09/26/2026 – 10/04/2026   117  ожидается\n",
+         "Mia       Коза  2026-02-26 – 2026-03-06        роды 2026-03-01, в срок\n"
+         "Ada       Овца  2026-03-30                -63  просрочено на 63 дня\n"
+         "Zoe       Коза  2026-09-26 – 2026-10-04   117  ожидается\n",
          {"Корова", "tovanel-cli: SPECIES: 'Корова' — одна из 10 пород КРС: 'Абердин-ангусская порода'"}},
         {"hi_IN.UTF-8",
          "पशु,प्रजाति,गर्भाधान की तारीख,ब्याना\n",
-         "बिल्ली: ब्याने का समय 03/15/2005 से 03/24/2005, 12 से 21 दिनों में\n",
+         "बिल्ली: ब्याने का समय 2005-03-15 से 2005-03-24, 12 से 21 दिनों में\n",
          "भेड़",
          "बकरा",
          "पशु   प्रजाति  समय                      दिन  स्थिति\n"
-         "Mia  बकरी    02/26/2026 से 03/06/2026       03/01/2026 को ब्याई, समय पर\n"
-         "Ada  भेड़      03/30/2026               -63  63 दिन की देर\n"
-         "Zoe  बकरी    09/26/2026 से 10/04/2026  117  आने वाली\n",
+         "Mia  बकरी    2026-02-26 से 2026-03-06       2026-03-01 को ब्याई, समय पर\n"
+         "Ada  भेड़      2026-03-30               -63  63 दिन की देर\n"
+         "Zoe  बकरी    2026-09-26 से 2026-10-04  117  आने वाली\n",
          {"गाय", "tovanel-cli: SPECIES: 'गाय' मवेशियों की 10 नस्लों में से एक है: 'एंगस मवेशी'"}},
         {"zh_CN.UTF-8",
          "耳标,物种,配种日期,分娩日期\n",
-         "猫：预产期 03/15/2005 至 03/24/2005，12 至 21 天后\n",
+         "猫：预产期 2005-03-15 至 2005-03-24，12 至 21 天后\n",
          "绵羊",
          "山羊",
          "牲畜  物种  预产期                    天数  状态\n"
-         "Mia   山羊  02/26/2026 至 03/06/2026        03/01/2026 已分娩，在预产期内\n"
-         "Ada   绵羊  03/30/2026                 -63  超期 63 天\n"
-         "Zoe   山羊  09/26/2026 至 10/04/2026   117  待产\n",
+         "Mia   山羊  2026-02-26 至 2026-03-06        2026-03-01 已分娩，在预产期内\n"
+         "Ada   绵羊  2026-03-30                 -63  超期 63 天\n"
+         "Zoe   山羊  2026-09-26 至 2026-10-04   117  待产\n",
          {"母牛", "tovanel-cli: SPECIES: '母牛' 对应 10 个牛品种：'安格斯牛'"}},
     };
     TCliSandbox sandbox;
@@ -131,10 +133,10 @@ TEST(CliLanguages, ChosenAsGnuProgramsChoose) {
     const std::vector<TCase> cases = {
         {"LANGUAGE's first language with a catalog",
          {"LANGUAGE=xx:ru:de", "LC_ALL=de_DE.UTF-8"},
-         "Кошка: роды с 03/15/2005 по 03/24/2005, через 12–21 день\n"},
+         "Кошка: роды с 2005-03-15 по 2005-03-24, через 12–21 день\n"},
         {"LC_MESSAGES",
          {"LC_ALL=", "LC_MESSAGES=fr_FR.UTF-8"},
-         "Chat : mise bas du 03/15/2005 au 03/24/2005, dans 12 à 21 jours\n"},
+         "Chat : mise bas du 2005-03-15 au 2005-03-24, dans 12 à 21 jours\n"},
         {"LANGUAGE under C is English",
          {"LANGUAGE=de", "LC_ALL=C"},
          "Cat: due 03/15/2005 to 03/24/2005, in 12 to 21 days\n"},
@@ -164,19 +166,19 @@ TEST(CliLanguages, PdfChartInEachCatalogsLanguage) {
     const std::vector<std::pair<const char *, const char *>> languages = {
         {"de_DE.UTF-8",
          "Geburtszeiträume von herd.csv\n\nSeite 1 von 1\n\n"
-         "1 Belegung, Geburten 06/07/2026 bis 06/07/2026; am meisten zugleich offen: 1, am 06/07/2026\n"},
+         "1 Belegung, Geburten 2026-06-07 bis 2026-06-07; am meisten zugleich offen: 1, am 2026-06-07\n"},
         {"es_AR.UTF-8", "Períodos de parto de herd.csv\n\npágina 1 de 1\n\n"
-                        "1 servicio, partos del 06/07/2026 al 06/07/2026; máximo a la vez: 1, el 06/07/2026\n"},
+                        "1 servicio, partos del 2026-06-07 al 2026-06-07; máximo a la vez: 1, el 2026-06-07\n"},
         {"fr_FR.UTF-8", "Périodes de mise bas de herd.csv\n\npage 1 sur 1\n\n"
-                        "1 saillie, mises bas du 06/07/2026 au 06/07/2026 ; au plus à la fois : 1, le 06/07/2026\n"},
+                        "1 saillie, mises bas du 2026-06-07 au 2026-06-07 ; au plus à la fois : 1, le 2026-06-07\n"},
         {"pt_BR.UTF-8", "Períodos de parto de herd.csv\n\npágina 1 de 1\n\n"
-                        "1 cobertura, partos de 06/07/2026 a 06/07/2026; máximo ao mesmo tempo: 1, em 06/07/2026\n"},
+                        "1 cobertura, partos de 2026-06-07 a 2026-06-07; máximo ao mesmo tempo: 1, em 2026-06-07\n"},
         {"ru_RU.UTF-8", "Сроки родов: herd.csv\n\nстраница 1 из 1\n\n"
-                        "1 осеменение, роды с 06/07/2026 по 06/07/2026; больше всего одновременно: 1, 06/07/2026\n"},
+                        "1 осеменение, роды с 2026-06-07 по 2026-06-07; больше всего одновременно: 1, 2026-06-07\n"},
         {"hi_IN.UTF-8", "herd.csv के ब्याने का समय\n\nपन्ना 1 / 1\n\n"
-                        "1 गर्भाधान, ब्याना 06/07/2026 से 06/07/2026; एक साथ सबसे ज़्यादा: 1, 06/07/2026 को\n"},
+                        "1 गर्भाधान, ब्याना 2026-06-07 से 2026-06-07; एक साथ सबसे ज़्यादा: 1, 2026-06-07 को\n"},
         {"zh_CN.UTF-8", "herd.csv 的预产期\n\n第 1 页，共 1 页\n\n"
-                        "1 次配种，预产期 06/07/2026 至 06/07/2026；同时最多：1，在 06/07/2026\n"},
+                        "1 次配种，预产期 2026-06-07 至 2026-06-07；同时最多：1，在 2026-06-07\n"},
     };
     TCliSandbox sandbox;
     sandbox.WriteFile("herd.csv", "animal,species,bred\nAda,Sheep,2026-01-10\n");
@@ -242,6 +244,115 @@ TEST(CliLanguages, HelpAsATable) {
              "--chart)\n",
          })
         EXPECT_NE(german.find(line), std::string::npos) << line;
+}
+
+} // namespace
+
+namespace {
+
+// A bad row, a file that is no workbook, a workbook that is not read and a command
+// line CLI11 refuses, each in the words of the run's language.
+TEST(CliLanguages, RefusalsInEachCatalogsLanguage) {
+    struct TCase {
+        const char *locale;
+        const char *badRows, *noWorkbook, *xls, *extras;
+    };
+    const std::vector<TCase> cases = {
+        {"de_DE.UTF-8", "<stdin>:2: bred: '2026-13-45' ist kein gültiges Datum\n<stdin>:3: bred: leer\n",
+         "tovanel-cli: --sheet Kühe: '<stdin>' ist keine Arbeitsmappe und hat keine Tabellenblätter\n",
+         "ist eine Excel-97-2003-Arbeitsmappe (.xls) oder eine andere OLE-Datei, die nicht gelesen wird, nichts "
+         "geschrieben; im Tabellenprogramm als .xlsx, .ods oder CSV (UTF-8) speichern\n",
+         "tovanel-cli: unerwartete Argumente: extra x\n"},
+        {"es_AR.UTF-8", "<stdin>:2: bred: '2026-13-45' no es una fecha válida\n<stdin>:3: bred: vacía\n",
+         "tovanel-cli: --sheet Kühe: '<stdin>' no es un libro de cálculo, no tiene hojas\n",
+         "es un libro de Excel 97-2003 (.xls) u otro archivo OLE, que no se lee, no se escribió nada; guárdelo como "
+         ".xlsx, .ods o CSV (UTF-8) en el programa de hojas de cálculo\n",
+         "tovanel-cli: argumentos inesperados: extra x\n"},
+        {"fr_FR.UTF-8", "<stdin>:2: bred: '2026-13-45' n'est pas une date valide\n<stdin>:3: bred: vide\n",
+         "tovanel-cli: --sheet Kühe : '<stdin>' n'est pas un classeur, il n'a aucune feuille\n",
+         "est un classeur Excel 97-2003 (.xls) ou un autre fichier OLE, qui n'est pas lu, rien n'a été écrit ; "
+         "enregistrez-le en .xlsx, .ods ou CSV (UTF-8) dans le tableur\n",
+         "tovanel-cli: arguments inattendus : extra x\n"},
+        {"pt_BR.UTF-8", "<stdin>:2: bred: '2026-13-45' não é uma data válida\n<stdin>:3: bred: vazia\n",
+         "tovanel-cli: --sheet Kühe: '<stdin>' não é uma pasta de trabalho, não tem planilhas\n",
+         "é uma pasta de trabalho do Excel 97-2003 (.xls) ou outro arquivo OLE, que não é lido, nada foi gravado; "
+         "salve-o como .xlsx, .ods ou CSV (UTF-8) no programa de planilhas\n",
+         "tovanel-cli: argumentos inesperados: extra x\n"},
+        {"ru_RU.UTF-8", "<stdin>:2: bred: '2026-13-45' — неверная дата\n<stdin>:3: bred: пусто\n",
+         "tovanel-cli: --sheet Kühe: '<stdin>' — не книга электронной таблицы, листов в нём нет\n",
+         "— книга Excel 97-2003 (.xls) или другой файл OLE, такие не читаются, ничего не записано; сохраните его как "
+         ".xlsx, .ods или CSV (UTF-8) в программе электронных таблиц\n",
+         "tovanel-cli: лишние аргументы: extra x\n"},
+        {"hi_IN.UTF-8", "<stdin>:2: bred: '2026-13-45' सही तारीख नहीं है\n<stdin>:3: bred: ख़ाली\n",
+         "tovanel-cli: --sheet Kühe: '<stdin>' वर्कबुक नहीं है, इसमें कोई शीट नहीं है\n",
+         "Excel 97-2003 वर्कबुक (.xls) या कोई और OLE फ़ाइल है, जो पढ़ी नहीं जाती, कुछ नहीं लिखा गया; इसे स्प्रेडशीट प्रोग्राम में "
+         ".xlsx, .ods या CSV (UTF-8) के रूप में सहेजें\n",
+         "tovanel-cli: ये तर्क अपेक्षित नहीं थे: extra x\n"},
+        {"zh_CN.UTF-8", "<stdin>:2: bred: '2026-13-45' 不是有效日期\n<stdin>:3: bred: 空\n",
+         "tovanel-cli: --sheet Kühe：'<stdin>' 不是工作簿，没有工作表\n",
+         "是 Excel 97-2003 工作簿 (.xls) 或其他 OLE 文件，无法读取，未写入任何内容；请在电子表格程序中另存为 "
+         ".xlsx、.ods 或 CSV (UTF-8)\n",
+         "tovanel-cli: 多余的参数：extra x\n"},
+    };
+    TCliSandbox sandbox;
+    std::ifstream xls(std::string(TOVANEL_WORKBOOK_FIXTURES) + "/herd.xls", std::ios::binary);
+    sandbox.WriteFile("herd.xls", std::string(std::istreambuf_iterator<char>(xls), {}));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const TStart start = {.Environment = {std::string("LC_ALL=") + c.locale}};
+        const TRun rows = sandbox.Run({"herd", "-"}, "animal,species,bred\nA,Sheep,2026-13-45\nB,Sheep,\n", start);
+        EXPECT_EQ(rows.Err.substr(0, std::string(c.badRows).size()), c.badRows);
+        EXPECT_EQ(rows.ExitCode, 65);
+        const TRun sheet = sandbox.Run({"herd", "-", "--sheet", "Kühe"}, "animal,species,bred\n", start);
+        EXPECT_EQ(sheet.Err, c.noWorkbook);
+        EXPECT_EQ(sheet.ExitCode, 2);
+        const TRun xls = sandbox.Run({"herd", "{dir}/herd.xls"}, "", start);
+        EXPECT_EQ(xls.Err, "tovanel-cli: '" + (sandbox.Dir() / "herd.xls").string() + "' " + c.xls);
+        EXPECT_EQ(xls.ExitCode, 65);
+        const TRun extras = sandbox.Run({"due", "cat", "2026-01-01", "extra", "x"}, "", start);
+        EXPECT_EQ(extras.Err.substr(0, std::string(c.extras).size()), c.extras);
+        EXPECT_EQ(extras.ExitCode, 2);
+    }
+}
+
+// Under the C locale a reader of another language gets year-first dates: 03/04/2026
+// would be 4 March to one reader and 3 April to another, so a file of such dates is refused.
+TEST(CliLanguages, IsoDatesWithoutALocaleOfTheLanguage) {
+    TCliSandbox sandbox;
+    const TRun german = sandbox.Run({"herd", "-", "--list", "--today", "2026-03-01"},
+                                    "animal,species,bred\nAda,Sheep,03/04/2026\n", {.Environment = {"LC_ALL=de_DE"}});
+    EXPECT_EQ(german.Err, "<stdin>:2: bred: '03/04/2026' ist kein Datum mit dem Jahr zuerst (YYYY-MM-DD unter "
+                          "LC_TIME=C in einer anderen Sprache als Englisch); wenn die Datei den Tag zuerst hat, mit "
+                          "--date-order dmy aufrufen; wenn der Monat zuerst steht, mit --date-order mdy aufrufen\n"
+                          "tovanel-cli: nichts geschrieben\n");
+    EXPECT_EQ(german.ExitCode, 65);
+    const TRun given = sandbox.Run({"due", "cat", "03/04/2026", "--date-order", "dmy", "--today", "2026-03-01"}, "",
+                                   {.Environment = {"LC_ALL=de_DE"}});
+    EXPECT_EQ(given.Out, "Katze: Geburtstermin 2026-06-01 bis 2026-06-10, in 92 bis 101 Tagen\n");
+    const TRun english = sandbox.Run({"due", "cat", "03/04/2026", "--today", "2026-03-01"}, "", {});
+    EXPECT_EQ(english.Out.substr(0, 25), "Cat: due 05/02/2026 to 05");
+}
+
+} // namespace
+
+namespace {
+
+// The notes of checks a species goes without: the species in the language, the count in its form.
+TEST(CliLanguages, CheckNotesInTheLanguage) {
+    TCliSandbox sandbox;
+    const std::string herd = "animal,species,bred\nA,angus,2005-01-15\nB,cat,2005-01-15\nC,rabbit,2005-01-15\n";
+    const std::vector<std::string> args = {"herd",    "-",          "--events", "check,dryoff",
+                                           "--today", "2005-01-15", "-o",       "/dev/null"};
+    EXPECT_EQ(sandbox.Run(args, herd, {.Environment = {"LC_ALL=de_DE.UTF-8"}}).Err,
+              "tovanel-cli: keine Trächtigkeitsuntersuchung für 1 Zeile: Kaninchen 1 (keine Quelle nennt den Tag; "
+              "--check-after DAYS gibt jeder Zeile einen)\n"
+              "tovanel-cli: kein Trockenstellen für 3 Zeilen: Angus-Rind 1, Katze 1, Kaninchen 1 (keine Milchrasse; "
+              "eine Zeile der Tierartentabelle mit dairy yes macht sie zu einer)\n");
+    EXPECT_EQ(sandbox.Run(args, herd, {.Environment = {"LC_ALL=ru_RU.UTF-8"}}).Err,
+              "tovanel-cli: без проверки стельности для 1 строки: Кролик 1 (ни один источник не называет день; "
+              "--check-after DAYS задаёт его каждой строке)\n"
+              "tovanel-cli: без запуска для 3 строк: Абердин-ангусская порода 1, Кошка 1, Кролик 1 (не молочная "
+              "порода; строка таблицы видов с dairy yes делает её молочной)\n");
 }
 
 } // namespace

@@ -14,6 +14,7 @@ using testing::FixedClock;
 const TDateSettings kDefault{};
 const TDateSettings kFullStop{'.', TDateOrder::MonthDayYear};
 const TDateSettings kDayFirst{'/', TDateOrder::DayMonthYear};
+const TDateSettings kIso{'-', TDateOrder::YearMonthDay};
 // A year-first pattern keeps the month-first order of the program's own texts.
 const TDateSettings kYearFirst = SettingsFromIntl({"/", "yyyy/MM/dd"});
 
@@ -89,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DayFirstRejectsMonthFirst", kDayFirst, "01/15/2005", std::nullopt},
         ReadCase{"DayFirstTwoNumbers", kDayFirst, "3/4", Day(2024, 4, 3)},
         ReadCase{"DayFirst1900Rule", kDayFirst, "15/01/05", Day(1905, 1, 15)},
+        ReadCase{"YearFirstRead", kIso, "2005-04-03", Day(2005, 4, 3)},
+        ReadCase{"YearFirstRejectsTwoNumbers", kIso, "2005-04", std::nullopt},
+        ReadCase{"YearFirstRejectsDayFirst", kIso, "03-04-2005", std::nullopt},
         ReadCase{"YearFirstReadsMonthFirst", kYearFirst, "03/04/2005", Day(2005, 3, 4)},
         ReadCase{"YearFirstRejectsYearFirstText", kYearFirst, "2005/03/04", std::nullopt}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return info.param.name; });
@@ -119,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DateToTextTest,
                                            WriteCase{"FiveDigitYearInFull", kDefault, 3652059 + 650, "10/11/10001"},
                                            WriteCase{"FullStop", kFullStop, Day(2024, 3, 5), "03.05.2024"},
                                            WriteCase{"DayFirst", kDayFirst, Day(2024, 3, 5), "05/03/2024"},
+                                           WriteCase{"YearFirst", kIso, Day(2024, 3, 5), "2024-03-05"},
                                            WriteCase{"YearFirstWritesMonthFirst", kYearFirst, Day(2024, 3, 5),
                                                      "03/05/2024"}),
                          [](const ::testing::TestParamInfo<WriteCase> &info) { return info.param.name; });

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <functional>
+
 using namespace tovanel;
 using platform::Application;
 using platform::TLabel;
@@ -34,6 +36,26 @@ QRect FittedAtOnce(const TLabel &label, const QRect &bounds) {
     fitted.setCaption(label.Caption());
     return fitted.geometry();
 }
+
+// Runs a function when a key or button press reaches a form's window.
+class TPressWatcher : public QObject {
+public:
+    TPressWatcher(QWidget *form, std::function<void()> pressed) : form_(form), pressed_(std::move(pressed)) {
+        form_->installEventFilter(this);
+    }
+    ~TPressWatcher() override { form_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            pressed_();
+        return false;
+    }
+
+private:
+    QWidget *form_;
+    std::function<void()> pressed_;
+};
 
 } // namespace
 
@@ -113,13 +135,15 @@ private slots:
                 !(MainForm->windowFlags() & Qt::CustomizeWindowHint));
     }
 
-    // The main form's layout gives its outer size, 435 x 353 scaled by 15/16.
-    void FirstShowingCentresByTheOuterSize() {
+    // The layout's inner size, 427 x 326 scaled by 15/16, whatever the frame;
+    // centred by the outer size.
+    void FirstShowingKeepsTheInnerSizeAndCentres() {
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        const QSize outer(408, 331);
-        QCOMPARE(MainForm->frameGeometry(),
-                 QRect(QPoint((Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2), outer));
+        QCOMPARE(MainForm->size(), QSize(400, 306));
+        const QSize outer = MainForm->frameGeometry().size();
+        QCOMPARE(MainForm->frameGeometry().topLeft(),
+                 QPoint((Screen.width() - outer.width()) / 2, (Screen.height() - outer.height()) / 2));
     }
 
     // The same at the first idle moment after the main form's first frame,
@@ -175,8 +199,7 @@ private slots:
 
         Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
-        MainForm->activateWindow(); // as a click into the main form does
-        QTRY_VERIFY(MainForm->isActiveWindow());
+        ClickInto(MainForm);
         QCOMPARE(MainForm->Activations, start + 2);
         QVERIFY(Dialog->isVisible());
 
@@ -197,8 +220,7 @@ private slots:
         QCOMPARE(MainForm->Activations, start + 2);
 
         // Closing a form that is not the main form only hides it.
-        Dialog->activateWindow();
-        QTRY_VERIFY(Dialog->isActiveWindow());
+        ClickInto(Dialog);
         QVERIFY(Dialog->close());
         QVERIFY(Dialog->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(MainForm->isActiveWindow(), 2000);
@@ -206,8 +228,36 @@ private slots:
         QVERIFY(MainForm->isVisible());
     }
 
+    // The window manager passing the focus on by itself, with nothing from
+    // the user behind it, moves nothing; the user's first key or button press
+    // in the form that got the focus does, before the press takes effect.
+    void FocusPassedOnCountsAtTheUsersInput_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("KeyPress") << true;
+        QTest::newRow("ButtonPress") << false;
+    }
+    void FocusPassedOnCountsAtTheUsersInput() {
+        QFETCH(bool, key);
+        Dialog->Show();
+        QTRY_VERIFY(Dialog->isActiveWindow());
+        const int activations = MainForm->Activations;
+        MainForm->activateWindow();
+        QTRY_VERIFY(MainForm->isActiveWindow());
+        QCOMPARE(MainForm->Activations, activations);
+
+        int activationsAtPress = -1;
+        TPressWatcher watcher(MainForm, [&] { activationsAtPress = MainForm->Activations; });
+        if (key)
+            QTest::keyClick(MainForm->windowHandle(), Qt::Key_Shift);
+        else
+            QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(activationsAtPress, activations + 1);
+        QCOMPARE(MainForm->Activations, activations + 1);
+        Dialog->hide();
+    }
+
     // The other forms go and come back with the main form; restoring runs no
-    // OnActivate and makes the main form, active at minimising, active again,
+    // OnActivate and makes the form active at minimising active again,
     // whatever the window manager activates meanwhile: the dialog as it
     // minimises the main form (xfwm4), the dialog already hidden (openbox),
     // the dialog as it is shown again (the offscreen platform, at every
@@ -226,12 +276,11 @@ private slots:
         QFETCH(bool, hiddenDialogActivated);
         Dialog->Show();
         QTRY_VERIFY(Dialog->isActiveWindow());
-        MainForm->activateWindow();
-        QTRY_VERIFY(MainForm->isActiveWindow());
+        ClickInto(MainForm);
         const int activations = MainForm->Activations, dialogActivations = Dialog->Activations;
-        QTest::qWait(300); // as a person would, before minimising
 
-        // Each step lets the window system answer.
+        // At once, with each step letting the window system answer: no pause
+        // tells the window manager's doing from the user's.
         if (passedOnAtMinimizing)
             Dialog->Activated();
         MainForm->showMinimized();
@@ -245,15 +294,22 @@ private slots:
         QVERIFY(!MainForm->isMinimized());
         QTRY_VERIFY(MainForm->isActiveWindow());
         QCOMPARE(MainForm->Activations, activations);
-        // The dialog's own OnActivate cannot tell the focus passed on from the user's.
-        QCOMPARE(Dialog->Activations, dialogActivations + (passedOnAtMinimizing ? 1 : 0));
+        QCOMPARE(Dialog->Activations, dialogActivations);
 
-        // The focus entering the dialog and then the main form is the user's again.
-        Dialog->activateWindow();
-        QTRY_VERIFY(Dialog->isActiveWindow());
-        MainForm->activateWindow();
-        QTRY_VERIFY(MainForm->isActiveWindow());
+        // The user going into the dialog and back into the main form.
+        ClickInto(Dialog);
+        QCOMPARE(Dialog->Activations, dialogActivations + 1);
+        ClickInto(MainForm);
         QCOMPARE(MainForm->Activations, activations + 1);
+        Dialog->hide();
+    }
+
+private:
+    // A press with the left button, and the window manager's focus with it.
+    static void ClickInto(platform::TForm *form) {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
     }
 };
 

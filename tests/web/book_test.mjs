@@ -1,12 +1,13 @@
 // The herd kept on the phone, in a profile that lives on: the herd, its file's choices and
-// the days ahead survive a reload, a restart of the browser and a reload offline, and the
-// page opens on its lists without a tap, the whole herd one tap away; a birth takes two taps (three for another day) and reaches the
+// the days ahead survive a reload, a restart of the browser and a reload offline, the status
+// filter a reload, and the page opens on its lists without a tap, the whole herd (its calendar with the
+// births on request) and the chart one tap away, the chart readable at 360 px; a birth takes two taps (three for another day) and reaches the
 // saved CSV, which the companion reads to the windows the page showed; a change the
 // module refuses changes nothing; undo gives back the file as it was; a file opened again
 // is kept beside or replaces the kept one; a herd is forgotten; the farm's species table is
 // kept, refused while it is bad, and read with the herd. At 360 x 640 and 390 x 844 with touch,
 // each state has no sideways scrolling, touch targets of 48 px and no axe-core violation (the
-// lists in dark mode too);
+// lists and the chart in dark mode too);
 // printed, every page has the title, legend and month axis and every name stands whole on
 // one page. Screenshots and the printed PDF go to WORK_DIR.
 // Usage: node book_test.mjs SITE TOVANEL_CLI WORK_DIR
@@ -138,6 +139,57 @@ try {
   await CheckView(page, 'kept-dark', kViews[0]);
   await page.emulateMedia({ colorScheme: 'light' });
 
+  // The chart one tap away, readable at 360 px: scrolled sideways to its end, the names stay in
+  // view beside the days, the months in view are named, no text is under 12 px, and each
+  // status has its own pattern, whatever the colours.
+  await page.tap('#show-chart');
+  await page.waitForSelector('#book-chart-strip tbody tr');
+  await Check(page, 'chart');
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await CheckView(page, 'chart-dark', kViews[0]);
+  await page.emulateMedia({ colorScheme: 'light' });
+  const chart = await page.evaluate(() => {
+    const strip = document.getElementById('book-chart-strip');
+    const box = strip.getBoundingClientRect();
+    const inView = e => {
+      const r = e.getBoundingClientRect();
+      return r.left >= box.left - 1 && r.right <= box.right + 1;
+    };
+    const start = strip.scrollLeft;
+    // Bessie's window ended on 02/15, Nora's opens on 02/23: on either side of today's line.
+    const bar = n => strip.querySelectorAll('tbody .bar')[n].getBoundingClientRect();
+    const today = strip.querySelector('tbody .today').getBoundingClientRect().left;
+    const sides = [bar(0).right < today, bar(2).left > today];
+    strip.scrollLeft = strip.scrollWidth;
+    const nameRight = strip.querySelector('thead .name').getBoundingClientRect().right;
+    const sizes = [...document.querySelectorAll('#book-chart, #book-chart *')]
+      .filter(e => [...e.childNodes].some(n => n.nodeType === Node.TEXT_NODE && n.textContent.trim()))
+      .map(e => parseFloat(getComputedStyle(e).fontSize));
+    const look = e => ['backgroundImage', 'borderStyle'].map(p => getComputedStyle(e)[p]).join(' ')
+      .replace(/rgba?\([^)]*\)/g, 'colour');
+    return {
+      start, scrolled: strip.scrollLeft > start, sides,
+      names: [...strip.querySelectorAll('tbody .name')].map(n => [n.textContent, inView(n)]),
+      // The names of the months and years in view, none hidden under the animals' names.
+      months: [...strip.querySelectorAll('.month > span')].filter(m => m.getBoundingClientRect().left >= nameRight &&
+                                                                      inView(m)).map(m => m.textContent),
+      smallest: Math.min(...sizes),
+      looks: new Set([...document.querySelectorAll('#book-chart-legend .bar')].map(look)).size,
+    };
+  });
+  assert.ok(chart.start > 0 && chart.scrolled, 'opened at today, then scrolled to the end');
+  assert.deepEqual(chart.sides, [true, true], 'the bars about today');
+  assert.deepEqual(chart.names, [['Bessie (DE-01)Past its window · 02/15/2026', true],
+                                 ['Bärbel (S-2)Past its window · 02/15/2026', true],
+                                 ['Nora (S-1)Upcoming · 02/23/2026', true],
+                                 ['Molly (G-1)Upcoming · 02/26/2026 to 03/06/2026', true],
+                                 ['Daisy (DE-02)Upcoming · 03/08/2026', true],
+                                 ['Zoë (G-2)Upcoming · 06/29/2026 to 07/07/2026', true]]);
+  assert.ok(chart.months.length >= 1 && chart.months.every(m => /^([A-Z][a-z]{2}|\d{4})$/.test(m)), chart.months);
+  assert.ok(chart.smallest >= 12, `text of ${chart.smallest} px`);
+  assert.equal(chart.looks, 5, 'a pattern per status');
+  await page.tap('#show-chart');
+
   // The search answers as it is typed, by name or by tag.
   await page.fill('#search', 'g-1');
   assert.deepEqual((await Lists(page)).soon.map(t => t.split(' · ')[0]), ['Molly (G-1)']);
@@ -156,6 +208,24 @@ try {
   assert.deepEqual(after.overdue.map(t => t.split(' · ')[0]), ['Bessie (DE-01)', 'Bärbel (S-2)']);
   assert.ok(await page.isVisible('#book-changed'), 'the changes not yet saved are said');
   await Check(page, 'changed');
+  // The overdue say so once.
+  assert.match(after.overdue[0], /^Bessie \(DE-01\) · Holstein CattleOverdue by \d+ days, due /);
+
+  // The status filter narrows every list, and is remembered.
+  await page.selectOption('#status', 'overdue');
+  await page.waitForSelector('#soon li.empty');
+  const overdue = { overdue: after.overdue, soon: [], checks: [] };
+  assert.deepEqual(await Lists(page), overdue);
+  await page.reload();
+  await page.waitForSelector('#book-kept:not([hidden])');
+  assert.equal(await page.inputValue('#status'), 'overdue');
+  assert.deepEqual(await Lists(page), overdue, 'after a reload');
+  await Check(page, 'status');
+  await page.selectOption('#status', 'upcoming');
+  await page.waitForSelector('#overdue li.empty');
+  assert.deepEqual((await Lists(page)).soon.map(t => t.split(' · ')[0]), ['Nora (S-1)']);
+  await page.selectOption('#status', '');
+  await page.waitForSelector('#overdue li:not(.empty)');
 
   // Another day, from the picker, in three taps.
   taps = 0;
@@ -245,6 +315,17 @@ try {
   await page.tap('#whole-herd');
   await page.waitForSelector('#herd-table:not([hidden])');
   assert.equal(await page.textContent('#table-caption'), 'Due windows: 7 rows');
+  // Its calendar has the births on request, as --include-born.
+  const Births = async () => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.tap('#download-ics')]);
+    return readFileSync(await download.path(), 'utf8').match(/^SUMMARY:.*(Molly|Bärbel).*$/gm) || [];
+  };
+  assert.deepEqual(await Births(), []);
+  await page.$eval('#herd-options', d => { d.open = true; });
+  await page.check('#include-born');
+  await page.tap('#whole-herd');
+  await page.waitForSelector('#herd-table:not([hidden])');
+  assert.equal((await Births()).length, 2);
 
   // Offline, the page and the herd come from the device.
   await page.evaluate(() => navigator.serviceWorker.ready);

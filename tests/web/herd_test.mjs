@@ -194,6 +194,7 @@ const context = await Browser({ viewport: { width: 1280, height: 800 } });
 try {
   const page = await context.newPage();
   await page.goto(server.url);
+  await page.waitForSelector('#herd-file:enabled', { state: 'attached' });
   for (const file of kFiles) {
     const expected = Expected(file);
     await Open(page, file);

@@ -35,6 +35,7 @@ async function Open(page, name, bytes) {
   await page.$eval('#herd-options', details => { details.open = true; });
   await page.fill('#herd-today', kToday);
   await page.evaluate(() => { document.getElementById('herd-status').textContent = ''; });
+  await page.waitForSelector('#herd-file:enabled', { state: 'attached' }); // the page ready for it
   await page.setInputFiles('#herd-file', path);
   await page.waitForFunction(() => /read|Nothing written/.test(document.getElementById('herd-status').textContent) &&
                                    document.getElementById('herd-progress').hidden, null, { timeout: 60000 });
