@@ -9,8 +9,9 @@ const $ = id => document.getElementById(id);
 
 // The rows of a list drawn at most: more is no list to read on a phone, and the search narrows it.
 const kListRows = 300;
-const kStatusWords = { overdue: Tr('Overdue'), due: Tr('Due now'), upcoming: Tr('Upcoming'), born: Tr('Born'),
-                       past: Tr('Past its window') };
+// Looked up when shown: the catalog is read after this file is.
+const StatusWord = status => ({ overdue: Tr('Overdue'), due: Tr('Due now'), upcoming: Tr('Upcoming'), born: Tr('Born'),
+                                past: Tr('Past its window') })[status];
 
 function element(tag, text, className) {
   const e = document.createElement(tag);
@@ -160,7 +161,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     who.type = 'button';
     // The overdue task's details begin with the status in words: said once, as the word.
     const overdue = t.kind === 'overdue';
-    const what = check ? Capital(t.words) : kStatusWords[r.status];
+    const what = check ? Capital(t.words) : StatusWord(r.status);
     // TRANSLATORS: a date, how far it is from today, and what is to be done then.
     const when = check ? Format(Tr('%s, %s: %s'), t.date, Days(t.days), t.details)
       : t.kind === 'due_from' ? Format(Tr('%s, %s'), t.details, Days(t.days)) : Capital(t.details);
@@ -218,7 +219,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     for (const [r, i] of rows.slice(0, kListRows)) {
       const name = element('th', '', 'name');
       name.scope = 'row';
-      const status = r.status === 'born' ? Format(Tr('Born %s'), r.born) : kStatusWords[r.status];
+      const status = r.status === 'born' ? Format(Tr('Born %s'), r.born) : StatusWord(r.status);
       const window = r.earliest === r.latest ? r.earliest : Format(Tr('%s to %s'), r.earliest, r.latest);
       name.append(element('strong', Who(r)), element('span', `${status} · ${window}`, 'when'));
       const [from, to] = read.print.bars[i].map(x => x * scale);
@@ -240,7 +241,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     const legend = $('book-chart-legend');
     legend.replaceChildren(Tr('Bars from the earliest to the latest day; the line is today:'));
     for (const s of ['overdue', 'due', 'upcoming', 'born', 'past'])
-      legend.append(' ', element('span', '', `bar ${s}`), kStatusWords[s]);
+      legend.append(' ', element('span', '', `bar ${s}`), StatusWord(s));
   }
   $('show-chart').addEventListener('click', () => {
     const open = $('book-chart').hidden;
@@ -283,7 +284,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     const legend = element('th', Tr('Bars from the earliest to the latest day; the line is today:'), 'legend');
     legend.colSpan = 5;
     for (const status of ['overdue', 'due', 'upcoming', 'born', 'past'])
-      legend.append(bar(status), kStatusWords[status]);
+      legend.append(bar(status), StatusWord(status));
     const names = element('tr');
     names.append(element('th', Tr('Animal')), element('th', Tr('Species')), element('th', Tr('Window')),
                  element('th', Tr('Status')),
@@ -300,7 +301,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
       const tr = element('tr');
       tr.append(element('td', Who(r)), element('td', r.speciesShown),
                 element('td', r.earliest === r.latest ? r.earliest : Format(Tr('%s to %s'), r.earliest, r.latest)),
-                element('td', r.status === 'born' ? Format(Tr('Born %s'), r.born) : kStatusWords[r.status]),
+                element('td', r.status === 'born' ? Format(Tr('Born %s'), r.born) : StatusWord(r.status)),
                 days('td', [bar(r.status, ...bars[i])]));
       body.append(tr);
     }

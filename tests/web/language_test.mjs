@@ -46,6 +46,17 @@ async function Fits(page, name) {
   assert.deepEqual(violations, [], `${name}: axe-core`);
 }
 
+// A herd kept in the herd book, with animals due, overdue and to be checked, its chart shown.
+async function KeepHerd(page) {
+  const ago = days => new Date(Date.now() - days * 864e5).toISOString().slice(0, 10);
+  const path = Write('kept.csv', `animal,species,bred\nNora,Sheep,${ago(145)}\nBessie,Holstein Cattle,${ago(290)}\n` +
+                                 `Molly,Goat,${ago(30)}\n`);
+  await page.setInputFiles('#book-file', path);
+  await page.waitForSelector('#book-kept:not([hidden])');
+  await page.click('#show-chart');
+  await page.waitForSelector('#book-chart:not([hidden])');
+}
+
 async function ReadHerd(page) {
   await page.fill('#herd-text', kHerd);
   await page.click('#herd-read');
@@ -87,6 +98,7 @@ try {
     await page.fill('#bred', '2025-09-20');
     await page.waitForSelector('#due-result .line');
     assert.equal(await page.textContent('#due-result dd'), 'Schaf');
+    await KeepHerd(page);
     await Fits(page, 'de');
     await page.screenshot({ path: join(work, 'de.png'), fullPage: true });
     await context.close();
@@ -107,6 +119,8 @@ try {
         await page.reload();
     }
     await ReadHerd(page);
+    await KeepHerd(page);
+    assert.match(await page.textContent('#book-chart-legend'), /Ожидается/);
     await Fits(page, 'ru');
     await page.screenshot({ path: join(work, 'ru.png'), fullPage: true });
     await page.close();
