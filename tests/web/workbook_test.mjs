@@ -42,8 +42,12 @@ async function Open(page, name, bytes) {
   const messages = await page.$$eval('#herd-messages li', items => items.map(li => li.textContent));
   if (!await page.isVisible('#herd-downloads'))
     return { messages, csv: null };
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
-  return { messages, csv: readFileSync(await download.path()) };
+  // The bytes the download link offers, fetched from its own URL: in this long run of
+  // downloads Chromium now and then gave no download event for a click (the herd tests
+  // cover the click).
+  const csv = await page.$eval('#download-csv', a => fetch(a.href).then(r => r.arrayBuffer())
+    .then(b => Array.from(new Uint8Array(b))));
+  return { messages, csv: Buffer.from(csv) };
 }
 
 // The companion's run in a folder of its own, the file named as the page names it.
