@@ -1,6 +1,7 @@
 // The calls into the WebAssembly module (binding.cpp): texts in, JSON out.
 // No date, CSV or species rule lives here; the module holds them all.
 import Tovanel from './tovanel.js';
+import { Translate } from './i18n.js';
 
 // The user's date settings as the core reads them (sDate, sShortDate), from
 // the order and the separator in which the locale writes a date.
@@ -19,7 +20,8 @@ export function LocaleSettings(locale) {
 // module: the factory of tovanel.js, or of tovanel-workbook.js, whose herd run reads workbooks too.
 export async function Load(options = {}, module = Tovanel) {
   let outputs = [[], []]; // the blocks of the herd run's CSV and SVG
-  const m = await module({ ...options, onOutput: (k, bytes) => outputs[k].push(bytes) });
+  // The module's messages from the page's catalog (i18n.js), read before the first call.
+  const m = await module({ ...options, onOutput: (k, bytes) => outputs[k].push(bytes), translate: Translate });
   m._tovanel_init();
   // malloc answers 0 when the memory cannot grow, and the heap's start is no place to write to.
   const allocate = size => {

@@ -3,9 +3,31 @@
 // from the module as it is; this file only puts it on the page.
 import { Load, LocaleSettings } from './api.js';
 import { StartBook } from './book.js';
+import { BrowserLanguage, Format, kLanguages, TranslatePage, Tr, TrC, TrN, UseLanguage } from './i18n.js';
+import { OpenStore } from './store.js';
 
 const $ = id => document.getElementById(id);
 const settings = LocaleSettings();
+
+// ---- The language: the one chosen on this device, else the browser's ----
+
+const store = await OpenStore().catch(() => null); // private windows may have no store: the browser's language
+const chosen = await store?.setting('language', '').catch(() => '') || '';
+settings.messages = chosen in kLanguages ? chosen : BrowserLanguage();
+// A catalog that cannot be fetched (offline before it was ever cached) leaves the page in English.
+await UseLanguage(settings.messages).catch(() => { settings.messages = 'en'; });
+TranslatePage();
+$('language').replaceChildren(...Object.entries(kLanguages).map(([key, name]) => {
+  const option = new Option(name, key, false, key === settings.messages);
+  option.lang = key.replace('_', '-');
+  return option;
+}));
+// Read anew in the chosen language: every text the page has shown, the module's too.
+$('language').addEventListener('change', async event => {
+  await store?.setSetting('language', event.target.value).catch(() => {});
+  location.reload();
+});
+
 const api = await Load();
 
 // ---- The calculator ----
@@ -23,9 +45,9 @@ function ShowSpecies() {
 }
 ShowSpecies();
 
-const days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days'}`
-  : `${-n} ${n === -1 ? 'day' : 'days'} ago`;
-const labels = { species: 'Species', bred: 'Bred on', until: 'End of pasture' };
+const days = n => n === 0 ? Tr('today') : n > 0 ? Format(TrN('in %d day', 'in %d days', n), n)
+  : Format(TrN('%d day ago', '%d days ago', -n), -n);
+const labels = { species: Tr('Species'), bred: Tr('Bred on'), until: Tr('End of pasture') };
 
 function element(tag, text, className) {
   const e = document.createElement(tag);
@@ -38,7 +60,7 @@ function element(tag, text, className) {
 function ShowDue() {
   const start = performance.now();
   if (!species.value.trim() || !bred.value) {
-    dueResult.replaceChildren(element('p', 'Choose a species and a breeding date.', 'note'));
+    dueResult.replaceChildren(element('p', Tr('Choose a species and a breeding date.'), 'note'));
     return;
   }
   const answer = api.due(species.value, bred.value, until.value, '', settings);
@@ -50,10 +72,11 @@ function ShowDue() {
   } else {
     const dl = document.createElement('dl');
     const row = (term, value, className) => dl.append(element('dt', term), element('dd', value, className));
-    row('Species', answer.species);
-    row('Earliest', `${answer.earliest}, ${days(answer.daysToEarliest)}`);
-    row('Latest', `${answer.latest}, ${days(answer.daysToLatest)}`);
-    row('Status', answer.status, `status-${answer.status}`);
+    row(Tr('Species'), answer.speciesShown);
+    // TRANSLATORS: a date, then how far it is from today: "2026-03-01, in 3 days".
+    row(Tr('Earliest'), Format(Tr('%s, %s'), answer.earliest, days(answer.daysToEarliest)));
+    row(Tr('Latest'), Format(Tr('%s, %s'), answer.latest, days(answer.daysToLatest)));
+    row(Tr('Status'), TrC('status', answer.status), `status-${answer.status}`);
     dueResult.replaceChildren(dl, element('p', answer.text, 'line'));
   }
   performance.measure('due', { start });
@@ -72,11 +95,12 @@ const kDrawnRows = 2000;
 
 // What went wrong, and what to do.
 const kFailures = {
-  memory: name => `Not enough memory to read ${name}; nothing was written. Close other tabs and try again, ` +
-                  'or read it with tovanel-cli herd, which reads a herd of any size in little memory.',
-  stopped: name => `The herd reader stopped on an error in ${name}; nothing was written. Reload the page and try again.`,
-  start: name => `The herd reader could not start; ${name} was not read. Reload the page and try again.`,
-  open: name => `${name} could not be opened; nothing was read. Choose it again.`,
+  memory: name => Format(Tr('Not enough memory to read %s; nothing was written. Close other tabs and try again, ' +
+                            'or read it with tovanel-cli herd, which reads a herd of any size in little memory.'), name),
+  stopped: name => Format(Tr('The herd reader stopped on an error in %s; nothing was written. ' +
+                             'Reload the page and try again.'), name),
+  start: name => Format(Tr('The herd reader could not start; %s was not read. Reload the page and try again.'), name),
+  open: name => Format(Tr('%s could not be opened; nothing was read. Choose it again.'), name),
 };
 
 // The worker that reads herds (herd-worker.js), made at once so that its module is ready for the
@@ -142,20 +166,20 @@ async function ReadHerd(name, read) {
     EndReader();
   // The fields' own constraints (min, max, step) are those of the companion's options.
   if (!$('remind').validity.valid) {
-    herdStatus.textContent = 'Calendar reminder: a whole number of days from 0 to 3650, or empty for none.';
+    herdStatus.textContent = Tr('Calendar reminder: a whole number of days from 0 to 3650, or empty for none.');
     return;
   }
-  for (const [id, what] of [['herd-within', 'Due within: a whole number of days from 0 to 36500'],
-                            ['check-after', 'Pregnancy check: a whole number of days from 1 to 3650'],
-                            ['dry-days', 'Dry off: a whole number of days from 0 to 3650'],
-                            ['move-before', 'Move to the pen: a whole number of days from 0 to 3650']])
+  for (const [id, what] of [['herd-within', Tr('Due within: a whole number of days from 0 to 36500, or empty.')],
+                            ['check-after', Tr('Pregnancy check: a whole number of days from 1 to 3650, or empty.')],
+                            ['dry-days', Tr('Dry off: a whole number of days from 0 to 3650, or empty.')],
+                            ['move-before', Tr('Move to the pen: a whole number of days from 0 to 3650, or empty.')]])
     if (!$(id).validity.valid) {
-      herdStatus.textContent = `${what}, or empty.`;
+      herdStatus.textContent = what;
       return;
     }
   progress.hidden = false;
   progress.value = 0;
-  herdStatus.textContent = `Reading ${name} …`;
+  herdStatus.textContent = Format(Tr('Reading %s …'), name);
   const remind = $('remind').value === '' ? -1 : Number($('remind').value);
   const days = id => $(id).value === '' ? -1 : Number($(id).value);
   const checked = selector => [...document.querySelectorAll(selector)].filter(e => e.checked).map(e => e.value);
@@ -177,7 +201,7 @@ async function ReadHerd(name, read) {
   if (!reader)
     NewReader();
   reading = name;
-  reader.postMessage({ bytes, name, options, settings, table: api.tableText() }, [bytes]);
+  reader.postMessage({ bytes, name, options, settings, language: settings.messages, table: api.tableText() }, [bytes]);
 }
 
 function Download(id, blocks, name, type) {
@@ -186,27 +210,28 @@ function Download(id, blocks, name, type) {
   Object.assign($(id), { href: url, download: name });
 }
 
-const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
 
 function ShowTable() {
   const body = document.createElement('tbody');
   const rows = ascending ? shown.first : shown.last;
   for (const r of rows) {
     const tr = document.createElement('tr');
-    tr.append(element('td', r.line, 'num'), element('td', r.animal), element('td', r.species),
-              element('td', r.until ? `${r.bred} to ${r.until}` : r.bred), element('td', r.earliest),
+    tr.append(element('td', r.line, 'num'), element('td', r.animal), element('td', r.speciesShown),
+              element('td', r.until ? Format(Tr('%s to %s'), r.bred, r.until) : r.bred), element('td', r.earliest),
               element('td', r.latest),
               element('td', r.daysToEarliest === r.daysToLatest ? `${r.daysToEarliest}`
-                                                                : `${r.daysToEarliest} to ${r.daysToLatest}`, 'num'),
-              element('td', r.status, `status-${r.status}`));
+                                                                : Format(Tr('%s to %s'), r.daysToEarliest, r.daysToLatest),
+                 'num'),
+              element('td', TrC('status', r.status), `status-${r.status}`));
     body.append(tr);
   }
   $('herd-table').querySelector('tbody').replaceWith(body);
   $('sort-earliest').setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
   $('sort-arrow').textContent = ascending ? '▲' : '▼';
   $('table-caption').textContent = count > rows.length
-    ? `Due windows: the first ${rows.length} of ${count} rows (the CSV download has them all)`
-    : `Due windows: ${plural(count, 'row', 'rows')}`;
+    ? Format(TrN('Due windows: the first %d of %d row (the CSV download has them all)',
+                 'Due windows: the first %d of %d rows (the CSV download has them all)', count), rows.length, count)
+    : Format(TrN('Due windows: %d row', 'Due windows: %d rows', count), count);
 }
 
 function ShowHerd(data) {
@@ -215,7 +240,7 @@ function ShowHerd(data) {
   for (const line of data.messages.split('\n').filter(Boolean))
     messages.append(element('li', line));
   if (!data.ok) {
-    herdStatus.textContent = 'Nothing written: see the messages below.';
+    herdStatus.textContent = Tr('Nothing written: see the messages below.');
     return;
   }
   count = data.count;
@@ -235,14 +260,17 @@ function ShowHerd(data) {
   if (count <= kDrawnRows) {
     $('herd-chart').hidden = false;
     $('chart').src = $('download-svg').href;
-    $('chart').alt = `Chart of the due windows of ${plural(count, 'row', 'rows')}`;
+    $('chart').alt = Format(TrN('Chart of the due windows of %d row', 'Chart of the due windows of %d rows', count), count);
   }
   ShowTable();
-  herdStatus.textContent = `${plural(count, 'row', 'rows')} read` +
-    (messages.childElementCount ? `, with ${plural(messages.childElementCount, 'message', 'messages')} below.` : '.') +
-    (!files ? ` The chart and the calendar are made for herds of up to ${data.fileRows} rows; ` +
-              'tovanel-cli herd --chart and --ics make them for larger ones.'
-            : count > kDrawnRows ? ' The chart of so many rows is in its download.' : '');
+  const notes = messages.childElementCount;
+  herdStatus.textContent = [
+    notes ? Format(TrN('%d row read, with %s below.', '%d rows read, with %s below.', count), count,
+                   Format(TrN('%d message', '%d messages', notes), notes))
+          : Format(TrN('%d row read.', '%d rows read.', count), count),
+    !files ? Format(Tr('The chart and the calendar are made for herds of up to %d rows; ' +
+                       'tovanel-cli herd --chart and --ics make them for larger ones.'), data.fileRows)
+           : count > kDrawnRows ? Tr('The chart of so many rows is in its download.') : ''].filter(Boolean).join(' ');
 }
 
 $('sort').addEventListener('click', () => {

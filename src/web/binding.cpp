@@ -20,6 +20,7 @@
 #include "herd/due_text.h"
 #include "herd/fix_words.h"
 #include "herd/herd_run.h"
+#include "herd/language_words.h"
 #include "outputs/calendar_writer.h"
 #include "outputs/chart/chart_layout.h"
 #include "outputs/chart/chart_svg_writer.h"
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 
 using namespace tovanel;
@@ -207,6 +209,7 @@ void AppendErrors(std::string &out, const std::vector<herd::TError> &errors) {
 void AppendWindow(std::string &out, const herd::TBreeding &b, const core::TDateSettings &settings) {
     const core::TDueWindow &w = b.Window;
     AppendField(out, "species", b.Species->Name);
+    AppendField(out, "speciesShown", herd::ShownName(*b.Species)); // the file and its changes keep the name
     AppendField(out, "bred", core::DateToText(b.Bred, settings));
     AppendField(out, "until", b.Until ? core::DateToText(*b.Until, settings) : "");
     AppendField(out, "earliest", core::DateToText(w.Earliest, settings));
@@ -702,28 +705,32 @@ EMSCRIPTEN_KEEPALIVE void tovanel_init() {
 }
 
 // The species box's suggestions: {"names": the table's, "words": [{"word": a farm word,
-// "rows": the names it stands for}]}, as the companion's matcher knows them.
+// "rows": the names it stands for}]}, as the companion's matcher knows them, in the page's language.
 EMSCRIPTEN_KEEPALIVE const char *tovanel_species() {
     answer = "{\"names\":[";
     const herd::TSpeciesTable &table = Table();
     for (int k = 0; k < table.Count(); ++k) {
-        AppendJson(answer, table[k].Name);
+        AppendJson(answer, herd::ShownName(table[k]));
         answer += ',';
     }
     answer.back() = ']';
     answer += ",\"words\":[";
-    for (const core::TFarmWord &w : core::kFarmWords) {
-        answer += "{\"word\":";
-        AppendJson(answer, w.Word);
-        answer += ",\"rows\":[";
-        for (const core::TAnimal &a : core::Animals)
-            if (core::FarmRowMatches(a.Name, w.Rows[0]) || core::FarmRowMatches(a.Name, w.Rows[1])) {
-                AppendJson(answer, a.Name);
-                answer += ',';
-            }
-        answer.back() = ']';
-        answer += "},";
-    }
+    const auto appendWords = [](std::span<const core::TFarmWord> words) {
+        for (const core::TFarmWord &w : words) {
+            answer += "{\"word\":";
+            AppendJson(answer, w.Word);
+            answer += ",\"rows\":[";
+            for (const core::TAnimal &a : core::Animals)
+                if (core::FarmRowMatches(a.Name, w.Rows[0]) || core::FarmRowMatches(a.Name, w.Rows[1])) {
+                    AppendJson(answer, herd::ShownName(a.Name));
+                    answer += ',';
+                }
+            answer.back() = ']';
+            answer += "},";
+        }
+    };
+    appendWords(herd::LanguageFarmWords());
+    appendWords(core::kFarmWords);
     answer.back() = ']';
     answer += '}';
     return answer.c_str();

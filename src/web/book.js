@@ -2,13 +2,16 @@
 // due, and the changes recorded at the pen. Every date and window comes from the module
 // (tovanel_book), every change to the file from it too (tovanel_edit); this file keeps,
 // sorts by the module's day numbers, filters by name and shows.
+import { Format, Tr, TrN } from './i18n.js';
 import { KeepStorage, OpenStore } from './store.js';
 
 const $ = id => document.getElementById(id);
 
 // The rows of a list drawn at most: more is no list to read on a phone, and the search narrows it.
 const kListRows = 300;
-const kStatusWords = { overdue: 'Overdue', due: 'Due now', upcoming: 'Upcoming', born: 'Born', past: 'Past its window' };
+// Looked up when shown: the catalog is read after this file is.
+const StatusWord = status => ({ overdue: Tr('Overdue'), due: Tr('Due now'), upcoming: Tr('Upcoming'), born: Tr('Born'),
+                                past: Tr('Past its window') })[status];
 
 function element(tag, text, className) {
   const e = document.createElement(tag);
@@ -19,8 +22,8 @@ function element(tag, text, className) {
   return e;
 }
 
-const Days = n => n === 0 ? 'today' : n > 0 ? `in ${n} ${n === 1 ? 'day' : 'days'}`
-  : `${-n} ${n === -1 ? 'day' : 'days'} ago`;
+const Days = n => n === 0 ? Tr('today') : n > 0 ? Format(TrN('in %d day', 'in %d days', n), n)
+  : Format(TrN('%d day ago', '%d days ago', -n), -n);
 const Capital = text => text.charAt(0).toUpperCase() + text.slice(1);
 
 export async function StartBook({ api, settings, readHerd, speciesChanged }) {
@@ -28,8 +31,8 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
   try {
     store = await OpenStore();
   } catch (e) {
-    $('book-empty').textContent = `This browser keeps nothing on the device here (${e.message || e}): ` +
-      'the herd section below still reads a file.';
+    $('book-empty').textContent = Format(Tr('This browser keeps nothing on the device here (%s): ' +
+                                            'the herd section below still reads a file.'), e.message || e);
     return;
   }
   let herd = null;    // the kept herd shown, as store.js keeps it
@@ -92,7 +95,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
       $('book-chart').hidden = true;
     $('undo').hidden = !herd.before;
     if (herd.before)
-      $('undo').textContent = `Undo: ${herd.before.what}`;
+      $('undo').textContent = Format(Tr('Undo: %s'), herd.before.what);
     saveUrl = URL.createObjectURL(new Blob([herd.bytes], { type: 'text/csv' }));
     Object.assign($('save-csv'), { href: saveUrl, download: herd.fileName });
     for (const id of ['book-date-order', 'book-encoding', 'book-columns'])
@@ -122,13 +125,15 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     lists.soon.sort(byWindow);
     lists.checks.sort(([ra, a], [rb, b]) => a.days - b.days || ra.line - rb.line); // a row's own in their order
     const n = Number(within.value);
-    $('soon-title').textContent = `Due in the next ${n} ${n === 1 ? 'day' : 'days'}`;
-    Fill('overdue', lists.overdue.map(Item), wanted ? 'None overdue of that name, tag or status.' : 'None overdue.');
-    Fill('soon', lists.soon.map(Item), wanted ? 'None due of that name, tag or status.' : 'None due in these days.');
-    Fill('checks', lists.checks.map(Item), 'No check in these days.');
+    $('soon-title').textContent = Format(TrN('Due in the next %d day', 'Due in the next %d days', n), n);
+    Fill('overdue', lists.overdue.map(Item),
+         wanted ? Tr('None overdue of that name, tag or status.') : Tr('None overdue.'));
+    Fill('soon', lists.soon.map(Item), wanted ? Tr('None due of that name, tag or status.') : Tr('None due in these days.'));
+    Fill('checks', lists.checks.map(Item), Tr('No check in these days.'));
     $('book-note').textContent = read
-      ? `${herd.name}: ${read.rows.length} ${read.rows.length === 1 ? 'row' : 'rows'}, as of today.`
-      : `${herd.name} no longer reads: see the messages below.`;
+      ? Format(TrN('%s: %d row, as of today.', '%s: %d rows, as of today.', read.rows.length), herd.name,
+               read.rows.length)
+      : Format(Tr('%s no longer reads: see the messages below.'), herd.name);
     if (read && !$('book-chart').hidden)
       ChartView();
   }
@@ -136,12 +141,13 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
   function Fill(id, items, none) {
     const shown = items.slice(0, kListRows);
     if (items.length > kListRows)
-      shown.push(element('li', `${items.length - kListRows} more: find them by name or tag.`, 'empty'));
+      shown.push(element('li', Format(TrN('%d more: find it by name or tag.', '%d more: find them by name or tag.',
+                                          items.length - kListRows), items.length - kListRows), 'empty'));
     $(id).replaceChildren(...(shown.length ? shown : [element('li', none, 'empty')]));
   }
 
   function Who(r) {
-    const name = r.animal || r.tag || `line ${r.line}`;
+    const name = r.animal || r.tag || Format(Tr('line %d'), r.line);
     return r.tag && r.tag !== r.animal && r.animal ? `${r.animal} (${r.tag})` : name;
   }
 
@@ -155,20 +161,22 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     who.type = 'button';
     // The overdue task's details begin with the status in words: said once, as the word.
     const overdue = t.kind === 'overdue';
-    const what = check ? Capital(t.words) : kStatusWords[r.status];
-    const when = check ? `${t.date}, ${Days(t.days)}: ${t.details}`
-      : t.kind === 'due_from' ? `${t.details}, ${Days(t.days)}` : Capital(t.details);
-    who.append(element('strong', Who(r)), ` · ${r.species}`, ...overdue ? [] : [' · ', element('span', what, 'word')],
-               element('span', when, overdue ? 'when word' : 'when'));
-    who.setAttribute('aria-label', `${Who(r)}, ${r.species}, ${overdue ? when : `${what}: ${when}`}. Correct this row`);
+    const what = check ? Capital(t.words) : StatusWord(r.status);
+    // TRANSLATORS: a date, how far it is from today, and what is to be done then.
+    const when = check ? Format(Tr('%s, %s: %s'), t.date, Days(t.days), t.details)
+      : t.kind === 'due_from' ? Format(Tr('%s, %s'), t.details, Days(t.days)) : Capital(t.details);
+    who.append(element('strong', Who(r)), ` · ${r.speciesShown}`,
+               ...overdue ? [] : [' · ', element('span', what, 'word')], element('span', when, overdue ? 'when word' : 'when'));
+    who.setAttribute('aria-label', Format(Tr('%s, %s, %s. Correct this row'), Who(r), r.speciesShown,
+                                          overdue ? when : Format(Tr('%s: %s'), what, when)));
     who.addEventListener('click', () => EditRow(r));
     li.append(who);
     if (check) {
       li.style.gridTemplateColumns = '1fr';
     } else {
-      const born = element('button', 'Born');
+      const born = element('button', Tr('Born'));
       born.type = 'button';
-      born.setAttribute('aria-label', `Born: record the birth of ${Who(r)}`);
+      born.setAttribute('aria-label', Format(Tr('Born: record the birth of %s'), Who(r)));
       born.addEventListener('click', () => MarkBirth(r));
       li.append(born);
     }
@@ -194,7 +202,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
       return cell;
     };
     const head = element('tr');
-    const corner = element('th', 'Animal', 'name');
+    const corner = element('th', Tr('Animal'), 'name');
     corner.scope = 'col';
     // Each name over the days up to the next of its kind, its text held at the left of the days
     // in view while any of them is: the month scrolled halfway under the names is still named.
@@ -211,8 +219,9 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     for (const [r, i] of rows.slice(0, kListRows)) {
       const name = element('th', '', 'name');
       name.scope = 'row';
-      name.append(element('strong', Who(r)), element('span', `${r.status === 'born' ? `Born ${r.born}`
-        : kStatusWords[r.status]} · ${r.earliest === r.latest ? r.earliest : `${r.earliest} to ${r.latest}`}`, 'when'));
+      const status = r.status === 'born' ? Format(Tr('Born %s'), r.born) : StatusWord(r.status);
+      const window = r.earliest === r.latest ? r.earliest : Format(Tr('%s to %s'), r.earliest, r.latest);
+      name.append(element('strong', Who(r)), element('span', `${status} · ${window}`, 'when'));
       const [from, to] = read.print.bars[i].map(x => x * scale);
       const bar = element('span', '', `bar ${r.status}`);
       bar.style.cssText = `left: ${px(from)}; width: ${px(to - from)}`;
@@ -224,13 +233,15 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     table.append(element('thead'), body);
     table.tHead.append(head);
     strip.replaceChildren(table);
-    $('book-chart-title').textContent = `Due windows of ${herd.name}, as of ${read.todayText}: ` +
-      (rows.length > kListRows ? `the first ${kListRows} of ${rows.length} rows; find the others by name or tag.`
-        : `${rows.length} ${rows.length === 1 ? 'row' : 'rows'}.`);
+    $('book-chart-title').textContent = rows.length > kListRows
+      ? Format(Tr('Due windows of %s, as of %s: the first %d of %d rows; find the others by name or tag.'),
+               herd.name, read.todayText, kListRows, rows.length)
+      : Format(TrN('Due windows of %s, as of %s: %d row.', 'Due windows of %s, as of %s: %d rows.', rows.length),
+               herd.name, read.todayText, rows.length);
     const legend = $('book-chart-legend');
-    legend.replaceChildren('Bars from the earliest to the latest day; the line is today:');
+    legend.replaceChildren(Tr('Bars from the earliest to the latest day; the line is today:'));
     for (const s of ['overdue', 'due', 'upcoming', 'born', 'past'])
-      legend.append(' ', element('span', '', `bar ${s}`), kStatusWords[s]);
+      legend.append(' ', element('span', '', `bar ${s}`), StatusWord(s));
   }
   $('show-chart').addEventListener('click', () => {
     const open = $('book-chart').hidden;
@@ -268,14 +279,15 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     };
     const table = element('table');
     const head = element('thead');
-    const title = element('th', `Due windows of ${herd.name}, as of ${read.todayText}`, 'title');
+    const title = element('th', Format(Tr('Due windows of %s, as of %s'), herd.name, read.todayText), 'title');
     title.colSpan = 5;
-    const legend = element('th', 'Bars from the earliest to the latest day; the line is today:', 'legend');
+    const legend = element('th', Tr('Bars from the earliest to the latest day; the line is today:'), 'legend');
     legend.colSpan = 5;
     for (const status of ['overdue', 'due', 'upcoming', 'born', 'past'])
-      legend.append(bar(status), kStatusWords[status]);
+      legend.append(bar(status), StatusWord(status));
     const names = element('tr');
-    names.append(element('th', 'Animal'), element('th', 'Species'), element('th', 'Window'), element('th', 'Status'),
+    names.append(element('th', Tr('Animal')), element('th', Tr('Species')), element('th', Tr('Window')),
+                 element('th', Tr('Status')),
                    days('th', axis.map(a => Object.assign(element('span', a.text, a.year ? 'month year' : 'month'),
                                                           { style: `left: ${at(a.x)}` }))));
     head.append(element('tr'), element('tr'), names);
@@ -287,9 +299,9 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     for (const i of order) {
       const r = read.rows[i];
       const tr = element('tr');
-      tr.append(element('td', Who(r)), element('td', r.species),
-                element('td', r.earliest === r.latest ? r.earliest : `${r.earliest} to ${r.latest}`),
-                element('td', r.status === 'born' ? `Born ${r.born}` : kStatusWords[r.status]),
+      tr.append(element('td', Who(r)), element('td', r.speciesShown),
+                element('td', r.earliest === r.latest ? r.earliest : Format(Tr('%s to %s'), r.earliest, r.latest)),
+                element('td', r.status === 'born' ? Format(Tr('Born %s'), r.born) : StatusWord(r.status)),
                 days('td', [bar(r.status, ...bars[i])]));
       body.append(tr);
     }
@@ -310,13 +322,14 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
 
   function OpenDialog(mode, row) {
     editing = { row, mode };
-    $('edit-title').textContent = { birth: 'Birth', row: 'Correct the row', new: 'Record a breeding' }[mode];
-    $('edit-who').textContent = row ? `${Who(row)} · ${row.species} · bred ${row.bred}` : '';
+    $('edit-title').textContent = { birth: Tr('Birth'), row: Tr('Correct the row'), new: Tr('Record a breeding') }[mode];
+    $('edit-who').textContent = row ? Format(Tr('%s · %s · bred %s'), Who(row), row.speciesShown, row.bred) : '';
     $('edit-who').hidden = !row;
     $('edit-breeding').hidden = mode === 'birth';
     $('edit-birth').hidden = mode === 'new';
     $('edit-remove').hidden = mode !== 'row';
-    $('edit-save').textContent = { birth: 'Record the birth', row: 'Save the row', new: 'Record the breeding' }[mode];
+    $('edit-save').textContent = { birth: Tr('Record the birth'), row: Tr('Save the row'),
+                                   new: Tr('Record the breeding') }[mode];
     $('edit-animal').value = row?.animal || row?.tag || '';
     $('edit-species').value = row?.species || '';
     $('edit-bred').value = row?.bredIso || '';
@@ -367,21 +380,22 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
       Object.assign(values, { animal: $('edit-animal').value.trim(), species: $('edit-species').value.trim(),
                               bred: $('edit-bred').value, bred_until: $('edit-until').value });
     if (mode !== 'birth' && (!values.species || !values.bred)) {
-      Messages($('edit-messages'), 'A breeding needs its species or breed and the day it was bred.');
+      Messages($('edit-messages'), Tr('A breeding needs its species or breed and the day it was bred.'));
       return;
     }
     if (mode === 'birth' && !values.born) {
-      Messages($('edit-messages'), 'Choose the day of the birth.');
+      Messages($('edit-messages'), Tr('Choose the day of the birth.'));
       return;
     }
-    const what = mode === 'birth' ? `birth of ${Who(row)}` : mode === 'new' ? `breeding of ${values.animal || values.species}`
-      : `correction of ${Who(row)}`;
+    const what = mode === 'birth' ? Format(Tr('birth of %s'), Who(row))
+      : mode === 'new' ? Format(Tr('breeding of %s'), values.animal || values.species)
+      : Format(Tr('correction of %s'), Who(row));
     if (await Change({ line: row ? row.line : 0, values }, what, $('edit-messages')))
       dialog.close();
   });
   $('edit-remove').addEventListener('click', async () => {
     const { row } = editing;
-    if (await Change({ line: row.line, remove: true }, `removal of ${Who(row)}`, $('edit-messages')))
+    if (await Change({ line: row.line, remove: true }, Format(Tr('removal of %s'), Who(row)), $('edit-messages')))
       dialog.close();
   });
 
@@ -412,8 +426,8 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     tableUrl = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
     $('farm-table-save').href = tableUrl;
   }
-  const TableNote = text => text.trim() ? 'This table is kept on this device and read with every herd.'
-    : 'No table of the farm: the built-in species and breeds alone.';
+  const TableNote = text => text.trim() ? Tr('This table is kept on this device and read with every herd.')
+    : Tr('No table of the farm: the built-in species and breeds alone.');
   const keptTable = await store.setting('speciesTable', '');
   if (keptTable) {
     const taken = api.table(keptTable);
@@ -427,7 +441,7 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     const taken = api.table(text);
     Messages($('farm-table-messages'), taken.ok ? '' : taken.messages);
     if (!taken.ok) {
-      $('farm-table-note').textContent = 'Not kept: the table before stays, as the messages say.';
+      $('farm-table-note').textContent = Tr('Not kept: the table before stays, as the messages say.');
       return;
     }
     await store.setSetting('speciesTable', text);
@@ -464,8 +478,8 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     const names = await store.herdNames();
     let name = file.name;
     if (names.includes(name)) {
-      const answer = await Ask(`A herd named ${name} is kept on this device already.`,
-                               [['replace', 'Replace it'], ['both', 'Keep both'], ['cancel', 'Cancel']]);
+      const answer = await Ask(Format(Tr('A herd named %s is kept on this device already.'), name),
+                               [['replace', Tr('Replace it')], ['both', Tr('Keep both')], ['cancel', Tr('Cancel')]]);
       if (answer === 'both')
         for (let k = 2; names.includes(name); ++k)
           name = `${file.name} (${k})`;
@@ -505,8 +519,8 @@ export async function StartBook({ api, settings, readHerd, speciesChanged }) {
     await Open($('book-herd').value);
   });
   $('forget').addEventListener('click', async () => {
-    const answer = await Ask(`Forget ${herd.name} on this device? Its changes not saved as CSV are lost.`,
-                             [['forget', 'Forget it'], ['cancel', 'Cancel']]);
+    const answer = await Ask(Format(Tr('Forget %s on this device? Its changes not saved as CSV are lost.'), herd.name),
+                             [['forget', Tr('Forget it')], ['cancel', Tr('Cancel')]]);
     if (answer !== 'forget')
       return;
     await store.forgetHerd(herd.name);

@@ -6,6 +6,7 @@
 // page then ends this worker for a new one.
 import { Load } from './api.js';
 import { CalendarText } from './calendar.js';
+import { language, UseLanguage } from './i18n.js';
 
 const moduleOptions = { onProgress: done => postMessage({ progress: done }) };
 const tovanel = Load(moduleOptions);
@@ -25,6 +26,9 @@ function ModuleFor(bytes) {
 async function Read(data) {
   let api;
   try {
+    // The page's language, for the module's messages; the same for every herd until the page reloads.
+    if (data.language !== language)
+      await UseLanguage(data.language);
     api = await ModuleFor(data.bytes);
   } catch (e) {
     return { failed: 'start', detail: String(e) };

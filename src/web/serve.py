@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Serves a folder on localhost as a static host does: the site's MIME types
-(application/wasm, the manifest's), gzip for clients that accept it, and
+(application/wasm, the manifest's), gzip (of JSON too) for clients that accept it, and
 revalidation on every load. Usage: serve.py FOLDER [PORT]"""
 import functools
 import gzip
@@ -10,7 +10,7 @@ import sys
 
 TYPES = {'.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.js': 'text/javascript',
          '.svg': 'image/svg+xml', '.ics': 'text/calendar'}
-COMPRESSED = ('text/', 'application/wasm', 'application/manifest+json', 'image/svg+xml')
+COMPRESSED = ('text/', 'application/wasm', 'application/manifest+json', 'application/json', 'image/svg+xml')
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):

@@ -101,7 +101,8 @@ try {
   });
   assert.ok(errors > kCases / 20 && errors < kCases / 2, `${errors} error cases`);
 
-  // A day-first locale writes and reads day-first, as the companion does under day-first settings.
+  // A day-first locale writes and reads day-first, as the companion does under day-first settings,
+  // and in the browser's language as the companion speaks it.
   const config = join(work, 'config');
   mkdirSync(join(config, 'tovanel'), { recursive: true });
   writeFileSync(join(config, 'tovanel', 'tovanel.ini'), '[intl]\nsDate=.\nsShortDate=dd.MM.yyyy\n');
@@ -113,7 +114,7 @@ try {
   const deCases = Array.from({ length: 200 }, Case);
   const deAnswers = await Answers(dePage, deCases);
   deCases.forEach((c, i) =>
-    assert.deepEqual(deAnswers[i], Expected(c, { XDG_CONFIG_HOME: config }), `de-DE case ${i}: ${JSON.stringify(c)}`));
+    assert.deepEqual(deAnswers[i], Expected(c, { XDG_CONFIG_HOME: config, LC_ALL: '', LANG: 'de_DE.UTF-8', LANGUAGE: 'de' }), `de-DE case ${i}: ${JSON.stringify(c)}`));
   await german.close();
   console.log(`${kCases} cases (${errors} refused) and ${deCases.length} day-first cases agree with tovanel-cli due`);
 } finally {

@@ -49,7 +49,7 @@ try {
     // By keyboard alone: the page's parts and the herd book's first, then the calculator's
     // fields in order, typed into, the answer announced.
     const first = [];
-    const firstStops = ['Due now', 'Whole herd', 'One breeding', 'book-file', 'book-options-title', 'farm-table-title',
+    const firstStops = ['language', 'Due now', 'Whole herd', 'One breeding', 'book-file', 'book-options-title', 'farm-table-title',
                         'species'];
     for (let i = 0; i < firstStops.length; ++i) {
       await page.keyboard.press('Tab');
