@@ -17,11 +17,34 @@ export function LocaleSettings(locale) {
   };
 }
 
-// module: the factory of tovanel.js, or of tovanel-workbook.js, whose herd run reads workbooks too.
-export async function Load(options = {}, module = Tovanel) {
+// tovanel.wasm compiled once for the page and its herd worker: a worker given the page's compiled
+// module fetches no second copy of the largest file of the first visit.
+export async function CompileModule() {
+  const url = new URL('tovanel.wasm', import.meta.url);
+  try {
+    return await WebAssembly.compileStreaming(fetch(url));
+  } catch {
+    // A host that sends the file under another type than application/wasm.
+    return WebAssembly.compile(await (await fetch(url)).arrayBuffer());
+  }
+}
+
+// module: the factory of tovanel.js, or of tovanel-workbook.js, whose herd run reads workbooks too;
+// compiled: tovanel.wasm as CompileModule gives it, for tovanel.js only.
+export async function Load(options = {}, module = Tovanel, compiled = null) {
   let outputs = [[], []]; // the blocks of the herd run's CSV and SVG
+  // The factory would wait for ever on an instance that failed: its failure ends the wait.
+  let failed;
+  const failure = new Promise((_, reject) => { failed = reject; });
+  const instantiate = compiled && {
+    instantiateWasm: (imports, done) => {
+      WebAssembly.instantiate(compiled, imports).then(instance => done(instance, compiled), failed);
+      return {};
+    },
+  };
   // The module's messages from the page's catalog (i18n.js), read before the first call.
-  const m = await module({ ...options, onOutput: (k, bytes) => outputs[k].push(bytes), translate: Translate });
+  const m = await Promise.race([module({ ...options, ...instantiate, onOutput: (k, bytes) => outputs[k].push(bytes),
+                                         translate: Translate }), failure]);
   m._tovanel_init();
   // malloc answers 0 when the memory cannot grow, and the heap's start is no place to write to.
   const allocate = size => {

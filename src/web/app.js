@@ -1,7 +1,7 @@
 // The page: the calculator answers on every keystroke from the module on this
 // thread; a herd goes to the worker (herd-worker.js). What is shown comes
 // from the module as it is; this file only puts it on the page.
-import { Load, LocaleSettings } from './api.js';
+import { CompileModule, Load, LocaleSettings } from './api.js';
 import { StartBook } from './book.js';
 import { BrowserLanguage, Format, kLanguages, TranslatePage, Tr, TrC, TrN, UseLanguage } from './i18n.js';
 import { OpenStore } from './store.js';
@@ -28,7 +28,8 @@ $('language').addEventListener('change', async event => {
   location.reload();
 });
 
-const api = await Load();
+const compiled = await CompileModule();
+const api = await Load({}, undefined, compiled);
 
 // ---- The calculator ----
 
@@ -116,6 +117,7 @@ function EndReader() {
 
 function NewReader() {
   const worker = reader = new Worker(new URL('herd-worker.js', import.meta.url), { type: 'module' });
+  worker.postMessage({ compiled });
   const failed = (failure, detail) => {
     const name = reading;
     EndReader();

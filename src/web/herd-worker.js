@@ -9,8 +9,8 @@ import { CalendarText } from './calendar.js';
 import { language, UseLanguage } from './i18n.js';
 
 const moduleOptions = { onProgress: done => postMessage({ progress: done }) };
-const tovanel = Load(moduleOptions);
-tovanel.catch(() => {}); // said to the page when a herd is to be read
+// The page's compiled tovanel.wasm comes first of all messages: no second download of it.
+let tovanel;
 // The workbook module, fetched with the first herd that starts as a zip or an OLE compound
 // file does (.xlsx, .ods, .xls): the module tells a workbook it reads from one it refuses.
 let workbooks;
@@ -50,6 +50,11 @@ async function Read(data) {
 }
 
 onmessage = async ({ data }) => {
+  if (data.compiled) {
+    tovanel = Load(moduleOptions, undefined, data.compiled);
+    tovanel.catch(() => {}); // said to the page when a herd is to be read
+    return;
+  }
   try {
     const answer = await Read(data);
     postMessage(answer, answer.ok ? [...answer.csv, ...answer.svg, ...answer.ics].map(b => b.buffer) : []);

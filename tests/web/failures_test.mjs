@@ -31,11 +31,12 @@ const Limit = limit => `{
 // 100 000 bytes from outside its memory, and traps.
 const kTrap = `{
   const instantiate = WebAssembly.instantiate, streaming = WebAssembly.instantiateStreaming;
-  const trapping = ({ module, instance }) => {
-    const exports = { ...instance.exports };
+  // From bytes instantiate gives { module, instance }; from the page's compiled module, the instance.
+  const trapping = result => {
+    const exports = { ...(result.instance ?? result).exports };
     const [name, run] = Object.entries(exports).find(([, f]) => typeof f === 'function' && f.length === 19);
     exports[name] = (bytes, size, ...rest) => run(size > 100000 ? 0x7ffffff0 : bytes, size, ...rest);
-    return { module, instance: { exports } };
+    return result.instance ? { module: result.module, instance: { exports } } : { exports };
   };
   WebAssembly.instantiate = (...args) => instantiate(...args).then(trapping);
   WebAssembly.instantiateStreaming = (...args) => streaming(...args).then(trapping);
