@@ -31,8 +31,8 @@ const TFixWords kCommandLine{
         return "--column " + std::string(role) + "=" + (name == "NAME" ? std::string(name) : ShellWord(name));
     },
     [](std::string_view line) { return "--column " + std::string(line); },
-    "--skip-bad",
-    [](int count) { return "'tovanel-cli species' lists all " + std::to_string(count); },
+    [] { return std::string("--skip-bad"); },
+    [](int count) { return lang::Format(lang::Tr("'tovanel-cli species' lists all %d"), count); },
     [](const std::string &fix) { return lang::Format(lang::Tr("run with %s"), fix); },
     [](const std::string &fix) { return lang::Format(lang::Tr("run again with %s"), fix); },
     " ",

@@ -20,7 +20,9 @@ struct TFixWords {
     std::string (*Column)(std::string_view role, std::string_view name);
     // Where the columns by other names are given, before one of them as the user wrote it.
     std::string (*ColumnLine)(std::string_view line);
-    std::string_view SkipBad; // what writes the good rows of a herd with bad ones
+    // What writes the good rows of a herd with bad ones: asked each time, as the page's words
+    // follow its language.
+    std::string (*SkipBad)();
     // Where every species of the table is listed, count of them: "'tovanel-cli species' lists all 55".
     std::string (*SpeciesList)(int count);
     std::string (*RunWith)(const std::string &fix);  // the fix of one fault: "run with --date-order dmy"

@@ -476,7 +476,7 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
         return TError{TErrorKind::Data,
                       lang::Format(lang::TrN("%d bad row%s (%s writes the good ones)",
                                              "%d bad rows%s (%s writes the good ones)", counts.BadRows),
-                                   counts.BadRows, written, FixWords().SkipBad)};
+                                   counts.BadRows, written, FixWords().SkipBad())};
     }
     writeWaiting();
     // An empty output in place of the one a job feeds on would look like success.

@@ -21,6 +21,7 @@
 #include "herd/fix_words.h"
 #include "herd/herd_run.h"
 #include "herd/language_words.h"
+#include "lang/message.h"
 #include "outputs/calendar_writer.h"
 #include "outputs/chart/chart_layout.h"
 #include "outputs/chart/chart_svg_writer.h"
@@ -64,33 +65,42 @@ const herd::TSpeciesTable &Table() {
     return farmTable ? *farmTable : builtIn;
 }
 
-// The page's controls, as its messages name them in place of the companion's options (index.html).
-std::string Quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
+// The page's controls, as its messages name them in place of the companion's options, in the
+// page's language: each name is the label's own message (index.html), so a message names the
+// control as the page shows it.
+std::string Quoted(std::string_view text) { return lang::Format(lang::Tr("\u201C%s\u201D"), text); }
+std::string In(std::string_view what, const char *control) {
+    return lang::Format(lang::Tr("\u201C%s\u201D in \u201C%s\u201D"), what, lang::Tr(control));
+}
 
 const herd::TFixWords kPageWords{
     [](std::string_view order) {
-        const std::string_view shown = order == "dmy"   ? "day, month, year"
-                                       : order == "mdy" ? "month, day, year"
-                                                        : "year, month, day";
-        return Quoted(shown) + " in " + Quoted("Dates in the file");
+        return In(order == "dmy"   ? lang::Tr("day, month, year")
+                  : order == "mdy" ? lang::Tr("month, day, year")
+                                   : lang::Tr("year, month, day"),
+                  "Dates in the file");
     },
     [](std::string_view encoding) {
-        const std::string where = Quoted("Text without a byte order mark");
         if (encoding.empty())
-            return where;
+            return Quoted(lang::Tr("Text without a byte order mark"));
         const std::string_view shown = encoding == "cp1252"   ? "Windows-1252"
                                        : encoding == "latin1" ? "Latin-1"
                                                               : encoding;
-        return Quoted(shown) + " in " + where;
+        return In(shown, "Text without a byte order mark");
     },
     [](std::string_view role, std::string_view name) {
-        return "the line " + std::string(role) + "=" + std::string(name) + " in " + Quoted("Columns by other names");
+        return lang::Format(lang::Tr("the line %s in \u201C%s\u201D"), std::string(role) + "=" + std::string(name),
+                            lang::Tr("Columns by other names"));
     },
-    [](std::string_view line) { return "the line " + std::string(line) + " of " + Quoted("Columns by other names"); },
-    "\u201CSkip bad rows\u201D",
-    [](int count) { return Quoted("Species or breed") + " suggests all " + std::to_string(count); },
-    [](const std::string &fix) { return "read it with " + fix; },
-    [](const std::string &fix) { return "read it again with " + fix; },
+    [](std::string_view line) {
+        return lang::Format(lang::Tr("the line %s of \u201C%s\u201D"), line, lang::Tr("Columns by other names"));
+    },
+    [] { return Quoted(lang::Tr("Skip bad rows")); },
+    [](int count) {
+        return lang::Format(lang::Tr("\u201C%s\u201D suggests all %d"), lang::Tr("Species or breed"), count);
+    },
+    [](const std::string &fix) { return lang::Format(lang::Tr("read it with %s"), fix); },
+    [](const std::string &fix) { return lang::Format(lang::Tr("read it again with %s"), fix); },
     ", ",
 };
 

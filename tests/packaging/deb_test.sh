@@ -61,7 +61,7 @@ for language in es pt fr de ru hi zh_CN; do
 done
 # The installed catalogs found where the package put them, with no such locale installed.
 answer=$(env -u LANGUAGE LC_ALL=de_DE.UTF-8 tovanel-cli due cat 2005-01-15 --today 2005-03-03)
-[ "$answer" = "Katze: Geburtstermin 03/15/2005 bis 03/24/2005, in 12 bis 21 Tagen" ] \
+[ "$answer" = "Katze: Geburtstermin 2005-03-15 bis 2005-03-24, in 12 bis 21 Tagen" ] \
   || fail "tovanel-cli in German: $answer"
 answer=$(tovanel-cli --version)
 [ "$answer" = "tovanel-cli $version" ] || fail "tovanel-cli --version: $answer"

@@ -40,13 +40,17 @@ function Case() {
 }
 
 // What the companion says: its line, or its messages without the program's name and argument,
-// the species list named as the page names it.
-function Expected(c, env) {
+// the species list named as the page names it, in the page's language.
+const kSpeciesList = {
+  en: ["'tovanel-cli species' lists", '\u201CSpecies or breed\u201D suggests'],
+  de: [/'tovanel-cli species' listet alle (\d+) auf/, '\u201ETierart oder Rasse\u201C schlägt alle $1 vor'],
+};
+function Expected(c, env, language = 'en') {
   const args = ['due', c.species, c.bred, '--today', c.today].concat(c.until ? ['--until', c.until] : []);
   const r = Companion(args, { env });
   return r.code === 0 ? { text: r.out.trim() }
     : { errors: r.err.trim().split('\n').map(l => l.replace(/^tovanel-cli: (SPECIES|BRED|--until): /, '')
-      .replace("'tovanel-cli species' lists", '\u201CSpecies or breed\u201D suggests')) };
+      .replace(...kSpeciesList[language])) };
 }
 
 // The page's answer for each case, through its fields and their input events, on the given today.
@@ -114,7 +118,7 @@ try {
   const deCases = Array.from({ length: 200 }, Case);
   const deAnswers = await Answers(dePage, deCases);
   deCases.forEach((c, i) =>
-    assert.deepEqual(deAnswers[i], Expected(c, { XDG_CONFIG_HOME: config, LC_ALL: '', LANG: 'de_DE.UTF-8', LANGUAGE: 'de' }), `de-DE case ${i}: ${JSON.stringify(c)}`));
+    assert.deepEqual(deAnswers[i], Expected(c, { XDG_CONFIG_HOME: config, LC_ALL: '', LANG: 'de_DE.UTF-8', LANGUAGE: 'de' }, 'de'), `de-DE case ${i}: ${JSON.stringify(c)}`));
   await german.close();
   console.log(`${kCases} cases (${errors} refused) and ${deCases.length} day-first cases agree with tovanel-cli due`);
 } finally {
