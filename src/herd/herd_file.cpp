@@ -412,24 +412,29 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     std::size_t datedCount = 0;
     for (const TPassing &p : passing)
         if (p.Line != 0) {
-            dated += (dated.empty() ? "" : ", ") + Quoted(names[p.At]) + " (line " + std::to_string(p.Line) + ")";
+            const std::string column = lang::Format(lang::Tr("%s (line %d)"), Quoted(names[p.At]), p.Line);
+            dated = dated.empty() ? column : lang::Format(lang::Tr("%s, %s"), dated, column);
             if (datedCount++ == 0)
                 firstDated = names[p.At];
         }
     if (datedCount > 0) {
-        const std::string name = datedCount == 1 ? firstDated : "NAME";
-        std::string reads;
+        const bool one = datedCount == 1;
+        const std::string name = one ? firstDated : "NAME";
+        std::string warning =
+            lang::Format(one ? lang::Tr("column %s holds dates after the breeding date and passes through unread")
+                             : lang::Tr("columns %s hold dates after the breeding date and pass through unread"),
+                         dated);
         if (columns.Born < 0)
-            reads += "if " + std::string(datedCount == 1 ? "they are" : "one holds") + " births of these breedings, " +
-                     FixWords().Column("born", name) + " reads them";
+            warning = lang::Format(lang::Tr("%s; %s"), warning,
+                                   lang::Format(one ? lang::Tr("if they are births of these breedings, %s reads them")
+                                                    : lang::Tr("if one holds births of these breedings, %s reads them"),
+                                                FixWords().Column("born", name)));
         if (columns.Until < 0)
-            reads += (reads.empty() ? "if " : "; if ") + std::string(datedCount == 1 ? "they are" : "one holds") +
-                     " the last days with the male, " + FixWords().Column("bred_until", name);
-        errors.Warn(RowError(header.Line, "header",
-                             std::string(datedCount == 1 ? "column " : "columns ") + dated +
-                                 (datedCount == 1 ? " holds" : " hold") + " dates after the breeding date and pass" +
-                                 (datedCount == 1 ? "es" : "") + " through unread" +
-                                 (reads.empty() ? "" : "; " + reads)));
+            warning = lang::Format(lang::Tr("%s; %s"), warning,
+                                   lang::Format(one ? lang::Tr("if they are the last days with the male, %s")
+                                                    : lang::Tr("if one holds the last days with the male, %s"),
+                                                FixWords().Column("bred_until", name)));
+        errors.Warn(RowError(header.Line, "header", warning));
     }
 
     // Every fault of the whole file, in one message with every fix.
