@@ -319,13 +319,18 @@ TStatus ReadTable(const std::string &name, TCsvReader::TSource source, const int
     if (!stopped.empty())
         return TError{TErrorKind::Data, "the species table " + Quoted(name) + " " + stopped + "; nothing written"};
     if (notText)
-        return TError{TErrorKind::Data, "the species table " + Quoted(name) +
-                                            " is not UTF-8 text, nothing written; save it from the spreadsheet in "
-                                            "UTF-8 (\"CSV UTF-8\", LibreOffice's character set \"Unicode (UTF-8)\")"};
-    const std::string what = !badRows        ? "a bad header"
-                             : *badRows == 1 ? "1 bad row"
-                                             : std::to_string(*badRows) + " bad rows";
-    return TError{TErrorKind::Data, "the species table " + Quoted(name) + ": " + what + ", nothing written"};
+        return TError{TErrorKind::Data,
+                      lang::Format(lang::Tr("the species table %s is not UTF-8 text, nothing written; save it from the "
+                                            "spreadsheet in UTF-8 (\"CSV UTF-8\", LibreOffice's character set "
+                                            "\"Unicode (UTF-8)\")"),
+                                   Quoted(name))};
+    if (!badRows)
+        return TError{TErrorKind::Data,
+                      lang::Format(lang::Tr("the species table %s: a bad header, nothing written"), Quoted(name))};
+    return TError{TErrorKind::Data,
+                  lang::Format(lang::TrN("the species table %s: %d bad row, nothing written",
+                                         "the species table %s: %d bad rows, nothing written", *badRows),
+                               Quoted(name), *badRows)};
 }
 
 } // namespace
