@@ -395,8 +395,13 @@ int SpeciesCommand(const TSpeciesOptions &options, const TEnvironment &environme
     char days[32];
     for (int p = 0; p < table->Count(); ++p) {
         const TSpecies &s = (*table)[p];
-        const std::string source =
-            (s.Source.empty() ? "built-in" : s.Source) + (s.Like.empty() ? "" : ", like " + s.Like);
+        // The CSV is for programs, so its source stays in English as its column names do.
+        const std::string builtIn = options.Csv ? "built-in" : lang::TrC("species source", "built-in");
+        const std::string from = s.Source.empty() ? builtIn : s.Source;
+        const std::string source = s.Like.empty() ? from
+                                   : options.Csv
+                                       ? from + ", like " + s.Like
+                                       : lang::Format(lang::TrC("species source", "%s, like %s"), from, s.Like);
         if (options.Csv) {
             out += std::to_string(p) + ",";
             AppendCsvField(out, s.Name, ',');

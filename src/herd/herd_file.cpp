@@ -32,12 +32,15 @@ constexpr std::size_t kMaxWaitingBytes = 8 << 20;
 template <class TReader>
 std::string NotTextMessage(const std::string &file, const TReader &reader, const std::string &written) {
     if (reader.Encoding().empty())
-        return Quoted(file) + " is not UTF-8 text" + written +
-               "; save it from the spreadsheet as \"CSV UTF-8\", or name its encoding, e.g. " +
-               FixWords().Encoding("cp1252") + " (Excel's \"CSV\" on Windows) or " + FixWords().Encoding("latin1");
-    return Quoted(file) + " is not " + reader.Encoding() + " text" + written +
-           "; save it from the spreadsheet as \"CSV UTF-8\"" +
-           (reader.Bom() ? "" : ", or name its encoding with " + FixWords().Encoding(""));
+        return lang::Format(lang::Tr("%s is not UTF-8 text%s; save it from the spreadsheet as \"CSV UTF-8\", or name "
+                                     "its encoding, e.g. %s (Excel's \"CSV\" on Windows) or %s"),
+                            Quoted(file), written, FixWords().Encoding("cp1252"), FixWords().Encoding("latin1"));
+    if (reader.Bom())
+        return lang::Format(lang::Tr("%s is not %s text%s; save it from the spreadsheet as \"CSV UTF-8\""),
+                            Quoted(file), reader.Encoding(), written);
+    return lang::Format(lang::Tr("%s is not %s text%s; save it from the spreadsheet as \"CSV UTF-8\", or name its "
+                                 "encoding with %s"),
+                        Quoted(file), reader.Encoding(), written, FixWords().Encoding(""));
 }
 
 } // namespace
@@ -147,13 +150,15 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     if (!header.Error.empty()) {
         errors.Add(RowError(header.Line, "header", header.Error));
         if (header.NotText)
-            return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, ", nothing written")};
+            return TError{TErrorKind::Data,
+                          NotTextMessage(source.Name, reader, ", " + std::string(lang::Tr("nothing written")))};
         // UTF-16 of a header's letters has a NUL in every other byte, where the byte order puts it.
         if (!reader.Utf16Look().empty())
-            return TError{TErrorKind::Data, Quoted(source.Name) + " looks like " + std::string(reader.Utf16Look()) +
-                                                " text without a byte order mark, nothing written; read it with " +
-                                                FixWords().Encoding(reader.Utf16Look()) +
-                                                ", or save it from the spreadsheet as \"CSV UTF-8\""};
+            return TError{TErrorKind::Data,
+                          lang::Format(lang::Tr("%s looks like %s text without a byte order mark, nothing written; "
+                                                "read it with %s, or save it from the spreadsheet as \"CSV UTF-8\""),
+                                       Quoted(source.Name), reader.Utf16Look(),
+                                       FixWords().Encoding(reader.Utf16Look()))};
         return nothingWritten;
     }
     if (fitting.size() > 1) {
@@ -232,10 +237,14 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
         for (std::size_t k = 0; k < textDates.size(); ++k)
             if (textDates[k].first > 0)
                 errors.Warn(RowError(textDates[k].second, names[static_cast<std::size_t>(dateColumns[k])],
-                                     std::to_string(textDates[k].first) +
-                                         (textDates[k].first == 1 ? " cell is text" : " cells are text") +
-                                         ", not dates (the first on this row), read in the run's date order as a "
-                                         "CSV's are; cells formatted as dates need no order"));
+                                     lang::Format(lang::TrN("%d cell is text, not a date (on this row), read in the "
+                                                            "run's date order as a CSV's are; cells formatted as "
+                                                            "dates need no order",
+                                                            "%d cells are text, not dates (the first on this row), "
+                                                            "read in the run's date order as a CSV's are; cells "
+                                                            "formatted as dates need no order",
+                                                            textDates[k].first),
+                                                  textDates[k].first)));
     };
     THerdCounts counts;
     TCsvRecord record;
@@ -375,12 +384,11 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
                     waiting.push_back(record);
                     if (waitingBytes > kMaxWaitingBytes)
                         return TError{TErrorKind::Data,
-                                      "lines " + std::to_string(waiting.front().Line) + " to " +
-                                          std::to_string(record.Line) +
-                                          " have dates that read in either order and none that shows which, more "
-                                          "rows than wait for one" +
-                                          stopped(record.Line) + "; name the order with " +
-                                          FixWords().DateOrder("dmy") + " or " + FixWords().DateOrder("mdy")};
+                                      lang::Format(lang::Tr("lines %d to %d have dates that read in either order and "
+                                                            "none that shows which, more rows than wait for one%s; "
+                                                            "name the order with %s or %s"),
+                                                   waiting.front().Line, record.Line, stopped(record.Line),
+                                                   FixWords().DateOrder("dmy"), FixWords().DateOrder("mdy"))};
                 } else {
                     write(record, *breeding);
                 }
@@ -404,24 +412,29 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     std::size_t datedCount = 0;
     for (const TPassing &p : passing)
         if (p.Line != 0) {
-            dated += (dated.empty() ? "" : ", ") + Quoted(names[p.At]) + " (line " + std::to_string(p.Line) + ")";
+            const std::string column = lang::Format(lang::Tr("%s (line %d)"), Quoted(names[p.At]), p.Line);
+            dated = dated.empty() ? column : lang::Format(lang::Tr("%s, %s"), dated, column);
             if (datedCount++ == 0)
                 firstDated = names[p.At];
         }
     if (datedCount > 0) {
-        const std::string name = datedCount == 1 ? firstDated : "NAME";
-        std::string reads;
+        const bool one = datedCount == 1;
+        const std::string name = one ? firstDated : "NAME";
+        std::string warning =
+            lang::Format(one ? lang::Tr("column %s holds dates after the breeding date and passes through unread")
+                             : lang::Tr("columns %s hold dates after the breeding date and pass through unread"),
+                         dated);
         if (columns.Born < 0)
-            reads += "if " + std::string(datedCount == 1 ? "they are" : "one holds") + " births of these breedings, " +
-                     FixWords().Column("born", name) + " reads them";
+            warning = lang::Format(lang::Tr("%s; %s"), warning,
+                                   lang::Format(one ? lang::Tr("if they are births of these breedings, %s reads them")
+                                                    : lang::Tr("if one holds births of these breedings, %s reads them"),
+                                                FixWords().Column("born", name)));
         if (columns.Until < 0)
-            reads += (reads.empty() ? "if " : "; if ") + std::string(datedCount == 1 ? "they are" : "one holds") +
-                     " the last days with the male, " + FixWords().Column("bred_until", name);
-        errors.Warn(RowError(header.Line, "header",
-                             std::string(datedCount == 1 ? "column " : "columns ") + dated +
-                                 (datedCount == 1 ? " holds" : " hold") + " dates after the breeding date and pass" +
-                                 (datedCount == 1 ? "es" : "") + " through unread" +
-                                 (reads.empty() ? "" : "; " + reads)));
+            warning = lang::Format(lang::Tr("%s; %s"), warning,
+                                   lang::Format(one ? lang::Tr("if they are the last days with the male, %s")
+                                                    : lang::Tr("if one holds the last days with the male, %s"),
+                                                FixWords().Column("bred_until", name)));
+        errors.Warn(RowError(header.Line, "header", warning));
     }
 
     // Every fault of the whole file, in one message with every fix.

@@ -196,15 +196,16 @@ TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view spe
     if (breed.empty() || NoBreed(breed))
         return FindSpecies(table, species);
     if (const std::string invisible = core::FirstInvisible(breed); !invisible.empty())
-        return BreedError(QuotedText(breed) + " has an invisible character, " + invisible +
-                          ", that no breed has; type the breed anew");
+        return BreedError(
+            lang::Format(lang::Tr("%s has an invisible character, %s, that no breed has; type the breed anew"),
+                         QuotedText(breed), invisible));
     if (species.empty())
         return FindSpecies(table, breed);
     const TResult<int> found = FindSpecies(table, species);
     const std::vector<int> rows = SpeciesRows(table, species, found);
     if (rows.empty())
         return found.Errors();
-    const std::string of = " of " + QuotedText(species);
+    const std::string quotedSpecies = QuotedText(species);
     // The farm's own row of the breed's name is what the farm means by it.
     const int whole = table.Find(breed);
     if (whole >= 0 && (OfRows(table, rows, whole) || (table[whole].Added() && table[whole].Like.empty())))
@@ -230,19 +231,21 @@ TResult<int> FindSpeciesOfBreed(const TSpeciesTable &table, std::string_view spe
         if (within->size() == 1)
             return within->front();
         if (within->size() > 1)
-            return BreedError("ambiguous breed " + QuotedText(breed) + of + ": " + List(table, *within) +
-                              "; write the row meant in the breed column");
+            return BreedError(
+                lang::Format(lang::Tr("ambiguous breed %s of %s: %s; write the row meant in the breed column"),
+                             QuotedText(breed), quotedSpecies, List(table, *within)));
     }
     if (!outside.empty())
-        return BreedError(QuotedText(breed) + " is a breed of " + List(table, outside) + ", not" + of +
-                          "; one of the two columns is wrong");
+        return BreedError(lang::Format(lang::Tr("%s is a breed of %s, not of %s; one of the two columns is wrong"),
+                                       QuotedText(breed), List(table, outside), quotedSpecies));
     // Any breed of a species of one row is that row; of several, none is guessed.
     if (rows.size() == 1)
         return rows.front();
-    return BreedError("the table has no breed " + QuotedText(breed) + of + " (its rows: " + List(table, rows) +
-                      "); give " + QuotedText(breed) +
-                      " a row in the species table, with its own figures or like the row the farm counts it as, or "
-                      "write that row in the breed column");
+    return BreedError(
+        lang::Format(lang::Tr("the table has no breed %1$s of %2$s (its rows: %3$s); give %1$s a row in the "
+                              "species table, with its own figures or like the row the farm counts it "
+                              "as, or write that row in the breed column"),
+                     QuotedText(breed), quotedSpecies, List(table, rows)));
 }
 
 TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {

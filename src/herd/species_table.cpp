@@ -6,6 +6,7 @@
 #include "herd/columns.h"
 #include "herd/csv.h"
 #include "herd/species_match.h"
+#include "lang/message.h"
 
 #include <algorithm>
 #include <array>
@@ -83,19 +84,20 @@ THeader MatchHeader(const Fields &fields, std::size_t count) {
 std::optional<int> Days(std::string_view text, std::string &error) {
     text = core::TrimBlanks(text);
     if (text.empty()) {
-        error = "empty";
+        error = lang::TrC("cell", "empty");
         return std::nullopt;
     }
     int days = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
-            error = Quoted(text) + " is not a whole number of days";
+            error = lang::Format(lang::Tr("%s is not a whole number of days"), Quoted(text));
             return std::nullopt;
         }
         days = std::min(days * 10 + (c - '0'), kMaxDays + 1);
     }
     if (days < 1 || days > kMaxDays) {
-        error = std::string(text) + " is not within 1 to " + std::to_string(kMaxDays) + " days";
+        error = lang::Format(lang::TrN("%s is not within 1 to %d day", "%s is not within 1 to %d days", kMaxDays), text,
+                             kMaxDays);
         return std::nullopt;
     }
     return days;
@@ -109,7 +111,7 @@ std::optional<bool> Dairy(std::string_view text, std::string &error) {
         if (core::EqualsIgnoringAsciiCase(text, word))
             return dairy;
     if (!text.empty())
-        error = Quoted(text) + " is not yes, no, true or false";
+        error = lang::Format(lang::Tr("%s is not yes, no, true or false"), Quoted(text));
     return std::nullopt;
 }
 
@@ -317,13 +319,18 @@ TStatus ReadTable(const std::string &name, TCsvReader::TSource source, const int
     if (!stopped.empty())
         return TError{TErrorKind::Data, "the species table " + Quoted(name) + " " + stopped + "; nothing written"};
     if (notText)
-        return TError{TErrorKind::Data, "the species table " + Quoted(name) +
-                                            " is not UTF-8 text, nothing written; save it from the spreadsheet in "
-                                            "UTF-8 (\"CSV UTF-8\", LibreOffice's character set \"Unicode (UTF-8)\")"};
-    const std::string what = !badRows        ? "a bad header"
-                             : *badRows == 1 ? "1 bad row"
-                                             : std::to_string(*badRows) + " bad rows";
-    return TError{TErrorKind::Data, "the species table " + Quoted(name) + ": " + what + ", nothing written"};
+        return TError{TErrorKind::Data,
+                      lang::Format(lang::Tr("the species table %s is not UTF-8 text, nothing written; save it from the "
+                                            "spreadsheet in UTF-8 (\"CSV UTF-8\", LibreOffice's character set "
+                                            "\"Unicode (UTF-8)\")"),
+                                   Quoted(name))};
+    if (!badRows)
+        return TError{TErrorKind::Data,
+                      lang::Format(lang::Tr("the species table %s: a bad header, nothing written"), Quoted(name))};
+    return TError{TErrorKind::Data,
+                  lang::Format(lang::TrN("the species table %s: %d bad row, nothing written",
+                                         "the species table %s: %d bad rows, nothing written", *badRows),
+                               Quoted(name), *badRows)};
 }
 
 } // namespace

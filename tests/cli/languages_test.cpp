@@ -256,43 +256,58 @@ TEST(CliLanguages, RefusalsInEachCatalogsLanguage) {
     struct TCase {
         const char *locale;
         const char *badRows, *noWorkbook, *xls, *extras;
+        const char *notText; // after the file's name
     };
     const std::vector<TCase> cases = {
         {"de_DE.UTF-8", "<stdin>:2: bred: '2026-13-45' ist kein gültiges Datum\n<stdin>:3: bred: leer\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' ist keine Arbeitsmappe und hat keine Tabellenblätter\n",
          "ist eine Excel-97-2003-Arbeitsmappe (.xls) oder eine andere OLE-Datei, die nicht gelesen wird, nichts "
          "geschrieben; im Tabellenprogramm als .xlsx, .ods oder CSV (UTF-8) speichern\n",
-         "tovanel-cli: unerwartete Argumente: extra x\n"},
+         "tovanel-cli: unerwartete Argumente: extra x\n",
+         "ist kein UTF-8-Text, nichts geschrieben; im Tabellenprogramm als „CSV UTF-8“ speichern oder die Kodierung "
+         "angeben, z. B. --encoding cp1252 (Excels „CSV“ unter Windows) oder --encoding latin1\n"},
         {"es_AR.UTF-8", "<stdin>:2: bred: '2026-13-45' no es una fecha válida\n<stdin>:3: bred: vacía\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' no es un libro de cálculo, no tiene hojas\n",
          "es un libro de Excel 97-2003 (.xls) u otro archivo OLE, que no se lee, no se escribió nada; guárdelo como "
          ".xlsx, .ods o CSV (UTF-8) en el programa de hojas de cálculo\n",
-         "tovanel-cli: argumentos inesperados: extra x\n"},
+         "tovanel-cli: argumentos inesperados: extra x\n",
+         "no es texto UTF-8, no se escribió nada; guárdelo en el programa de hojas de cálculo como \"CSV UTF-8\" o "
+         "indique su codificación, p. ej. --encoding cp1252 (el \"CSV\" de Excel en Windows) o --encoding latin1\n"},
         {"fr_FR.UTF-8", "<stdin>:2: bred: '2026-13-45' n'est pas une date valide\n<stdin>:3: bred: vide\n",
          "tovanel-cli: --sheet Kühe : '<stdin>' n'est pas un classeur, il n'a aucune feuille\n",
          "est un classeur Excel 97-2003 (.xls) ou un autre fichier OLE, qui n'est pas lu, rien n'a été écrit ; "
          "enregistrez-le en .xlsx, .ods ou CSV (UTF-8) dans le tableur\n",
-         "tovanel-cli: arguments inattendus : extra x\n"},
+         "tovanel-cli: arguments inattendus : extra x\n",
+         "n'est pas du texte UTF-8, rien n'a été écrit ; enregistrez-le dans le tableur en « CSV UTF-8 », ou indiquez "
+         "son encodage, p. ex. --encoding cp1252 (le « CSV » d'Excel sous Windows) ou --encoding latin1\n"},
         {"pt_BR.UTF-8", "<stdin>:2: bred: '2026-13-45' não é uma data válida\n<stdin>:3: bred: vazia\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' não é uma pasta de trabalho, não tem planilhas\n",
          "é uma pasta de trabalho do Excel 97-2003 (.xls) ou outro arquivo OLE, que não é lido, nada foi gravado; "
          "salve-o como .xlsx, .ods ou CSV (UTF-8) no programa de planilhas\n",
-         "tovanel-cli: argumentos inesperados: extra x\n"},
+         "tovanel-cli: argumentos inesperados: extra x\n",
+         "não é texto UTF-8, nada foi gravado; salve-o no programa de planilhas como \"CSV UTF-8\" ou indique a "
+         "codificação, por exemplo --encoding cp1252 (o \"CSV\" do Excel no Windows) ou --encoding latin1\n"},
         {"ru_RU.UTF-8", "<stdin>:2: bred: '2026-13-45' — неверная дата\n<stdin>:3: bred: пусто\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' — не книга электронной таблицы, листов в нём нет\n",
          "— книга Excel 97-2003 (.xls) или другой файл OLE, такие не читаются, ничего не записано; сохраните его как "
          ".xlsx, .ods или CSV (UTF-8) в программе электронных таблиц\n",
-         "tovanel-cli: лишние аргументы: extra x\n"},
+         "tovanel-cli: лишние аргументы: extra x\n",
+         "— не текст UTF-8, ничего не записано; сохраните его в программе электронных таблиц как «CSV UTF-8» или "
+         "укажите кодировку, например --encoding cp1252 («CSV» в Excel под Windows) или --encoding latin1\n"},
         {"hi_IN.UTF-8", "<stdin>:2: bred: '2026-13-45' सही तारीख नहीं है\n<stdin>:3: bred: ख़ाली\n",
          "tovanel-cli: --sheet Kühe: '<stdin>' वर्कबुक नहीं है, इसमें कोई शीट नहीं है\n",
          "Excel 97-2003 वर्कबुक (.xls) या कोई और OLE फ़ाइल है, जो पढ़ी नहीं जाती, कुछ नहीं लिखा गया; इसे स्प्रेडशीट प्रोग्राम में "
          ".xlsx, .ods या CSV (UTF-8) के रूप में सहेजें\n",
-         "tovanel-cli: ये तर्क अपेक्षित नहीं थे: extra x\n"},
+         "tovanel-cli: ये तर्क अपेक्षित नहीं थे: extra x\n",
+         "UTF-8 टेक्स्ट नहीं है, कुछ नहीं लिखा गया; इसे स्प्रेडशीट प्रोग्राम में \"CSV UTF-8\" के रूप में सहेजें, या इसकी "
+         "एन्कोडिंग बताएँ, जैसे --encoding cp1252 (Windows पर Excel का \"CSV\") या --encoding latin1\n"},
         {"zh_CN.UTF-8", "<stdin>:2: bred: '2026-13-45' 不是有效日期\n<stdin>:3: bred: 空\n",
          "tovanel-cli: --sheet Kühe：'<stdin>' 不是工作簿，没有工作表\n",
          "是 Excel 97-2003 工作簿 (.xls) 或其他 OLE 文件，无法读取，未写入任何内容；请在电子表格程序中另存为 "
          ".xlsx、.ods 或 CSV (UTF-8)\n",
-         "tovanel-cli: 多余的参数：extra x\n"},
+         "tovanel-cli: 多余的参数：extra x\n",
+         "不是 UTF-8 文本, 未写入任何内容；请在电子表格程序中另存为“CSV UTF-8”，或指定其编码，例如 --encoding cp1252"
+         "（Windows 上 Excel 的“CSV”）或 --encoding latin1\n"},
     };
     TCliSandbox sandbox;
     std::ifstream xls(std::string(TOVANEL_WORKBOOK_FIXTURES) + "/herd.xls", std::ios::binary);
@@ -312,6 +327,13 @@ TEST(CliLanguages, RefusalsInEachCatalogsLanguage) {
         const TRun extras = sandbox.Run({"due", "cat", "2026-01-01", "extra", "x"}, "", start);
         EXPECT_EQ(extras.Err.substr(0, std::string(c.extras).size()), c.extras);
         EXPECT_EQ(extras.ExitCode, 2);
+        const TRun cp1252 = sandbox.Run({"herd", "-"},
+                                        "animal,species,bred\nB\xe9"
+                                        "a,Sheep,2026-01-10\n",
+                                        start);
+        const std::string last = "tovanel-cli: '<stdin>' " + std::string(c.notText);
+        EXPECT_EQ(cp1252.Err.substr(cp1252.Err.size() - std::min(last.size(), cp1252.Err.size())), last);
+        EXPECT_EQ(cp1252.ExitCode, 65);
     }
 }
 
