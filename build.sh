@@ -27,8 +27,9 @@ BENCH_PACKAGES=(libbenchmark-dev libxcb-damage0-dev)
 DEB_PACKAGES=(dpkg-dev file binutils lintian)
 # The browser version: emscripten compiles, CMake and Ninja drive it, libical's
 # header declares what the calendar writer loads; npm installs ical.js; apt-get and
-# dpkg-source fetch and unpack Debian's sources of the workbook module's libraries.
-WEB_PACKAGES=(emscripten cmake ninja-build libical-dev python3 dpkg-dev debian-archive-keyring)
+# dpkg-source fetch and unpack Debian's sources of the workbook module's libraries; msgfmt
+# compiles the page's catalogs.
+WEB_PACKAGES=(emscripten cmake ninja-build libical-dev python3 dpkg-dev debian-archive-keyring gettext)
 # The tests, benchmarks and fuzz targets, and the tools the tests drive (the
 # configure step names any of them that is missing).
 TEST_PACKAGES=(
