@@ -31,13 +31,13 @@ void Put32(std::string &out, std::uint32_t v) {
 }
 
 // A zip of stored entries, as the ZIP format's local headers and central directory give them.
-std::string StoredZip(std::string_view spec) {
+std::string StoredZip(std::string_view entries) {
     std::string zip, directory;
     unsigned count = 0;
-    while (!spec.empty() && count < 64) {
-        const std::size_t end = std::min(spec.find("\n--\n"), spec.size());
-        std::string_view entry = spec.substr(0, end);
-        spec.remove_prefix(std::min(end + 4, spec.size()));
+    while (!entries.empty() && count < 64) {
+        const std::size_t end = std::min(entries.find("\n--\n"), entries.size());
+        std::string_view entry = entries.substr(0, end);
+        entries.remove_prefix(std::min(end + 4, entries.size()));
         const std::size_t line = std::min(entry.find('\n'), entry.size());
         const std::string_view name = entry.substr(0, line), data = entry.substr(std::min(line + 1, entry.size()));
         const auto crc = static_cast<std::uint32_t>(
