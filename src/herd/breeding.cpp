@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "herd/date_input.h"
+#include "herd/language_words.h"
 #include "herd/species_match.h"
 #include "lang/message.h"
 
@@ -165,17 +166,19 @@ std::vector<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_vie
     // An option's days are the same for every row: where they do not fit a species, the command line is wrong.
     std::vector<TError> refused;
     const auto refuse = [&](const char *message, int days, int within) {
-        TError error{TErrorKind::Usage, lang::Format(message, days, species.Name, within), std::string(column)};
+        TError error{TErrorKind::Usage, lang::Format(message, days, ShownName(species), within, species.Name),
+                     std::string(column)};
         error.WholeFile = true;
         refused.push_back(std::move(error));
     };
     if (outside.Check && checks_.CheckAfter)
-        // TRANSLATORS: %1$d: the days the option gives; %2$s: a species; %3$d: its longest gestation in days.
+        // TRANSLATORS: %1$d: the days the option gives; %2$s: a species; %3$d: its longest gestation in days;
+        // %4$s: the species' name as a species table names it (in English for a built-in species).
         refuse(lang::TrN("--check-after %1$d puts the pregnancy check of %2$s after its latest birth, %3$d day after "
-                         "the breeding; give at most %3$d day, or leave it out and give %2$s its day in a species "
+                         "the breeding; give at most %3$d day, or leave it out and give %4$s its day in a species "
                          "table's check column",
                          "--check-after %1$d puts the pregnancy check of %2$s after its latest birth, %3$d days after "
-                         "the breeding; give at most %3$d days, or leave it out and give %2$s its day in a species "
+                         "the breeding; give at most %3$d days, or leave it out and give %4$s its day in a species "
                          "table's check column",
                          static_cast<std::uint64_t>(species.Longest)),
                *checks_.CheckAfter, species.Longest);
