@@ -2,7 +2,9 @@
 
 #include "core/text.h"
 #include "herd/date_input.h"
+#include "herd/language_words.h"
 #include "herd/species_match.h"
+#include "lang/message.h"
 
 #include <cstring>
 
@@ -44,6 +46,10 @@ struct TKey {
 
 // The day after 31 December 9999, the first a calendar file cannot hold.
 const core::TDateTime kCalendarEnd = *core::DayNumber(9999, 12, 31) + 1;
+
+std::string BeforeBreeding(core::TDateTime day, core::TDateTime bred) {
+    return lang::Format(lang::Tr("%s is before the breeding date %s"), IsoDate(day), IsoDate(bred));
+}
 
 } // namespace
 
@@ -108,7 +114,7 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
         if (!last)
             add(columns.Until, last.Errors().front());
         else if (bred && *last < *bred)
-            add(columns.Until, {TErrorKind::Data, IsoDate(*last) + " is before the breeding date " + IsoDate(*bred)});
+            add(columns.Until, {TErrorKind::Data, BeforeBreeding(*last, *bred)});
         else
             breeding.Until = *last;
     }
@@ -118,9 +124,10 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
         if (!born)
             add(columns.Born, born.Errors().front());
         else if (bred && *born < *bred)
-            add(columns.Born, {TErrorKind::Data, IsoDate(*born) + " is before the breeding date " + IsoDate(*bred)});
+            add(columns.Born, {TErrorKind::Data, BeforeBreeding(*born, *bred)});
         else if (*born > today_)
-            add(columns.Born, {TErrorKind::Data, IsoDate(*born) + " is after today, " + IsoDate(today_)});
+            add(columns.Born,
+                {TErrorKind::Data, lang::Format(lang::Tr("%s is after today, %s"), IsoDate(*born), IsoDate(today_))});
         else
             birth.Born = *born;
     }
@@ -139,10 +146,11 @@ TResult<TBreeding> &TBreedingReader::Read(const TBreedingText &text, const TBree
                     today_, birth);
     breeding.Checks = {};
     if (forCalendar && breeding.Window.Latest + 1 > kCalendarEnd)
-        result = TError{TErrorKind::Data,
-                        "the window ends " + IsoDate(breeding.Window.Latest) +
-                            ", after 9999-12-31, which a calendar file cannot hold",
-                        std::string(columns.Bred)};
+        result =
+            TError{TErrorKind::Data,
+                   lang::Format(lang::Tr("the window ends %s, after 9999-12-31, which a calendar file cannot hold"),
+                                IsoDate(breeding.Window.Latest)),
+                   std::string(columns.Bred)};
     else if (anyCheck_)
         if (std::vector<TError> refused = Checks(breeding, columns.Species); !refused.empty())
             result = std::move(refused);
@@ -157,24 +165,39 @@ std::vector<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_vie
     const core::TChecksOutside outside = core::ChecksOutside(figures, species.Shortest, species.Longest, checks_);
     // An option's days are the same for every row: where they do not fit a species, the command line is wrong.
     std::vector<TError> refused;
-    const auto refuse = [&](const std::string &option, int days, const char *what, bool after, std::string more) {
-        const std::string within = std::to_string(after ? species.Longest : species.Shortest);
-        TError error{TErrorKind::Usage,
-                     option + " " + std::to_string(days) + " puts the " + what + " of " + species.Name +
-                         (after ? " after its latest birth, " + within + " days after the breeding"
-                                : " before its breeding, " + within + " days before the earliest birth") +
-                         "; give at most " + within + " days" + more,
+    const auto refuse = [&](const char *message, int days, int within) {
+        TError error{TErrorKind::Usage, lang::Format(message, days, ShownName(species), within, species.Name),
                      std::string(column)};
         error.WholeFile = true;
         refused.push_back(std::move(error));
     };
     if (outside.Check && checks_.CheckAfter)
-        refuse("--check-after", *checks_.CheckAfter, "pregnancy check", true,
-               ", or leave it out and give " + species.Name + " its day in a species table's check column");
+        // TRANSLATORS: %1$d: the days the option gives; %2$s: a species; %3$d: its longest gestation in days;
+        // %4$s: the species' name as a species table names it (in English for a built-in species).
+        refuse(lang::TrN("--check-after %1$d puts the pregnancy check of %2$s after its latest birth, %3$d day after "
+                         "the breeding; give at most %3$d day, or leave it out and give %4$s its day in a species "
+                         "table's check column",
+                         "--check-after %1$d puts the pregnancy check of %2$s after its latest birth, %3$d days after "
+                         "the breeding; give at most %3$d days, or leave it out and give %4$s its day in a species "
+                         "table's check column",
+                         static_cast<std::uint64_t>(species.Longest)),
+               *checks_.CheckAfter, species.Longest);
     if (outside.DryOff)
-        refuse("--dry-days", checks_.DryDays, "dry-off", false, "");
+        // TRANSLATORS: %1$d: the days the option gives; %2$s: a species; %3$d: its shortest gestation in days.
+        refuse(lang::TrN("--dry-days %1$d puts the dry-off of %2$s before its breeding, %3$d day before the earliest "
+                         "birth; give at most %3$d day",
+                         "--dry-days %1$d puts the dry-off of %2$s before its breeding, %3$d days before the earliest "
+                         "birth; give at most %3$d days",
+                         static_cast<std::uint64_t>(species.Shortest)),
+               checks_.DryDays, species.Shortest);
     if (outside.Move)
-        refuse("--move-before", checks_.MoveBefore, "move to the birthing pen", false, "");
+        // TRANSLATORS: %1$d: the days the option gives; %2$s: a species; %3$d: its shortest gestation in days.
+        refuse(lang::TrN("--move-before %1$d puts the move to the birthing pen of %2$s before its breeding, %3$d day "
+                         "before the earliest birth; give at most %3$d day",
+                         "--move-before %1$d puts the move to the birthing pen of %2$s before its breeding, %3$d days "
+                         "before the earliest birth; give at most %3$d days",
+                         static_cast<std::uint64_t>(species.Shortest)),
+               checks_.MoveBefore, species.Shortest);
     if (!refused.empty())
         return refused;
     breeding.Checks = core::BirthChecks(figures, breeding.Bred, breeding.Until, breeding.Window, checks_);
@@ -189,7 +212,7 @@ std::vector<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_vie
 core::TReproduction SpeciesFigures(const TSpecies &species) {
     const core::TReproduction *row = core::Reproduction(species.Like.empty() ? species.Name : species.Like);
     core::TReproduction figures =
-        row ? *row : core::TReproduction{species.Name, 0, 0, "the species table gives no cycle", 0, {}};
+        row ? *row : core::TReproduction{species.Name, 0, 0, lang::Tr("the species table gives no cycle"), 0, {}};
     if (species.Cycle) {
         figures.CycleShortest = static_cast<std::int16_t>(species.Cycle->Shortest);
         figures.CycleLongest = static_cast<std::int16_t>(species.Cycle->Longest);

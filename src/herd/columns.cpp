@@ -82,13 +82,17 @@ TResult<std::vector<TColumnChoice>> ColumnChoices(const std::vector<std::string>
         const std::optional<TRole> role =
             equals == std::string::npos ? std::nullopt : RoleNamed(std::string_view(text).substr(0, equals));
         if (!role)
-            return TError{TErrorKind::Usage, FixWords().ColumnLine(text) +
-                                                 ": expected ROLE=NAME, ROLE one of animal, id, species, breed, "
-                                                 "bred, bred_until, born"};
+            return TError{TErrorKind::Usage,
+                          // TRANSLATORS: %s: the line as given, with where it is given: "--column x=y".
+                          lang::Format(lang::Tr("%s: expected ROLE=NAME, ROLE one of animal, id, species, breed, "
+                                                "bred, bred_until, born"),
+                                       FixWords().ColumnLine(text))};
         TColumnChoice choice{kRoleNames[*role], text.substr(equals + 1)};
         for (const TColumnChoice &c : choices)
             if (c.Role == choice.Role)
-                return TError{TErrorKind::Usage, FixWords().ColumnLine(choice.Role) + " given twice"};
+                return TError{TErrorKind::Usage,
+                              // TRANSLATORS: %s: a role, with where it is given: "--column bred".
+                              lang::Format(lang::Tr("%s given twice"), FixWords().ColumnLine(choice.Role))};
         choices.push_back(std::move(choice));
     }
     return choices;

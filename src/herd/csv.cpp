@@ -90,7 +90,8 @@ TCsvReader::TSource TCsvReader::DescriptorSource(int fd, int &error) {
 
 TCsvReader::TCsvReader(TSource source, TOptions options)
     : source_(std::move(source)), delimiter_(options.Delimiter), fits_(std::move(options.Fits)),
-      encoding_(std::move(options.Encoding)), inPlace_(options.InPlace), buffer_(kBufferBytes + kBufferTail) {
+      encoding_(std::move(options.Encoding)), inPlace_(options.InPlace),
+      notText_(lang::Format(lang::Tr("not %s text"), "UTF-8")), buffer_(kBufferBytes + kBufferTail) {
     if (core::EqualsIgnoringAsciiCase(encoding_, "UTF-8") || core::EqualsIgnoringAsciiCase(encoding_, "UTF8"))
         encoding_.clear(); // read as it is, not converted
 }

@@ -120,7 +120,7 @@ private:
     std::string encoding_;
     bool inPlace_;
     std::unique_ptr<TTextDecoder> decoder_;
-    std::string notText_ = "not UTF-8 text";
+    std::string notText_; // in the run's language, set as the reader is made
     std::string_view utf16Look_;
     char lineEnd_ = '\n';
     std::vector<char> buffer_;

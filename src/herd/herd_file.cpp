@@ -21,6 +21,12 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// Where a message about the header line is, in place of a column's name.
+const char *HeaderPlace() {
+    // TRANSLATORS: the header line, where a message names its column: "herd.csv:1: header: ...".
+    return lang::TrC("place of a message", "header");
+}
+
 // The rows that wait for a date that shows the order. A herd's row takes some 300 bytes
 // waiting, so this is some 25 000 rows; a file in either order shows it within a few dozen
 // (19 days of 31 read only one way), so only a file whose days never pass 12 comes near it,
@@ -84,7 +90,8 @@ public:
             width_ = row_.Cells.size();
         const std::size_t count = std::max(width_, row_.Cells.size());
         if (count > TCsvReader::kMaxFields) {
-            record.Error = "more than " + std::to_string(TCsvReader::kMaxFields) + " cells";
+            record.Error = lang::Format(lang::TrN("more than %d cell", "more than %d cells", TCsvReader::kMaxFields),
+                                        TCsvReader::kMaxFields);
             record.ErrorField = TCsvReader::kMaxFields + 1;
             record.Count = 0;
             return true;
@@ -142,13 +149,13 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     while (reader.Next(header) && header.Blank) {
     }
     if (reader.Failed())
-        return readFailure(", nothing written");
+        return readFailure(", " + std::string(lang::Tr("nothing written")));
     if (header.Count == 0 || header.Blank) {
-        errors.Add(RowError(1, "header", "no header line: the file is empty"));
+        errors.Add(RowError(1, HeaderPlace(), lang::TrC("file", "no header line: the file is empty")));
         return nothingWritten;
     }
     if (!header.Error.empty()) {
-        errors.Add(RowError(header.Line, "header", header.Error));
+        errors.Add(RowError(header.Line, HeaderPlace(), header.Error));
         if (header.NotText)
             return TError{TErrorKind::Data,
                           NotTextMessage(source.Name, reader, ", " + std::string(lang::Tr("nothing written")))};
@@ -162,12 +169,16 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
         return nothingWritten;
     }
     if (fitting.size() > 1) {
-        const auto shown = [](char c) { return c == '\t' ? std::string("a tab") : Quoted(std::string(1, c)); };
+        const auto shown = [](char c) {
+            return c == '\t' ? std::string(lang::Tr("a tab")) : Quoted(std::string(1, c));
+        };
         const auto sep = [](char c) { return "sep=" + (c == '\t' ? std::string("<tab>") : std::string(1, c)); };
-        errors.Add(RowError(header.Line, "header",
-                            "the header line splits into the columns needed both at " + shown(fitting[0]) + " and at " +
-                                shown(fitting[1]) + "; a first line " + sep(fitting[0]) + " or " + sep(fitting[1]) +
-                                " names the one meant"));
+        errors.Add(RowError(header.Line, HeaderPlace(),
+                            // TRANSLATORS: %1$s, %2$s: two characters, as ',' or as "a tab"; %3$s, %4$s: the
+                            // first lines that name them, sep=, and sep=<tab>.
+                            lang::Format(lang::Tr("the header line splits into the columns needed both at %1$s and "
+                                                  "at %2$s; a first line %3$s or %4$s names the one meant"),
+                                         shown(fitting[0]), shown(fitting[1]), sep(fitting[0]), sep(fitting[1]))));
         return nothingWritten;
     }
 
@@ -180,9 +191,9 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     columns.Crlf = reader.Crlf();
     const THeaderMatch match = MatchHeader(columns.Names, options.Columns, options.GroupBy);
     for (const std::string &warning : match.Warnings)
-        errors.Warn(RowError(header.Line, "header", warning));
+        errors.Warn(RowError(header.Line, HeaderPlace(), warning));
     for (const std::string &error : match.Errors)
-        errors.Add(RowError(header.Line, "header", error));
+        errors.Add(RowError(header.Line, HeaderPlace(), error));
     // A header that does not fit the run still has its rows read for the file's other faults
     // (their encoding, the order of their dates), so that one message says every fix.
     const bool headerFits = errors.Count() == 0;
@@ -206,7 +217,10 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
         names.emplace_back(core::TrimBlanks(name));
     // field: from 1, as the CSV reader counts them.
     const auto columnName = [&](std::size_t field) {
-        return field >= 1 && field <= names.size() ? names[field - 1] : "field " + std::to_string(field);
+        if (field >= 1 && field <= names.size())
+            return names[field - 1];
+        // TRANSLATORS: a row's field beyond the header's columns, by its number from 1.
+        return lang::Format(lang::Tr("field %d"), field);
     };
     const auto fieldOf = [&](int index, const TCsvRecord &record) {
         return index >= 0 ? record.Field(static_cast<std::size_t>(index)) : std::string_view();
@@ -338,9 +352,11 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
             notText = notText || record.NotText;
             bad = true;
         } else if (record.Count != names.size()) {
-            errors.Add(RowError(record.Line, "row",
-                                std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") +
-                                    ", the header has " + std::to_string(names.size())));
+            // TRANSLATORS: a row of the file, where a message names its column: "herd.csv:4: row: ...".
+            errors.Add(RowError(
+                record.Line, lang::TrC("place of a message", "row"),
+                lang::Format(lang::TrN("%d field, the header has %d", "%d fields, the header has %d", record.Count),
+                             record.Count, names.size())));
             bad = true;
         } else {
             if constexpr (requires { reader.TextCell(0); })
@@ -434,7 +450,7 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
                                    lang::Format(one ? lang::Tr("if they are the last days with the male, %s")
                                                     : lang::Tr("if one holds the last days with the male, %s"),
                                                 FixWords().Column("bred_until", name)));
-        errors.Warn(RowError(header.Line, "header", warning));
+        errors.Warn(RowError(header.Line, HeaderPlace(), warning));
     }
 
     // Every fault of the whole file, in one message with every fix.
@@ -510,8 +526,11 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
                               TErrorReport &errors) {
     std::optional<TError> writerFailed;
     const auto readFailure = [&](const std::string &) {
-        return writerFailed ? *writerFailed
-                            : TError{TErrorKind::NoInput, "cannot read '" + source.Name + "': " + source.Failure()};
+        return writerFailed
+                   ? *writerFailed
+                   : TError{TErrorKind::NoInput,
+                            // TRANSLATORS: %1$s: a file's name; %2$s: why, in the system's words.
+                            lang::Format(lang::Tr("cannot read %1$s: %2$s"), Quoted(source.Name), source.Failure())};
     };
     // The first bytes, read before any reader to see what the file is, then handed to the reader.
     std::string head(kContainerHeadBytes, '\0');
@@ -529,12 +548,13 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
 #ifndef TOVANEL_WORKBOOKS
     switch (container) {
     case TContainer::Workbook:
-        return TError{TErrorKind::Data, Quoted(source.Name) +
-                                            ": this is a spreadsheet workbook, not CSV: save it as CSV (UTF-8); "
-                                            "nothing written"};
+        return TError{TErrorKind::Data, lang::Format(lang::Tr("%s: this is a spreadsheet workbook, not CSV: save it "
+                                                              "as CSV (UTF-8); nothing written"),
+                                                     Quoted(source.Name))};
     case TContainer::Zip:
         return TError{TErrorKind::Data,
-                      Quoted(source.Name) + ": this is a zip archive, not CSV: unpack it; nothing written"};
+                      lang::Format(lang::Tr("%s: this is a zip archive, not CSV: unpack it; nothing written"),
+                                   Quoted(source.Name))};
     case TContainer::Text: break;
     }
 #endif
@@ -556,9 +576,10 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
     // The workbook reader tells a workbook it reads from one it refuses, and why.
     if (container != TContainer::Text) {
         if (!options.Encoding.empty())
-            return TError{TErrorKind::Usage, "--encoding " + options.Encoding + ": " + Quoted(source.Name) +
-                                                 " is a workbook, whose text says its own encoding; leave "
-                                                 "--encoding out"};
+            // TRANSLATORS: %1$s: the encoding given; %2$s: a file's name.
+            return TError{TErrorKind::Usage, lang::Format(lang::Tr("--encoding %1$s: %2$s is a workbook, whose text "
+                                                                   "says its own encoding; leave --encoding out"),
+                                                          options.Encoding, Quoted(source.Name))};
         std::string bytes;
         for (std::ptrdiff_t got = 1; got > 0;) {
             bytes.resize(bytes.size() + (1 << 16));
@@ -567,9 +588,10 @@ TResult<THerdCounts> ReadHerd(const THerdInput &source, const THerdFileOptions &
             if (got < 0)
                 return readFailure("");
             if (bytes.size() > kMaxWorkbookBytes)
-                return TError{TErrorKind::Data, Quoted(source.Name) +
-                                                    " is a workbook of more than 256 MiB, nothing written; save the "
-                                                    "herd's sheet as CSV (UTF-8)"};
+                return TError{TErrorKind::Data,
+                              lang::Format(lang::Tr("%s is a workbook of more than 256 MiB, nothing written; save "
+                                                    "the herd's sheet as CSV (UTF-8)"),
+                                           Quoted(source.Name))};
         }
         workbook::TFault fault;
         std::unique_ptr<workbook::TSheetReader> sheet =

@@ -26,7 +26,8 @@ TResult<std::function<bool(const TBreeding &)>> RowsKept(const THerdOptions &opt
     for (const std::string &name : options.Statuses) {
         const std::optional<core::TDueStatus> status = core::DueStatusNamed(name);
         if (!status)
-            return UsageError("--status " + name + ": a status is upcoming, due, past, born or overdue");
+            return UsageError(
+                lang::Format(lang::Tr("--status %s: a status is upcoming, due, past, born or overdue"), name));
         statuses[static_cast<std::size_t>(*status)] = true;
     }
     if (!options.Within && options.Statuses.empty())
@@ -46,7 +47,7 @@ TResult<core::TCheckRequest> CheckRequest(const THerdOptions &options) {
                       : kind == "move"   ? &request.Move
                                          : nullptr;
         if (!asked)
-            return UsageError("--events " + kind + ": a kind is heat, check, dryoff or move");
+            return UsageError(lang::Format(lang::Tr("--events %s: a kind is heat, check, dryoff or move"), kind));
         *asked = true;
     }
     for (const auto &[given, asked, option, kind] :
@@ -54,12 +55,13 @@ TResult<core::TCheckRequest> CheckRequest(const THerdOptions &options) {
           {options.DryDays.has_value(), request.DryOff, "--dry-days", "dryoff"},
           {options.MoveBefore.has_value(), request.Move, "--move-before", "move"}})
         if (given && !asked)
-            return UsageError(std::string(option) + " goes with --events " + kind);
+            // TRANSLATORS: %1$s: an option; %2$s: the kind of --events it gives the days of.
+            return UsageError(lang::Format(lang::Tr("%1$s goes with --events %2$s"), option, kind));
     // How long before a birth an animal goes to its pen differs by species and farm (days for
     // a sow, weeks for a mare); no default would be right for all.
     if (request.Move && !options.MoveBefore)
-        return UsageError("--events move needs --move-before DAYS, the days before the earliest due date to move the "
-                          "animal to the birthing pen");
+        return UsageError(lang::Tr("--events move needs --move-before DAYS, the days before the earliest due date to "
+                                   "move the animal to the birthing pen"));
     request.CheckAfter = options.CheckAfter;
     request.DryDays = options.DryDays.value_or(request.DryDays);
     request.MoveBefore = options.MoveBefore.value_or(0);

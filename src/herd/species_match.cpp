@@ -252,7 +252,7 @@ TResult<int> FindSpecies(const TSpeciesTable &table, std::string_view typed) {
     const std::string collapsed = core::CollapseBlanks(typed);
     const std::string_view text = collapsed;
     if (text.empty())
-        return Unmatched("empty");
+        return Unmatched(lang::TrC("cell", "empty"));
     // No name has one: the text would be unknown, and its message would not show why.
     if (const std::string invisible = core::FirstInvisible(text); !invisible.empty())
         return Unmatched(

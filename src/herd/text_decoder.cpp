@@ -1,5 +1,7 @@
 #include "herd/text_decoder.h"
 
+#include "lang/message.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,7 +18,9 @@ TResult<std::unique_ptr<TTextDecoder>> TTextDecoder::Open(const std::string &enc
     const iconv_t converter = ::iconv_open("UTF-8", encoding.c_str());
     if (converter == kNoConverter)
         return TError{TErrorKind::Usage,
-                      "unknown encoding '" + encoding + "'; 'iconv --list' names them, e.g. cp1252, latin1, utf-16"};
+                      lang::Format(lang::Tr("unknown encoding '%s'; 'iconv --list' names them, e.g. cp1252, latin1, "
+                                            "utf-16"),
+                                   encoding)};
     return std::unique_ptr<TTextDecoder>(new TTextDecoder(converter, encoding, unit));
 }
 
