@@ -43,6 +43,12 @@ std::optional<TColumn> ColumnNamed(std::string_view text) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// Where a message about the header line is, in place of a column's name.
+const char *HeaderPlace() {
+    // TRANSLATORS: the header line, where a message names its column: "species.csv:1: header: ...".
+    return lang::TrC("place of a message", "header");
+}
+
 // A row as a message names it: "the built-in 'Sheep'", "'Boer Goat' of farm.csv:2".
 std::string Named(const TSpecies &row) {
     if (row.Source.empty())
@@ -133,17 +139,17 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
     if (reader.Failed()) // the caller says why; a directory reads as no header otherwise
         return std::nullopt;
     if (record.Count == 0 || record.Blank) {
-        report.Add(RowError(1, "header", lang::TrC("file", "no header line: the file is empty")));
+        report.Add(RowError(1, HeaderPlace(), lang::TrC("file", "no header line: the file is empty")));
         return std::nullopt;
     }
     if (!record.Error.empty()) {
-        report.Add(RowError(record.Line, "header", record.Error));
+        report.Add(RowError(record.Line, HeaderPlace(), record.Error));
         notText = record.NotText;
         return std::nullopt;
     }
     const THeader header = MatchHeader(record.Fields, record.Count);
     for (const std::string &error : header.errors)
-        report.Add(RowError(record.Line, "header", error));
+        report.Add(RowError(record.Line, HeaderPlace(), error));
     if (!header.errors.empty())
         return std::nullopt;
     std::vector<std::string> columns;
@@ -178,7 +184,8 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                     : lang::Format(lang::Tr("field %d"), record.ErrorField),
                 record.Error);
         } else if (record.Count != columns.size()) {
-            bad("row",
+            // TRANSLATORS: a row of the file, where a message names its column: "species.csv:4: row: ...".
+            bad(lang::TrC("place of a message", "row"),
                 lang::Format(lang::TrN("%d field, the header has %d", "%d fields, the header has %d", record.Count),
                              record.Count, columns.size()));
         } else {
