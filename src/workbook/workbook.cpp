@@ -815,13 +815,13 @@ private:
             // An ISO 8601 date and time, as the strict form writes dates.
             if (std::optional<std::string> date = IsoDatePart(value_))
                 return {TCellKind::Date, std::move(*date)};
-            // TRANSLATORS: the date as the cell writes it, which is none.
+            // TRANSLATORS: what a date cell holds, which is no date.
             Fault = lang::Format(lang::Tr("a date cell %s"), Quoted(value_));
             return {};
         }
         const std::optional<double> number = ParseNumber(value_);
         if (!number) {
-            // TRANSLATORS: the number as the cell writes it, which is none.
+            // TRANSLATORS: what a number cell holds, which is no number.
             Fault = lang::Format(lang::Tr("a number cell %s"), Quoted(value_));
             return {};
         }
@@ -1070,7 +1070,7 @@ private:
         if (type_ == "date") {
             if (std::optional<std::string> date = IsoDatePart(value_))
                 return {TCellKind::Date, std::move(*date)};
-            // TRANSLATORS: the date as the cell writes it, which is none.
+            // TRANSLATORS: what a date cell holds, which is no date.
             Fault = lang::Format(lang::Tr("a date cell %s"), Quoted(value_));
             return {};
         }
