@@ -17,6 +17,7 @@
 #include "outputs/herd_csv_writer.h"
 #include "outputs/herd_list_writer.h"
 #include "outputs/output_file.h"
+#include "outputs/terminal_text.h"
 
 #include <algorithm>
 #include <array>
@@ -386,13 +387,35 @@ int SpeciesCommand(const TSpeciesOptions &options, const TEnvironment &environme
     const TResult<TSpeciesTable> table = ReadSpeciesTable(environment.SpeciesFile, options.Table, stderr);
     if (!table)
         return ReportAndExitCode(table.Errors());
-    // The name column as wide as the longest name, and no narrower than the built-in table's.
-    std::size_t width = 22;
-    for (int p = 0; p < table->Count(); ++p)
-        width = std::max(width, core::Utf8Length((*table)[p].Name));
+    // The text's columns as wide as their headings in the run's language and their cells, in terminal
+    // cells; the name column no narrower than the built-in table's.
+    const std::array<std::string, 5> headings = {
+        lang::TrC("species list heading", "position"), lang::TrC("species list heading", "name"),
+        lang::TrC("species list heading", "shortest"), lang::TrC("species list heading", "longest"),
+        lang::TrC("species list heading", "source")};
+    std::array<std::size_t, 4> widths{};
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        widths[c] = outputs::Cells(headings[c]);
+    widths[1] = std::max<std::size_t>(widths[1], 22);
+    for (int p = 0; p < table->Count(); ++p) {
+        const TSpecies &s = (*table)[p];
+        widths[0] = std::max(widths[0], std::to_string(p).size());
+        widths[1] = std::max(widths[1], outputs::Cells(s.Name));
+        widths[2] = std::max(widths[2], std::to_string(s.Shortest).size());
+        widths[3] = std::max(widths[3], std::to_string(s.Longest).size());
+    }
+    // Figures and their headings stand at the right of their columns, names at the left.
+    const auto cells = [&](const std::array<std::string, 4> &texts) {
+        std::string line;
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            const std::string pad(widths[c] - outputs::Cells(texts[c]), ' ');
+            line += c == 1 ? texts[c] + pad : pad + texts[c];
+            line += "  ";
+        }
+        return line;
+    };
     std::string out = options.Csv ? "position,name,shortest_days,longest_days,source\n"
-                                  : "position  name" + std::string(width - 4, ' ') + "  shortest  longest  source\n";
-    char days[32];
+                                  : cells({headings[0], headings[1], headings[2], headings[3]}) + headings[4] + "\n";
     for (int p = 0; p < table->Count(); ++p) {
         const TSpecies &s = (*table)[p];
         // The CSV is for programs, so its source stays in English as its column names do.
@@ -409,10 +432,8 @@ int SpeciesCommand(const TSpeciesOptions &options, const TEnvironment &environme
             AppendCsvField(out, source, ',');
             out += "\n";
         } else {
-            std::snprintf(days, sizeof days, "%8d  ", p);
-            out += days + s.Name + std::string(width - core::Utf8Length(s.Name), ' ');
-            std::snprintf(days, sizeof days, "  %8d  %7d  ", s.Shortest, s.Longest);
-            out += days + core::EscapeControls(source) + "\n";
+            out += cells({std::to_string(p), s.Name, std::to_string(s.Shortest), std::to_string(s.Longest)}) +
+                   core::EscapeControls(source) + "\n";
         }
     }
     return ReportAndExitCode(WriteStdout(out));

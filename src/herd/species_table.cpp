@@ -43,9 +43,18 @@ std::optional<TColumn> ColumnNamed(std::string_view text) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// Where a message about the header line is, in place of a column's name.
+const char *HeaderPlace() {
+    // TRANSLATORS: the header line, where a message names its column: "species.csv:1: header: ...".
+    return lang::TrC("place of a message", "header");
+}
+
 // A row as a message names it: "the built-in 'Sheep'", "'Boer Goat' of farm.csv:2".
 std::string Named(const TSpecies &row) {
-    return row.Source.empty() ? "the built-in " + Quoted(row.Name) : Quoted(row.Name) + " of " + row.Source;
+    if (row.Source.empty())
+        return lang::Format(lang::Tr("the built-in %s"), Quoted(row.Name));
+    // TRANSLATORS: a species table's row: its name, then the file and line it is on.
+    return lang::Format(lang::TrC("species table row", "%s of %s"), Quoted(row.Name), row.Source);
 }
 
 // Where the columns stand in a header (-1: absent), and what is wrong with it.
@@ -64,19 +73,23 @@ THeader MatchHeader(const Fields &fields, std::size_t count) {
         const std::optional<TColumn> c = ColumnNamed(fields[i]);
         // A figure's column under a name not known would leave the figure out unseen.
         if (!c)
-            header.errors.push_back("unknown column " + Quoted(core::TrimBlanks(fields[i])) +
-                                    "; a table has the columns name, shortest, longest, cycle_shortest, "
-                                    "cycle_longest, check, dairy and like");
+            header.errors.push_back(
+                // TRANSLATORS: the column names after the semicolon stay as they are: a table's header writes them so.
+                lang::Format(lang::Tr("unknown column %s; a table has the columns name, shortest, longest, "
+                                      "cycle_shortest, cycle_longest, check, dairy and like"),
+                             Quoted(core::TrimBlanks(fields[i]))));
         else if (header.at[*c] >= 0)
-            header.errors.push_back("two columns give the " + std::string(kColumns[*c]));
+            // TRANSLATORS: a species table's column by the name it is written with: name, shortest, longest ...
+            header.errors.push_back(lang::Format(lang::Tr("two columns give the %s"), kColumns[*c]));
         else
             header.at[*c] = static_cast<int>(i);
     }
     for (const TColumn c : {kName, kShortest, kLongest})
         if (header.at[c] < 0 && (c == kName || header.at[kLike] < 0))
-            header.errors.push_back("no " + Quoted(kColumns[c]) + " column");
+            // TRANSLATORS: a species table's column by the name it is written with: 'name', 'shortest', 'longest'.
+            header.errors.push_back(lang::Format(lang::Tr("no %s column"), Quoted(kColumns[c])));
     if ((header.at[kCycleShortest] < 0) != (header.at[kCycleLongest] < 0))
-        header.errors.push_back("the cycle needs both columns, cycle_shortest and cycle_longest");
+        header.errors.push_back(lang::Tr("the cycle needs both columns, cycle_shortest and cycle_longest"));
     return header;
 }
 
@@ -117,7 +130,7 @@ std::optional<bool> Dairy(std::string_view text, std::string &error) {
 
 // A file's rows, put into the table; the count of bad rows, reported to report,
 // or none for a bad header. notText: text not of the file's encoding was found;
-// stopped: why the rest of the file was not read, said last as it may come after the rows shown.
+// stopped: the message of why the rest of the file was not read, said last as it may come after the rows shown.
 std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader, TSpeciesTable &table,
                                     TErrorReport &report, bool &notText, std::string &stopped) {
     TCsvRecord record;
@@ -126,17 +139,17 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
     if (reader.Failed()) // the caller says why; a directory reads as no header otherwise
         return std::nullopt;
     if (record.Count == 0 || record.Blank) {
-        report.Add(RowError(1, "header", "no header line: the file is empty"));
+        report.Add(RowError(1, HeaderPlace(), lang::TrC("file", "no header line: the file is empty")));
         return std::nullopt;
     }
     if (!record.Error.empty()) {
-        report.Add(RowError(record.Line, "header", record.Error));
+        report.Add(RowError(record.Line, HeaderPlace(), record.Error));
         notText = record.NotText;
         return std::nullopt;
     }
     const THeader header = MatchHeader(record.Fields, record.Count);
     for (const std::string &error : header.errors)
-        report.Add(RowError(record.Line, "header", error));
+        report.Add(RowError(record.Line, HeaderPlace(), error));
     if (!header.errors.empty())
         return std::nullopt;
     std::vector<std::string> columns;
@@ -151,7 +164,12 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
             continue;
         // No more rows than the table holds can all be good; reading on would only cost time.
         if (++rows > TSpeciesTable::kMaxRows) {
-            stopped = "has more than " + std::to_string(TSpeciesTable::kMaxRows) + " rows, the most a table holds";
+            stopped = lang::Format(lang::TrN("the species table %s has more than %d row, the most a table holds; "
+                                             "nothing written",
+                                             "the species table %s has more than %d rows, the most a table holds; "
+                                             "nothing written",
+                                             TSpeciesTable::kMaxRows),
+                                   Quoted(name), TSpeciesTable::kMaxRows);
             return badRows + 1;
         }
         const std::size_t before = report.Count();
@@ -162,11 +180,14 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
             notText = notText || record.NotText;
             bad(record.ErrorField >= 1 && record.ErrorField <= columns.size()
                     ? columns[record.ErrorField - 1]
-                    : "field " + std::to_string(record.ErrorField),
+                    // TRANSLATORS: a row's field beyond the header's columns, by its number from 1.
+                    : lang::Format(lang::Tr("field %d"), record.ErrorField),
                 record.Error);
         } else if (record.Count != columns.size()) {
-            bad("row", std::to_string(record.Count) + (record.Count == 1 ? " field" : " fields") + ", the header has " +
-                           std::to_string(columns.size()));
+            // TRANSLATORS: a row of the file, where a message names its column: "species.csv:4: row: ...".
+            bad(lang::TrC("place of a message", "row"),
+                lang::Format(lang::TrN("%d field, the header has %d", "%d fields, the header has %d", record.Count),
+                             record.Count, columns.size()));
         } else {
             const auto field = [&](TColumn c) {
                 return header.at[c] < 0 ? std::string_view() : record.Field(static_cast<std::size_t>(header.at[c]));
@@ -188,19 +209,26 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
             const auto s = seen.find(matched);
             const int lookAlike = table.LookingLike(row.Name);
             if (row.Name.empty())
-                bad(column(kName), "empty");
+                bad(column(kName), lang::TrC("cell", "empty"));
             else if (core::Utf8Length(row.Name) > kMaxNameChars)
-                bad(column(kName), "longer than " + std::to_string(kMaxNameChars) + " characters");
+                bad(column(kName),
+                    lang::Format(lang::TrN("longer than %d character", "longer than %d characters", kMaxNameChars),
+                                 kMaxNameChars));
             else if (core::EscapeControls(row.Name) != row.Name)
-                bad(column(kName), "a control character in the name");
+                bad(column(kName), lang::Tr("a control character in the name"));
             else if (!invisible.empty())
-                bad(column(kName), "an invisible character, " + invisible +
-                                       ", in the name, which would look like one without it; type the name anew");
+                // TRANSLATORS: the character's code point, U+00AD.
+                bad(column(kName), lang::Format(lang::Tr("an invisible character, %s, in the name, which would look "
+                                                         "like one without it; type the name anew"),
+                                                invisible));
             else if (s != seen.end())
-                bad(column(kName), Quoted(row.Name) + " is on line " + std::to_string(s->second) + " already");
+                // TRANSLATORS: a species' name, then the line of the table it was first on.
+                bad(column(kName), lang::Format(lang::Tr("%s is on line %d already"), Quoted(row.Name), s->second));
             else if (lookAlike >= 0)
-                bad(column(kName), Quoted(row.Name) + " differs only in blanks from " + Named(table[lookAlike]) +
-                                       "; write it as that one to replace its row, or give it a name of its own");
+                // TRANSLATORS: a species' name, then the row it resembles: "the built-in 'Sheep'".
+                bad(column(kName), lang::Format(lang::Tr("%s differs only in blanks from %s; write it as that one to "
+                                                         "replace its row, or give it a name of its own"),
+                                                Quoted(row.Name), Named(table[lookAlike])));
             // A like row's figures stand in for those the row leaves empty.
             const TSpecies *like = nullptr;
             const std::size_t beforeLike = report.Count();
@@ -209,7 +237,9 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 if (!found)
                     bad(column(kLike), found.Errors().front().Message);
                 else if (table.Find(row.Name) == *found)
-                    bad(column(kLike), Quoted(row.Name) + " is like itself; name another row, or give its figures");
+                    bad(column(kLike),
+                        lang::Format(lang::Tr("%s is like itself; name another row, or give its figures"),
+                                     Quoted(row.Name)));
                 else
                     like = &table[*found];
             }
@@ -219,7 +249,7 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                     return like->*of;
                 if (header.at[c] < 0) {
                     if (!likeBad && c == kShortest)
-                        bad(column(kLike), "empty; a row without its own figures names the row it is like");
+                        bad(column(kLike), lang::Tr("empty; a row without its own figures names the row it is like"));
                     return std::nullopt;
                 }
                 return days(c);
@@ -227,22 +257,24 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
             const std::optional<int> shortest = figure(kShortest, &TSpecies::Shortest),
                                      longest = figure(kLongest, &TSpecies::Longest);
             if (shortest && longest && *longest < *shortest)
-                bad(column(kLongest),
-                    std::to_string(*longest) + " is less than the shortest, " + std::to_string(*shortest));
+                // TRANSLATORS: days of gestation: the row's longest, then its shortest.
+                bad(column(kLongest), lang::Format(lang::Tr("%d is less than the shortest, %d"), *longest, *shortest));
             const std::optional<int> cycleShortest = optionalDays(kCycleShortest),
                                      cycleLongest = optionalDays(kCycleLongest);
             if (header.at[kCycleShortest] >= 0 &&
                 core::TrimBlanks(field(kCycleShortest)).empty() != core::TrimBlanks(field(kCycleLongest)).empty())
                 bad(core::TrimBlanks(field(kCycleShortest)).empty() ? column(kCycleShortest) : column(kCycleLongest),
-                    "empty; a cycle has both figures, or neither");
+                    lang::Tr("empty; a cycle has both figures, or neither"));
             if (cycleShortest && cycleLongest) {
                 if (*cycleLongest < *cycleShortest)
-                    bad(column(kCycleLongest), std::to_string(*cycleLongest) + " is less than the cycle's shortest, " +
-                                                   std::to_string(*cycleShortest));
+                    // TRANSLATORS: days of the oestrous cycle: the row's longest, then its shortest.
+                    bad(column(kCycleLongest), lang::Format(lang::Tr("%d is less than the cycle's shortest, %d"),
+                                                            *cycleLongest, *cycleShortest));
                 else if (shortest && *cycleLongest >= *shortest)
-                    bad(column(kCycleLongest), std::to_string(*cycleLongest) +
-                                                   " is not shorter than the shortest gestation, " +
-                                                   std::to_string(*shortest));
+                    bad(column(kCycleLongest),
+                        // TRANSLATORS: the longest oestrous cycle in days, then the shortest gestation in days.
+                        lang::Format(lang::Tr("%d is not shorter than the shortest gestation, %d"), *cycleLongest,
+                                     *shortest));
                 row.Cycle = TDayRange{*cycleShortest, *cycleLongest};
             }
             std::string dairyError;
@@ -260,18 +292,26 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                 row.Like = like->Like.empty() ? like->Name : like->Like;
             }
             if (row.Check && shortest && *row.Check >= *shortest)
-                bad(column(kCheck), std::to_string(*row.Check) + " days is not before the shortest gestation, " +
-                                        std::to_string(*shortest));
+                bad(column(kCheck),
+                    // TRANSLATORS: the days from the breeding to the check, then the shortest gestation in days.
+                    lang::Format(lang::TrN("%d day is not before the shortest gestation, %d",
+                                           "%d days is not before the shortest gestation, %d", *row.Check),
+                                 *row.Check, *shortest));
             if (report.Count() == before) {
                 row.Shortest = *shortest;
                 row.Longest = *longest;
                 row.Source = name + ":" + std::to_string(record.Line);
-                row.FiguresSource = "the species table " + row.Source;
+                // TRANSLATORS: where a row's cycle and check come from, after "from": the table's file and line.
+                row.FiguresSource = lang::Format(lang::Tr("the species table %s"), row.Source);
                 seen.emplace(matched, record.Line);
                 if (!table.Put(std::move(row))) {
-                    stopped = "adds a species on line " + std::to_string(record.Line) + " past the " +
-                              std::to_string(TSpeciesTable::kMaxRows) + " a table holds, " +
-                              std::to_string(core::AnimalCount) + " of them built in";
+                    // TRANSLATORS: the table's file, the line, the rows a table holds, the built-in rows.
+                    stopped = lang::Format(lang::TrN("the species table %s adds a species on line %d past the %d a "
+                                                     "table holds, %d of them built in; nothing written",
+                                                     "the species table %s adds a species on line %d past the %d a "
+                                                     "table holds, %d of them built in; nothing written",
+                                                     TSpeciesTable::kMaxRows),
+                                           Quoted(name), record.Line, TSpeciesTable::kMaxRows, core::AnimalCount);
                     return badRows + 1;
                 }
             }
@@ -291,11 +331,11 @@ TStatus ReadFile(const std::string &name, bool required, TSpeciesTable &table, s
     if (file.Get() < 0) {
         if (!required && (errno == ENOENT || errno == ENOTDIR))
             return Done();
-        return TError{TErrorKind::NoInput, "cannot open " + Quoted(name) + ": " + std::strerror(errno)};
+        return TError{TErrorKind::NoInput, lang::Format(lang::Tr("cannot open '%s': %s"), name, std::strerror(errno))};
     }
     struct stat status {};
     if (!required && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
-        return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": not a regular file"};
+        return TError{TErrorKind::NoInput, lang::Format(lang::Tr("cannot read %s: not a regular file"), Quoted(name))};
     int readErrno = 0;
     return ReadTable(name, TCsvReader::DescriptorSource(file.Get(), readErrno), readErrno, table, errors);
 }
@@ -312,12 +352,14 @@ TStatus ReadTable(const std::string &name, TCsvReader::TSource source, const int
     std::string stopped;
     const std::optional<std::size_t> badRows = ReadRows(name, reader, table, report, notText, stopped);
     if (reader.Failed())
-        return TError{TErrorKind::NoInput, "cannot read " + Quoted(name) + ": " + std::strerror(readErrno)};
+        return TError{TErrorKind::NoInput,
+                      // TRANSLATORS: %1$s: a file's name; %2$s: why, in the system's words.
+                      lang::Format(lang::Tr("cannot read %1$s: %2$s"), Quoted(name), std::strerror(readErrno))};
     report.Finish();
     if (badRows == 0u)
         return Done();
     if (!stopped.empty())
-        return TError{TErrorKind::Data, "the species table " + Quoted(name) + " " + stopped + "; nothing written"};
+        return TError{TErrorKind::Data, stopped};
     if (notText)
         return TError{TErrorKind::Data,
                       lang::Format(lang::Tr("the species table %s is not UTF-8 text, nothing written; save it from the "

@@ -249,6 +249,7 @@ public:
         if (source)
             zip_ = Zip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!zip_) {
+            // TRANSLATORS: libzip's words for what is wrong with the zip.
             fault = {lang::Format(lang::Tr("is damaged (%s)"), Zip().zip_error_strerror(&error)), DamagedFix()};
             if (source)
                 Zip().zip_source_free(source);
@@ -278,18 +279,22 @@ public:
         const std::optional<zip_uint64_t> index = zip.Find(name);
         zip_stat_t stat;
         if (!index || Zip().zip_stat_index(zip.Get(), *index, 0, &stat) != 0) {
-            fault = {"is damaged (it has no part " + Quoted(name) + ")", DamagedFix()};
+            // TRANSLATORS: a part of the workbook's zip by its name in it: 'xl/workbook.xml'.
+            fault = {lang::Format(lang::Tr("is damaged (it has no part %s)"), Quoted(name)), DamagedFix()};
             return false;
         }
         if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > kMaxPartBytes) {
-            fault = {"is refused: its part " + Quoted(name) + " unpacks to more than 1 GiB",
-                     "a herd's workbook is far smaller; save the sheet as CSV (UTF-8) if it is really this large"};
+            fault = {lang::Format(lang::Tr("is refused: its part %s unpacks to more than 1 GiB"), Quoted(name)),
+                     lang::Tr("a herd's workbook is far smaller; save the sheet as CSV (UTF-8) if it is really this "
+                              "large")};
             return false;
         }
         left_ = stat.size;
         file_ = Zip().zip_fopen_index(zip.Get(), *index, 0);
         if (!file_) {
-            fault = {"is damaged or encrypted (" + std::string(Zip().zip_strerror(zip.Get())) + ")", DamagedFix()};
+            // TRANSLATORS: libzip's words for why the part cannot be unpacked.
+            fault = {lang::Format(lang::Tr("is damaged or encrypted (%s)"), Zip().zip_strerror(zip.Get())),
+                     DamagedFix()};
             return false;
         }
         return true;
@@ -298,10 +303,12 @@ public:
     std::ptrdiff_t Read(char *buffer, std::size_t size, TFault &fault) {
         const zip_int64_t n = Zip().zip_fread(file_, buffer, std::min<zip_uint64_t>(size, left_ + 1));
         if (n < 0 || static_cast<zip_uint64_t>(n) > left_) {
-            fault = {"is damaged (" +
-                         (n < 0 ? std::string(Zip().zip_error_strerror(Zip().zip_file_get_error(file_)))
-                                : std::string("more data than it says it holds")) +
-                         " in " + Quoted(name_) + ")",
+            fault = {n < 0
+                         ? lang::Format(
+                               // TRANSLATORS: libzip's words for what is wrong, then the part's name in the zip.
+                               lang::Tr("is damaged (%s in %s)"),
+                               Zip().zip_error_strerror(Zip().zip_file_get_error(file_)), Quoted(name_))
+                         : lang::Format(lang::Tr("is damaged (more data than it says it holds in %s)"), Quoted(name_)),
                      DamagedFix()};
             return -1;
         }
@@ -372,7 +379,7 @@ public:
         });
         XML_SetStartDoctypeDeclHandler(parser_, [](void *self, const char *, const char *, const char *, int) {
             auto *stream = static_cast<TXmlStream *>(self);
-            stream->handler_.Fault = "a document type declaration";
+            stream->handler_.Fault = lang::Tr("a document type declaration");
             XML_StopParser(stream->parser_, XML_FALSE);
         });
     }
@@ -392,8 +399,10 @@ public:
             !handler_.Fault.empty()) {
             const std::string why =
                 !handler_.Fault.empty() ? handler_.Fault : XML_ErrorString(XML_GetErrorCode(parser_));
-            fault = {"is damaged (" + why + " at line " + std::to_string(XML_GetCurrentLineNumber(parser_)) + " of " +
-                         Quoted(part_.Name()) + ")",
+            // TRANSLATORS: what is wrong (a fault this program names, "a row after row 1048576", or the XML
+            // parser's English words), the line, the part's name in the zip.
+            fault = {lang::Format(lang::Tr("is damaged (%s at line %d of %s)"), why, XML_GetCurrentLineNumber(parser_),
+                                  Quoted(part_.Name())),
                      DamagedFix()};
             return done_ = true, false;
         }
@@ -619,7 +628,7 @@ public:
             Strings.push_back(text_.Take());
             bytes_ += Strings.back().size() + sizeof(std::string);
             if (bytes_ > kMaxSharedStringBytes)
-                Fault = "more shared text than 256 MiB";
+                Fault = lang::Tr("more shared text than 256 MiB");
         } else if (inItem_) {
             text_.End(local);
         }
@@ -715,9 +724,10 @@ private:
             std::int64_t number = row_.Number + 1;
             if (r &&
                 (std::from_chars(r, r + std::strlen(r), number).ptr != r + std::strlen(r) || number <= row_.Number))
-                Fault = "a row numbered " + Quoted(r) + " after row " + std::to_string(row_.Number);
+                // TRANSLATORS: the row number the file writes, then the number of the row before it.
+                Fault = lang::Format(lang::Tr("a row numbered %s after row %d"), Quoted(r), row_.Number);
             if (number > kMaxRows)
-                Fault = "a row after row " + std::to_string(kMaxRows);
+                Fault = lang::Format(lang::Tr("a row after row %d"), kMaxRows);
             row_.Number = number;
             row_.Cells.clear();
         } else if (local == "c") {
@@ -726,12 +736,13 @@ private:
             if (r) {
                 const auto at = CellReference(r);
                 if (!at || at->second != row_.Number || at->first <= row_.Cells.size())
-                    Fault = "a cell " + Quoted(r) + " out of its place in row " + std::to_string(row_.Number);
+                    // TRANSLATORS: a cell by the reference the file writes, 'B7', then its row's number.
+                    Fault = lang::Format(lang::Tr("a cell %s out of its place in row %d"), Quoted(r), row_.Number);
                 else
                     column = at->first;
             }
             if (column > kMaxColumns)
-                Fault = "a cell after column " + std::to_string(kMaxColumns);
+                Fault = lang::Format(lang::Tr("a cell after column %d"), kMaxColumns);
             row_.Cells.resize(column - 1);
             const char *t = Attribute(attributes, "t"), *s = Attribute(attributes, "s");
             type_ = t ? t : "n";
@@ -788,7 +799,8 @@ private:
             if (std::from_chars(value_.data(), value_.data() + value_.size(), index).ptr !=
                     value_.data() + value_.size() ||
                 index >= strings_.size()) {
-                Fault = "a shared string " + Quoted(value_) + " that is not there";
+                // TRANSLATORS: the shared string's number as the cell writes it.
+                Fault = lang::Format(lang::Tr("a shared string %s that is not there"), Quoted(value_));
                 return {};
             }
             return {strings_[index].empty() ? TCellKind::Empty : TCellKind::Text, strings_[index]};
@@ -803,12 +815,14 @@ private:
             // An ISO 8601 date and time, as the strict form writes dates.
             if (std::optional<std::string> date = IsoDatePart(value_))
                 return {TCellKind::Date, std::move(*date)};
-            Fault = "a date cell " + Quoted(value_);
+            // TRANSLATORS: what a date cell holds, which is no date.
+            Fault = lang::Format(lang::Tr("a date cell %s"), Quoted(value_));
             return {};
         }
         const std::optional<double> number = ParseNumber(value_);
         if (!number) {
-            Fault = "a number cell " + Quoted(value_);
+            // TRANSLATORS: what a number cell holds, which is no number.
+            Fault = lang::Format(lang::Tr("a number cell %s"), Quoted(value_));
             return {};
         }
         const TFormatKind kind = style_ < kinds_.size() ? kinds_[style_] : TFormatKind::Number;
@@ -860,7 +874,8 @@ std::unique_ptr<TSheetReader> OpenXlsx(std::string &bytes, const TZip &zip, cons
     if (!ParsePart(zip, workbookPart, workbook, fault))
         return nullptr;
     if (!workbook.IsWorkbook) {
-        fault = {"is an Office document but not a spreadsheet workbook", "save the herd's sheet as .xlsx or CSV"};
+        fault = {lang::Tr("is an Office document but not a spreadsheet workbook"),
+                 lang::Tr("save the herd's sheet as .xlsx or CSV")};
         return nullptr;
     }
     std::vector<TRelationship> relationships;
@@ -876,12 +891,12 @@ std::unique_ptr<TSheetReader> OpenXlsx(std::string &bytes, const TZip &zip, cons
     const auto target = std::find_if(relationships.begin(), relationships.end(),
                                      [&](const TRelationship &r) { return r.Id == entry.Id; });
     if (target == relationships.end()) {
-        fault = {"is damaged (the sheet " + Quoted(entry.Name) + " has no part)", DamagedFix()};
+        fault = {lang::Format(lang::Tr("is damaged (the sheet %s has no part)"), Quoted(entry.Name)), DamagedFix()};
         return nullptr;
     }
     if (!std::string_view(target->Type).ends_with("/worksheet")) {
-        fault = {"has no cells in " + Quoted(entry.Name) + ", a chart or dialog sheet",
-                 "its sheets are " + SheetList(names) + "; name the herd's with --sheet NAME"};
+        fault = {lang::Format(lang::Tr("has no cells in %s, a chart or dialog sheet"), Quoted(entry.Name)),
+                 lang::Format(lang::Tr("its sheets are %s; name the herd's with --sheet NAME"), SheetList(names))};
         return nullptr;
     }
     std::vector<std::string> strings;
@@ -1011,7 +1026,7 @@ private:
         if (ns.ends_with(kTableNs) && local == "table-row") {
             if (!row_.Cells.empty()) {
                 if (number_ + rowRepeat_ > kMaxRows) {
-                    Fault = "a row after row " + std::to_string(kMaxRows);
+                    Fault = lang::Format(lang::Tr("a row after row %d"), kMaxRows);
                     return;
                 }
                 row_.Number = number_ + 1;
@@ -1029,7 +1044,7 @@ private:
             if (row_.Cells.size() +
                     static_cast<std::size_t>(std::min<std::int64_t>(emptyCells_ + cellRepeat_, kMaxColumns + 1)) >
                 kMaxColumns) {
-                Fault = "a cell after column " + std::to_string(kMaxColumns);
+                Fault = lang::Format(lang::Tr("a cell after column %d"), kMaxColumns);
                 return;
             }
             row_.Cells.resize(row_.Cells.size() + static_cast<std::size_t>(emptyCells_));
@@ -1055,7 +1070,8 @@ private:
         if (type_ == "date") {
             if (std::optional<std::string> date = IsoDatePart(value_))
                 return {TCellKind::Date, std::move(*date)};
-            Fault = "a date cell " + Quoted(value_);
+            // TRANSLATORS: what a date cell holds, which is no date.
+            Fault = lang::Format(lang::Tr("a date cell %s"), Quoted(value_));
             return {};
         }
         if (type_ == "boolean")
@@ -1176,8 +1192,9 @@ std::unique_ptr<TSheetReader> TSheetReader::Open(std::string bytes, const std::o
     case TContainer::Zip: break;
     }
     if (std::string why; !LoadZip(why)) {
-        fault = {"cannot be read here: libzip cannot be loaded (" + why + ")",
-                 "install libzip4, or save the herd's sheet as CSV (UTF-8)"};
+        // TRANSLATORS: the system's words for why the library cannot be loaded.
+        fault = {lang::Format(lang::Tr("cannot be read here: libzip cannot be loaded (%s)"), why),
+                 lang::Tr("install libzip4, or save the herd's sheet as CSV (UTF-8)")};
         return nullptr;
     }
     std::string mimetype;
@@ -1193,14 +1210,14 @@ std::unique_ptr<TSheetReader> TSheetReader::Open(std::string bytes, const std::o
             const TRelationship *document = OfType(root, "/officeDocument");
             if (!document) {
                 fault = {mimetype.starts_with("application/vnd.oasis.opendocument")
-                             ? "is an OpenDocument file but not a spreadsheet"
-                             : "is a zip archive but not a workbook (.xlsx or .ods)",
-                         "give the herd's workbook, or its sheet saved as CSV (UTF-8)"};
+                             ? lang::Tr("is an OpenDocument file but not a spreadsheet")
+                             : lang::Tr("is a zip archive but not a workbook (.xlsx or .ods)"),
+                         lang::Tr("give the herd's workbook, or its sheet saved as CSV (UTF-8)")};
                 return nullptr;
             }
             if (document->Target.ends_with(".bin")) {
-                fault = {"is an Excel binary workbook (.xlsb), which is not read",
-                         "save it as .xlsx, .ods or CSV (UTF-8) in the spreadsheet program"};
+                fault = {lang::Tr("is an Excel binary workbook (.xlsb), which is not read"),
+                         lang::Tr("save it as .xlsx, .ods or CSV (UTF-8) in the spreadsheet program")};
                 return nullptr;
             }
             std::unique_ptr<TSheetReader> reader = OpenXlsx(bytes, zip, document->Target, sheet, fault);

@@ -914,6 +914,17 @@ TEST(CliSpecies, TableOrderAndCsv) {
     EXPECT_TRUE(csv.Out.ends_with("\n54,Yak,270,300,built-in\n"));
 }
 
+// A name in a wide script takes two terminal cells a character: the figures stay in their columns.
+TEST(CliSpecies, WideNamesKeepTheColumns) {
+    TCliSandbox sandbox;
+    sandbox.WriteFile("farm.csv", "name,shortest,longest\n\xE6\xB0\xB4\xE7\x89\x9B,310,330\n"); // 水牛
+    const TRun species = sandbox.Run({"species", "--table", "{dir}/farm.csv"});
+    EXPECT_TRUE(species.Out.ends_with("      54  Yak                          270      300  built-in\n"
+                                      "      55  \xE6\xB0\xB4\xE7\x89\x9B                         310      330  " +
+                                      (sandbox.Dir() / "farm.csv").string() + ":2\n"))
+        << species.Out;
+}
+
 // The farm's own rows: the settings home's table, then --table's, each adding
 // rows or replacing the row of the same name, and found by name as the built-in ones.
 TEST(CliSpecies, FarmTables) {
