@@ -27,15 +27,15 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
 constexpr std::size_t kMaxWaitingBytes = 8 << 20;
 
-// The whole file's fault: it is not of the encoding it is read in.
-// written: what became of the output.
-// What became of the output, written after what went wrong: ", nothing written".
+// What became of the output, written after what went wrong: ", nothing written"; stops: ": output stops ...".
 std::string AfterFault(const std::string &written, bool stops = false) {
     // TRANSLATORS: what became of the output after what went wrong, "'herd.csv' is not UTF-8 text, nothing written"
     return lang::Format(stops ? lang::TrC("after what went wrong", ": %s") : lang::TrC("after what went wrong", ", %s"),
                         written);
 }
 
+// The whole file's fault: it is not of the encoding it is read in.
+// written: what became of the output.
 template <class TReader>
 std::string NotTextMessage(const std::string &file, const TReader &reader, const std::string &written) {
     if (reader.Encoding().empty())

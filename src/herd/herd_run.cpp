@@ -90,8 +90,8 @@ public:
         const auto report = [this, &notes](const std::map<int, std::size_t> &rows,
                                            const std::function<std::string(std::size_t, const std::string &)> &note,
                                            const std::function<std::string(const TSpecies &)> &why) {
-            std::vector<std::pair<std::string, std::vector<std::string>>>
-                reasons; // each with its species, in table order
+            // Each reason with its species, in table order.
+            std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
             std::size_t count = 0;
             for (const auto &[species, n] : rows) {
                 const TSpecies &row = *species_[static_cast<std::size_t>(species)];
