@@ -135,13 +135,17 @@ std::string ParseErrorText(const CLI::App &app, const CLI::ParseError &error) {
             if (option->get_required() && option->count() == 0)
                 return Format(Tr("%s is required"), option->get_name());
     } else if (dynamic_cast<const CLI::ArgumentMismatch *>(&error)) {
-        // An option without its value: CLI11 names it before ": ".
+        // An option without its value, or given two: CLI11 names it before ": ".
         const std::string text = error.what();
-        if (const CLI::Option *option = OptionNamed(commands, text.substr(0, text.find(": ")));
-            option && text.ends_with(" missing"))
+        const std::string name = text.substr(0, text.find(": "));
+        const std::string twice = name + ": At Most 1 required but received ";
+        if (const CLI::Option *option = OptionNamed(commands, name); option && text.ends_with(" missing"))
             // TRANSLATORS: the option, then its value as the help names it: "--remind: 1 required DAYS:INT in [0 -
             // 3650] missing"
-            return Format(Tr("%s: 1 required %s missing"), option->get_name(), option->get_type_name());
+            return Format(Tr("%s: 1 required %s missing"), name, option->get_type_name());
+        else if (option && text.starts_with(twice))
+            // TRANSLATORS: the option, then how many values it was given: "--remind: At Most 1 required but received 2"
+            return Format(Tr("%s: At Most 1 required but received %s"), name, text.substr(twice.size()));
     } else if (dynamic_cast<const CLI::ConversionError *>(&error)) {
         // A flag given a value that is no yes or no: "Could not convert: --list = maybe".
         const std::string text = error.what();

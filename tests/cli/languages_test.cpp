@@ -401,8 +401,10 @@ TEST(CliLanguages, UsualMistakesAllInTheLanguage) {
         const char *name;
         std::vector<std::string> args;
         std::string input;
+        std::string fonts = ""; // a fontconfig file of the sandbox, for a PDF chart
     };
     const std::string header = "animal,species,bred,born,bred_until\n";
+    const std::vector<std::string> pdf = {"herd", "-", "-o", "/dev/null", "--chart", "{dir}/x.pdf"};
     const std::vector<TCase> cases = {
         {"a date that is none", {"herd", "-"}, header + "A,Sheep,2026-13-45,,\n"},
         {"an empty date", {"herd", "-"}, header + "A,Sheep,,,\n"},
@@ -416,6 +418,9 @@ TEST(CliLanguages, UsualMistakesAllInTheLanguage) {
         {"a bad row among good ones", {"herd", "-", "-o", "/dev/null"}, header + "A,Sheep,2026-01-10,,\nB,Sheep,x,,\n"},
         {"a range", {"due", "cat", "2026-01-01", "--ics", "{dir}/x.ics", "--remind", "99999"}, ""},
         {"a value missing", {"due", "cat", "2026-01-01", "--today"}, ""},
+        {"a value given twice",
+         {"due", "cat", "2026-01-01", "--ics", "{dir}/x.ics", "--remind", "1", "--remind", "2"},
+         ""},
         {"no decimal number", {"herd", "-", "--within", "1x"}, ""},
         {"a flag given a value", {"herd", "-", "--list=maybe"}, ""},
         {"a date order", {"herd", "-", "--date-order", "xyz"}, ""},
@@ -431,6 +436,8 @@ TEST(CliLanguages, UsualMistakesAllInTheLanguage) {
         {"a bad species table header", {"species", "--table", "{dir}/bad-header.csv"}, ""},
         {"a bad species table row", {"species", "--table", "{dir}/bad-row.csv"}, ""},
         {"a workbook not read", {"herd", "{dir}/herd.xls"}, ""},
+        {"a PDF chart without fonts", pdf, header + "A,Sheep,2026-01-10,,\n", "no-fonts.conf"},
+        {"a PDF chart without the fonts of a name", pdf, header + "牧場,Sheep,2026-01-10,,\n", "latin-fonts.conf"},
         {"a sheet of no workbook", {"herd", "-", "--sheet", "Cows"}, header},
         {"an unknown option", {"due", "cat", "2026-01-01", "--bogus"}, ""},
         {"no command", {}, ""},
@@ -441,10 +448,14 @@ TEST(CliLanguages, UsualMistakesAllInTheLanguage) {
     sandbox.WriteFile("bad-row.csv", "name,shortest,longest\nBoer Goat,152,x\n");
     std::ifstream xls(std::string(TOVANEL_WORKBOOK_FIXTURES) + "/herd.xls", std::ios::binary);
     sandbox.WriteFile("herd.xls", std::string(std::istreambuf_iterator<char>(xls), {}));
+    const std::string fonts = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>";
+    sandbox.WriteFile("no-fonts.conf", fonts + "</fontconfig>\n");
+    sandbox.WriteFile("latin-fonts.conf", fonts + "<dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>\n");
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const TRun english = sandbox.Run(c.args, c.input, {.Environment = {"LC_ALL=C"}});
-        const TRun german = sandbox.Run(c.args, c.input, {.Environment = {"LC_ALL=de_DE.UTF-8"}});
+        const std::string fontconfig = c.fonts.empty() ? "" : "FONTCONFIG_FILE={dir}/" + c.fonts;
+        const TRun english = sandbox.Run(c.args, c.input, {.Environment = {"LC_ALL=C", fontconfig}});
+        const TRun german = sandbox.Run(c.args, c.input, {.Environment = {"LC_ALL=de_DE.UTF-8", fontconfig}});
         EXPECT_NE(english.ExitCode, 0);
         EXPECT_EQ(german.ExitCode, english.ExitCode);
         ASSERT_FALSE(english.Err.empty());
