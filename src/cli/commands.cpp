@@ -159,8 +159,10 @@ TResult<TPaper> PaperNamed(std::string_view text) {
             const bool portrait = orientation == "portrait";
             return TPaper{portrait ? s.shorter : s.longer, portrait ? s.longer : s.shorter};
         }
-    return UsageError("--paper " + std::string(text) +
-                      ": expected a4, letter or a3, optionally with ,landscape or ,portrait, e.g. --paper a3,portrait");
+    return UsageError(lang::Format(
+        lang::Tr(
+            "--paper %s: expected a4, letter or a3, optionally with ,landscape or ,portrait, e.g. --paper a3,portrait"),
+        text));
 }
 
 // The chart's kind by its name: ".pdf" a PDF; ".svg", standard output, a
@@ -173,7 +175,7 @@ TResult<bool> ChartIsPdf(const TOutputTarget &target) {
         return true;
     if (name.ends_with(".svg") || target.Descriptor >= 0 || (target.Exists && !target.Regular))
         return false;
-    return UsageError("--chart " + target.Name + ": name the chart OUT.svg or OUT.pdf");
+    return UsageError(lang::Format(lang::Tr("--chart %s: name the chart OUT.svg or OUT.pdf"), target.Name));
 }
 
 TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
@@ -182,9 +184,9 @@ TStatus Due(const TDueOptions &options, const TEnvironment &environment) {
     const TOutputTarget standardOutput = TOutputTarget::Of("-");
     const bool calendarToStdout = ics && ics->Descriptor == STDOUT_FILENO;
     if (calendarToStdout && options.Csv)
-        return UsageError("--csv and --ics - both name standard output");
+        return UsageError(lang::Tr("--csv and --ics - both name standard output"));
     if (ics && !calendarToStdout && ics->SameAs(standardOutput))
-        return UsageError("--ics names the file standard output goes to");
+        return UsageError(lang::Tr("--ics names the file standard output goes to"));
     const TDateInput dates = Dates(environment.Dates, options.DateOrder, lang::Tr("the date"));
     const TResult<core::TDateTime> today = Today(options.Today, dates, environment.Clock);
     if (!today)
@@ -270,15 +272,18 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t k = i + 1; k < std::size(outputs); ++k)
             if (outputs[i].target && outputs[k].target && outputs[i].target->SameAs(*outputs[k].target))
-                return UsageError(std::string(outputs[i].option) + " and " + outputs[k].option + " name the same file");
+                // TRANSLATORS: two of the options -o, --ics and --chart
+                return UsageError(
+                    lang::Format(lang::Tr("%s and %s name the same file"), outputs[i].option, outputs[k].option));
     herd::THerdOptions runOptions = options.Run;
     runOptions.ForCalendar = options.Ics.has_value();
     const TResult<herd::THerdPlan> plan = herd::PlanHerd(runOptions, environment.Dates, environment.Clock);
     if (!plan)
         return plan.Errors();
     if (!options.Run.Events.empty() && options.List && !options.Ics)
-        return UsageError("--events adds to the CSV, the calendar and the agenda, which --list leaves out; use "
-                          "--agenda, or add --ics FILE");
+        return UsageError(
+            lang::Tr("--events adds to the CSV, the calendar and the agenda, which --list leaves out; use "
+                     "--agenda, or add --ics FILE"));
     const TResult<TSpeciesTable> table = ReadSpeciesTable(environment.SpeciesFile, options.Table, stderr);
     if (!table)
         return table.Errors();
@@ -299,8 +304,9 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
             return isPdf.Errors();
         pdf = *isPdf;
         if (!pdf && (options.Paper || options.Wall))
-            return UsageError(std::string(options.Paper ? "--paper" : "--wall") +
-                              " is for a PDF chart, --chart OUT.pdf");
+            // TRANSLATORS: --paper or --wall
+            return UsageError(
+                lang::Format(lang::Tr("%s is for a PDF chart, --chart OUT.pdf"), options.Paper ? "--paper" : "--wall"));
         if (options.Paper) {
             const TResult<TPaper> named = PaperNamed(*options.Paper);
             if (!named)
@@ -367,16 +373,28 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     for (const std::string &note : counts->Notes)
         std::fprintf(stderr, "tovanel-cli: %s\n", core::EscapeControls(note).c_str());
     if (csvLeftOut) {
-        std::string wrote;
-        if (options.Ics)
-            wrote = "the calendar to " + *options.Ics;
-        if (options.Chart)
-            wrote += (wrote.empty() ? "the chart to " : " and the chart to ") + *options.Chart;
         const std::size_t rows = counts->Written;
-        return WriteStdout(core::EscapeControls("Wrote " + wrote + " (" + std::to_string(rows) +
-                                                (rows == 1 ? " row" : " rows") +
-                                                "); -o - writes the CSV here too, as it does when piped.") +
-                           "\n");
+        const std::string wrote =
+            !options.Chart ? lang::Format(lang::TrN("Wrote the calendar to %s (%d row); -o - writes the CSV here too, "
+                                                    "as it does when piped.",
+                                                    "Wrote the calendar to %s (%d rows); -o - writes the CSV here too, "
+                                                    "as it does when piped.",
+                                                    rows),
+                                          *options.Ics, rows)
+            : !options.Ics
+                ? lang::Format(lang::TrN("Wrote the chart to %s (%d row); -o - writes the CSV here too, as it does "
+                                         "when piped.",
+                                         "Wrote the chart to %s (%d rows); -o - writes the CSV here too, as it does "
+                                         "when piped.",
+                                         rows),
+                               *options.Chart, rows)
+                : lang::Format(lang::TrN("Wrote the calendar to %s and the chart to %s (%d row); -o - writes the CSV "
+                                         "here too, as it does when piped.",
+                                         "Wrote the calendar to %s and the chart to %s (%d rows); -o - writes the CSV "
+                                         "here too, as it does when piped.",
+                                         rows),
+                               *options.Ics, *options.Chart, rows);
+        return WriteStdout(core::EscapeControls(wrote) + "\n");
     }
     return Done();
 }

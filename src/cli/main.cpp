@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -88,6 +89,29 @@ const CLI::Validator kDecimal(
     },
     "", "DECIMAL");
 
+// CLI11's range check of a count of days, told in the run's language; it still describes
+// itself as CLI11's does ("INT in [0 - 3650]"), which the help shows as a range.
+CLI::Validator DaysRange(int low, int high) {
+    CLI::Validator range = CLI::Range(low, high);
+    range.operation([low, high](std::string &text) {
+        long long days = 0;
+        const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), days);
+        if (failed != std::errc() || end != text.data() + text.size() || days < low || days > high)
+            return Format(Tr("Value %s not in range %d to %d"), text, low, high);
+        return std::string();
+    });
+    return range;
+}
+
+// The option of that name in the commands parsed, or none.
+const CLI::Option *OptionNamed(const std::vector<const CLI::App *> &commands, std::string_view name) {
+    for (const CLI::App *command : commands)
+        for (const CLI::Option *option : command->get_options())
+            if (option->get_name() == name)
+                return option;
+    return nullptr;
+}
+
 // CLI11's message in the run's language. CLI11 writes its messages in English with the
 // names inside, and has no way to give them other words; the usual ones are told again
 // here from the command line as parsed, and the others keep CLI11's text.
@@ -110,6 +134,27 @@ std::string ParseErrorText(const CLI::App &app, const CLI::ParseError &error) {
         for (const CLI::Option *option : commands.back()->get_options())
             if (option->get_required() && option->count() == 0)
                 return Format(Tr("%s is required"), option->get_name());
+    } else if (dynamic_cast<const CLI::ArgumentMismatch *>(&error)) {
+        // An option without its value, or given two: CLI11 names it before ": ".
+        const std::string text = error.what();
+        const std::string name = text.substr(0, text.find(": "));
+        const std::string twice = name + ": At Most 1 required but received ";
+        if (const CLI::Option *option = OptionNamed(commands, name); option && text.ends_with(" missing"))
+            // TRANSLATORS: the option, then its value as the help names it: "--remind: 1 required DAYS:INT in [0 -
+            // 3650] missing"
+            return Format(Tr("%s: 1 required %s missing"), name, option->get_type_name());
+        else if (option && text.starts_with(twice))
+            // TRANSLATORS: the option, then how many values it was given: "--remind: At Most 1 required but received 2"
+            return Format(Tr("%s: At Most 1 required but received %s"), name, text.substr(twice.size()));
+    } else if (dynamic_cast<const CLI::ConversionError *>(&error)) {
+        // A flag given a value that is no yes or no: "Could not convert: --list = maybe".
+        const std::string text = error.what();
+        const std::string_view head = "Could not convert: ";
+        const std::size_t equals = text.find(" = ");
+        if (text.starts_with(head) && equals != std::string::npos)
+            if (const CLI::Option *option = OptionNamed(commands, text.substr(head.size(), equals - head.size())))
+                // TRANSLATORS: a flag, then the value it was given, which it does not take: "--list = maybe"
+                return Format(Tr("Could not convert: %s = %s"), option->get_name(), text.substr(equals + 3));
     } else if (const bool needs = dynamic_cast<const CLI::RequiresError *>(&error) != nullptr;
                needs || dynamic_cast<const CLI::ExcludesError *>(&error)) {
         for (const CLI::App *command : commands)
@@ -180,7 +225,7 @@ int Run(int argc, char **argv) {
     dueCommand->add_option("--remind", due.RemindDays, Tr("With --ics: an alarm DAYS days before the earliest date"))
         ->type_name("DAYS")
         ->transform(kDecimal)
-        ->check(CLI::Range(0, 3650))
+        ->check(DaysRange(0, 3650))
         ->needs(dueIcs);
     dueCommand
         ->add_option("--date-order", due.DateOrder,
@@ -207,7 +252,7 @@ int Run(int argc, char **argv) {
     herdCommand->add_option("--remind", herd.RemindDays, Tr("With --ics: an alarm DAYS days before each earliest date"))
         ->type_name("DAYS")
         ->transform(kDecimal)
-        ->check(CLI::Range(0, 3650))
+        ->check(DaysRange(0, 3650))
         ->needs(herdIcs);
     herdCommand->add_flag("--include-born", herd.IncludeBorn, Tr("With --ics: events for the rows born too"))
         ->needs(herdIcs);
@@ -253,7 +298,7 @@ int Run(int argc, char **argv) {
                         "overdue animal, a check of --events; the agenda keeps the tasks of those days"))
         ->type_name("DAYS")
         ->transform(kDecimal)
-        ->check(CLI::Range(0, 36500));
+        ->check(DaysRange(0, 36500));
     herdCommand
         ->add_option("--status", herd.Run.Statuses,
                      Tr("Keep the rows of these statuses: upcoming, due, past, born, overdue"))
@@ -273,20 +318,20 @@ int Run(int argc, char **argv) {
                      Tr("With --events check: the check DAYS days after the breeding, for every species"))
         ->type_name("DAYS")
         ->transform(kDecimal)
-        ->check(CLI::Range(1, 3650));
+        ->check(DaysRange(1, 3650));
     herdCommand
         ->add_option("--dry-days", herd.Run.DryDays,
                      Tr("With --events dryoff: dry off DAYS days before the earliest due date (default 60)"))
         ->type_name("DAYS")
         ->transform(kDecimal)
-        ->check(CLI::Range(0, 3650));
+        ->check(DaysRange(0, 3650));
     herdCommand
         ->add_option(
             "--move-before", herd.Run.MoveBefore,
             Tr("With --events move, required: move to the birthing pen DAYS days before the earliest due date"))
         ->type_name("DAYS")
         ->transform(kDecimal)
-        ->check(CLI::Range(0, 3650));
+        ->check(DaysRange(0, 3650));
     herdCommand->add_flag("--skip-bad", herd.Run.SkipBad,
                           Tr("Write the good rows, report the bad ones, exit 0 (65 when no row is good)"));
     herdCommand

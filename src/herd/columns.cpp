@@ -222,11 +222,12 @@ THeaderMatch MatchHeader(const std::vector<std::string> &header, const std::vect
                                   nearMiss[role] >= 0 ? names[static_cast<std::size_t>(nearMiss[role])] : "NAME"));
         }
     if (!missing.empty()) {
-        std::string found;
+        std::vector<std::string> shown;
         for (std::size_t i = 0; i < names.size() && i < 20; ++i)
-            found += (i > 0 ? ", " : "") + Quoted(names[i]);
+            shown.push_back(Quoted(names[i]));
         if (names.size() > 20)
-            found += ", ...";
+            shown.push_back("...");
+        const std::string found = lang::JoinList(shown);
         match.Errors.push_back(
             names.size() == 1
                 ? lang::Format(lang::Tr("the columns are %s; name the ones meant with%s; a file split at another "

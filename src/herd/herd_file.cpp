@@ -33,6 +33,13 @@ const char *HeaderPlace() {
 // and that one cannot show its order at all. It is also 8 rows of the longest the reader takes.
 constexpr std::size_t kMaxWaitingBytes = 8 << 20;
 
+// What became of the output, written after what went wrong: ", nothing written"; stops: ": output stops ...".
+std::string AfterFault(const std::string &written, bool stops = false) {
+    // TRANSLATORS: what became of the output after what went wrong, "'herd.csv' is not UTF-8 text, nothing written"
+    return lang::Format(stops ? lang::TrC("after what went wrong", ": %s") : lang::TrC("after what went wrong", ", %s"),
+                        written);
+}
+
 // The whole file's fault: it is not of the encoding it is read in.
 // written: what became of the output.
 template <class TReader>
@@ -149,7 +156,7 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
     while (reader.Next(header) && header.Blank) {
     }
     if (reader.Failed())
-        return readFailure(", " + std::string(lang::Tr("nothing written")));
+        return readFailure(AfterFault(lang::Tr("nothing written")));
     if (header.Count == 0 || header.Blank) {
         errors.Add(RowError(1, HeaderPlace(), lang::TrC("file", "no header line: the file is empty")));
         return nothingWritten;
@@ -158,7 +165,7 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
         errors.Add(RowError(header.Line, HeaderPlace(), header.Error));
         if (header.NotText)
             return TError{TErrorKind::Data,
-                          NotTextMessage(source.Name, reader, ", " + std::string(lang::Tr("nothing written")))};
+                          NotTextMessage(source.Name, reader, AfterFault(lang::Tr("nothing written")))};
         // UTF-16 of a header's letters has a NUL in every other byte, where the byte order puts it.
         if (!reader.Utf16Look().empty())
             return TError{TErrorKind::Data,
@@ -299,13 +306,16 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
             write(r, *breedings.Read(textOf(r), breedingColumns, forCalendar)); // read well before
         waiting.clear();
     };
-    // What became of the output when the run stops at line: ": output stops before ..." on a
-    // stream that has rows already (the first line no row was written from), else ", nothing written".
+    // What became of the output when the run stops at line: "output stops before ..." on a
+    // stream that has rows already (the first line no row was written from), else "nothing written";
+    // alone, or after what went wrong.
+    const auto stoppedAlone = [&](std::int64_t line) {
+        return streaming && counts.Written > 0 ? lang::Format(lang::Tr("output stops before line %d, no file replaced"),
+                                                              waiting.empty() ? line : waiting.front().Line)
+                                               : std::string(lang::Tr("nothing written"));
+    };
     const auto stopped = [&](std::int64_t line) {
-        return streaming && counts.Written > 0
-                   ? ": " + lang::Format(lang::Tr("output stops before line %d, no file replaced"),
-                                         waiting.empty() ? line : waiting.front().Line)
-                   : ", " + std::string(lang::Tr("nothing written"));
+        return AfterFault(stoppedAlone(line), streaming && counts.Written > 0);
     };
     const auto passingDates = [&](const TCsvRecord &r, core::TDateTime bred) {
         for (TPassing &p : passing) {
@@ -490,13 +500,14 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
                 fix += (fix.empty() ? "" : std::string(words.Joined)) + f;
         }
         const TErrorKind kind = wholeFile ? wholeFile->Kind : TErrorKind::Data;
-        return TError{
-            kind, lang::Format(lang::TrN("%d fault of the file%s: %s", "%d faults of the file%s: %s", faults.size()),
-                               faults.size(), written, what) +
-                      (fix.empty() ? "" : "; " + words.RunAgain(fix) + otherOrder)};
+        const std::string head =
+            lang::Format(lang::TrN("%d fault of the file%s: %s", "%d faults of the file%s: %s", faults.size()),
+                         faults.size(), written, what);
+        return TError{kind,
+                      fix.empty() ? head : lang::Format(lang::Tr("%s; %s"), head, words.RunAgain(fix) + otherOrder)};
     }
     if (wholeFile)
-        return TError{wholeFile->Kind, written.substr(2)};
+        return TError{wholeFile->Kind, stoppedAlone(stopLine)};
     if (notText)
         return TError{TErrorKind::Data, NotTextMessage(source.Name, reader, written)};
     if (!headerFits)

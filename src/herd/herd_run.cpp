@@ -92,7 +92,8 @@ public:
         const auto report = [this, &notes](const std::map<int, std::size_t> &rows,
                                            const std::function<std::string(std::size_t, const std::string &)> &note,
                                            const std::function<std::string(const TSpecies &)> &why) {
-            std::vector<std::pair<std::string, std::string>> reasons; // each with its species, in table order
+            // Each reason with its species, in table order.
+            std::vector<std::pair<std::string, std::vector<std::string>>> reasons;
             std::size_t count = 0;
             for (const auto &[species, n] : rows) {
                 const TSpecies &row = *species_[static_cast<std::size_t>(species)];
@@ -101,15 +102,17 @@ public:
                 auto group =
                     std::find_if(reasons.begin(), reasons.end(), [&](const auto &r) { return r.first == reason; });
                 if (group == reasons.end())
-                    group = reasons.insert(reasons.end(), {reason, ""});
-                group->second += (group->second.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(n);
+                    group = reasons.insert(reasons.end(), {reason, {}});
+                group->second.push_back(std::string(name) + " " + std::to_string(n));
                 count += n;
             }
             if (count == 0)
                 return;
             std::string each;
-            for (const auto &[reason, species] : reasons)
-                each += (each.empty() ? "" : "; ") + species + " (" + std::string(reason) + ")";
+            for (const auto &[reason, species] : reasons) {
+                const std::string group = lang::Format(lang::Tr("%s (%s)"), lang::JoinList(species), reason);
+                each = each.empty() ? group : lang::Format(lang::Tr("%s; %s"), each, group);
+            }
             notes.push_back(note(count, each));
         };
         // A built-in figure outside a farm's gestation (core::ChecksOutside), or none.

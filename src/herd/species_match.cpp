@@ -27,13 +27,10 @@ std::string QuotedText(std::string_view text) {
 }
 
 std::string List(const TSpeciesTable &table, const std::vector<int> &positions) {
-    std::string out;
-    for (const int p : positions) {
-        if (!out.empty())
-            out += ", ";
-        out += Quoted(ShownName(table[p]));
-    }
-    return out;
+    std::vector<std::string> names;
+    for (const int p : positions)
+        names.push_back(Quoted(ShownName(table[p])));
+    return lang::JoinList(names);
 }
 
 // True when word is one of the whole words of name, ignoring case (words split by blanks, commas, hyphens, periods).

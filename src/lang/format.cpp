@@ -36,4 +36,12 @@ std::string FormatArgs(std::string_view pattern, std::initializer_list<std::stri
     return text;
 }
 
+std::string JoinList(const std::vector<std::string> &items) {
+    std::string list = items.empty() ? "" : items.front();
+    for (std::size_t i = 1; i < items.size(); ++i)
+        // TRANSLATORS: the items of a list, "'Ewe', 'Doe'"; Chinese writes "%s、%s".
+        list = Format(Tr("%s, %s"), list, items[i]);
+    return list;
+}
+
 } // namespace tovanel::lang

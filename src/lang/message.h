@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovanel::lang {
 
@@ -33,6 +34,10 @@ template <std::integral T>
 requires(!std::same_as<T, char> && !std::same_as<T, bool>) std::string ArgText(T number) {
     return std::to_string(number);
 }
+
+// The items of a list shown to a reader, between them the language's separator:
+// "'Ewe', 'Doe'" in English, "'母羊'、'母山羊'" in Chinese.
+std::string JoinList(const std::vector<std::string> &items);
 
 template <typename... T>
 std::string Format(std::string_view pattern, const T &...args) {

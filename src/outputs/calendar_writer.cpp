@@ -48,7 +48,7 @@ struct TIcal {
 namespace {
 
 herd::TResult<const TIcal *> LoadIcal() {
-    return LoadRunTimeLibrary<TIcal>(TOVANEL_LIBICAL_SONAME, "libical for the calendar file",
+    return LoadRunTimeLibrary<TIcal>(TOVANEL_LIBICAL_SONAME, lang::Tr("libical for the calendar file"),
                                      [](const TRunTimeLibrary &library, TIcal &f) -> herd::TStatus {
                                          TOVANEL_ICAL_FUNCTIONS(TOVANEL_RUN_TIME_BIND)
                                          return herd::Done();

@@ -844,10 +844,10 @@ private:
 };
 
 std::string SheetList(const std::vector<std::string> &names) {
-    std::string list;
+    std::vector<std::string> quoted;
     for (const std::string &name : names)
-        list += (list.empty() ? "" : ", ") + Quoted(name);
-    return list;
+        quoted.push_back(Quoted(name));
+    return lang::JoinList(quoted);
 }
 
 // The sheet of that name, or the first.

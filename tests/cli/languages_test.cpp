@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -375,6 +378,91 @@ TEST(CliLanguages, CheckNotesInTheLanguage) {
               "--check-after DAYS задаёт его каждой строке)\n"
               "tovanel-cli: без запуска для 3 строк: Абердин-ангусская порода 1, Кошка 1, Кролик 1 (не молочная "
               "порода; строка таблицы видов с dairy yes делает её молочной)\n");
+}
+
+} // namespace
+
+namespace {
+
+// Stderr's lines after the "FILE:LINE: COLUMN: " that names where, which stays the same.
+std::vector<std::string> MessageLines(const std::string &err) {
+    static const std::regex where(R"(^.*?:[0-9]+: [^:]+: )");
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(std::regex_replace(line, where, "", std::regex_constants::format_first_only));
+    return lines;
+}
+
+// A usual mistake of each kind, told in German: a line that reads as the English one is
+// a message nobody marked for the catalogs, or one the German catalog lacks.
+TEST(CliLanguages, UsualMistakesAllInTheLanguage) {
+    struct TCase {
+        const char *name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string fonts = ""; // a fontconfig file of the sandbox, for a PDF chart
+    };
+    const std::string header = "animal,species,bred,born,bred_until\n";
+    const std::vector<std::string> pdf = {"herd", "-", "-o", "/dev/null", "--chart", "{dir}/x.pdf"};
+    const std::vector<TCase> cases = {
+        {"a date that is none", {"herd", "-"}, header + "A,Sheep,2026-13-45,,\n"},
+        {"an empty date", {"herd", "-"}, header + "A,Sheep,,,\n"},
+        {"a species the table lacks", {"herd", "-"}, header + "A,Unicorn,2026-01-10,,\n"},
+        {"an ambiguous farm word", {"herd", "-"}, header + "A,cow,2026-01-10,,\n"},
+        {"a birth before the breeding", {"herd", "-"}, header + "A,Sheep,2026-01-10,2025-12-01,\n"},
+        {"the last day before the first", {"herd", "-"}, header + "A,Sheep,2026-01-10,,2026-01-01\n"},
+        {"more fields than the header", {"herd", "-"}, header + "A,Sheep,2026-01-10,,,x,y\n"},
+        {"not UTF-8", {"herd", "-"}, header + "B\xe9a,Sheep,2026-01-10,,\n"},
+        {"no species column", {"herd", "-"}, "animal,kind,bred\nA,Sheep,2026-01-10\n"},
+        {"a bad row among good ones", {"herd", "-", "-o", "/dev/null"}, header + "A,Sheep,2026-01-10,,\nB,Sheep,x,,\n"},
+        {"a range", {"due", "cat", "2026-01-01", "--ics", "{dir}/x.ics", "--remind", "99999"}, ""},
+        {"a value missing", {"due", "cat", "2026-01-01", "--today"}, ""},
+        {"a value given twice",
+         {"due", "cat", "2026-01-01", "--ics", "{dir}/x.ics", "--remind", "1", "--remind", "2"},
+         ""},
+        {"no decimal number", {"herd", "-", "--within", "1x"}, ""},
+        {"a flag given a value", {"herd", "-", "--list=maybe"}, ""},
+        {"a date order", {"herd", "-", "--date-order", "xyz"}, ""},
+        {"a status", {"herd", "-", "--status", "foo"}, header},
+        {"a kind of event", {"herd", "-", "--events", "foo"}, header},
+        {"a column's role", {"herd", "-", "--column", "foo"}, header},
+        {"a paper", {"herd", "-", "--chart", "{dir}/x.pdf", "--paper", "a5"}, header},
+        {"a chart's name", {"herd", "-", "--chart", "{dir}/x.png"}, header},
+        {"--wall on an SVG", {"herd", "-", "--chart", "{dir}/x.svg", "--wall"}, header},
+        {"one file named twice", {"herd", "-", "-o", "{dir}/x.csv", "--ics", "{dir}/x.csv"}, header},
+        {"--events with --list", {"herd", "-", "--list", "--events", "check"}, header},
+        {"a bad date of the command line", {"due", "cat", "2026-02-30"}, ""},
+        {"a bad species table header", {"species", "--table", "{dir}/bad-header.csv"}, ""},
+        {"a bad species table row", {"species", "--table", "{dir}/bad-row.csv"}, ""},
+        {"a workbook not read", {"herd", "{dir}/herd.xls"}, ""},
+        {"a PDF chart without fonts", pdf, header + "A,Sheep,2026-01-10,,\n", "no-fonts.conf"},
+        {"a PDF chart without the fonts of a name", pdf, header + "牧場,Sheep,2026-01-10,,\n", "latin-fonts.conf"},
+        {"a sheet of no workbook", {"herd", "-", "--sheet", "Cows"}, header},
+        {"an unknown option", {"due", "cat", "2026-01-01", "--bogus"}, ""},
+        {"no command", {}, ""},
+        {"a requirement", {"due", "cat", "2026-01-01", "--remind", "3"}, ""},
+    };
+    TCliSandbox sandbox;
+    sandbox.WriteFile("bad-header.csv", "name,shortest\nBoer Goat,148\n");
+    sandbox.WriteFile("bad-row.csv", "name,shortest,longest\nBoer Goat,152,x\n");
+    std::ifstream xls(std::string(TOVANEL_WORKBOOK_FIXTURES) + "/herd.xls", std::ios::binary);
+    sandbox.WriteFile("herd.xls", std::string(std::istreambuf_iterator<char>(xls), {}));
+    const std::string fonts = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>";
+    sandbox.WriteFile("no-fonts.conf", fonts + "</fontconfig>\n");
+    sandbox.WriteFile("latin-fonts.conf", fonts + "<dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>\n");
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fontconfig = c.fonts.empty() ? "" : "FONTCONFIG_FILE={dir}/" + c.fonts;
+        const TRun english = sandbox.Run(c.args, c.input, {.Environment = {"LC_ALL=C", fontconfig}});
+        const TRun german = sandbox.Run(c.args, c.input, {.Environment = {"LC_ALL=de_DE.UTF-8", fontconfig}});
+        EXPECT_NE(english.ExitCode, 0);
+        EXPECT_EQ(german.ExitCode, english.ExitCode);
+        ASSERT_FALSE(english.Err.empty());
+        const std::vector<std::string> lines = MessageLines(english.Err);
+        for (const std::string &line : MessageLines(german.Err))
+            EXPECT_EQ(std::find(lines.begin(), lines.end(), line), lines.end()) << "in English: " << line;
+    }
 }
 
 } // namespace

@@ -41,6 +41,18 @@ TEST(Format, FillsConversionsInOrderOrByPosition) {
     EXPECT_EQ(Format("%x %s", "a"), "%x a") << "no other conversion is read";
 }
 
+TEST(JoinList, EnglishSeparator) {
+    EXPECT_EQ(JoinList({}), "");
+    EXPECT_EQ(JoinList({"'Ewe'"}), "'Ewe'");
+    EXPECT_EQ(JoinList({"'Ewe'", "", "'Sow'"}), "'Ewe', , 'Sow'") << "an empty item keeps its place";
+}
+
+// Chinese lists with its enumeration comma, "%s、%s" in its catalog.
+TEST(JoinList, TheCatalogsSeparator) {
+    UseLanguages("zh_CN", TOVANEL_LOCALE_DIR);
+    EXPECT_EQ(JoinList({"'母羊'", "'母山羊'", "'母猪'"}), "'母羊'、'母山羊'、'母猪'");
+}
+
 // The catalogs compiled from po/, read whatever locales the machine has.
 TEST(Catalogs, ReadWithoutTheLanguagesLocaleInstalled) {
     EXPECT_EQ(CatalogLanguage(), "");

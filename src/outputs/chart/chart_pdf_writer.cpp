@@ -80,7 +80,7 @@ struct TPango {
 };
 
 herd::TResult<const TPango *> LoadPango() {
-    return LoadRunTimeLibrary<TPango>(TOVANEL_PANGOCAIRO_SONAME, "Pango and cairo for the PDF chart",
+    return LoadRunTimeLibrary<TPango>(TOVANEL_PANGOCAIRO_SONAME, lang::Tr("Pango and cairo for the PDF chart"),
                                       [](const TRunTimeLibrary &library, TPango &f) -> herd::TStatus {
                                           TOVANEL_PANGO_FUNCTIONS(TOVANEL_RUN_TIME_BIND)
                                           return herd::Done();
@@ -229,11 +229,16 @@ void TPdfWriter::Close() {
 // neither is one with a name drawn as empty boxes.
 void TPdfWriter::Check(cairo_status_t status) const {
     if (status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(std::string("cannot draw the PDF chart: ") + p_.cairo_status_to_string(status));
+        // TRANSLATORS: cairo's reason, in English
+        throw std::runtime_error(
+            lang::Format(lang::Tr("cannot draw the PDF chart: %s"), p_.cairo_status_to_string(status)));
     if (!uncovered_.empty())
-        throw std::runtime_error("cannot draw the PDF chart: no font has the characters of '" + uncovered_ +
-                                 "'; install one that has them, e.g. the Debian package fonts-noto-core, or "
-                                 "fonts-noto-cjk for Chinese, Japanese and Korean");
+        // TRANSLATORS: the text the fonts cannot draw
+        throw std::runtime_error(
+            lang::Format(lang::Tr("cannot draw the PDF chart: no font has the characters of '%s'; install one that has "
+                                  "them, e.g. the Debian package fonts-noto-core, or fonts-noto-cjk for Chinese, "
+                                  "Japanese and Korean"),
+                         uncovered_));
 }
 
 void TPdfWriter::Fill(const TColour &c, double x, double y, double width, double height) {
@@ -548,7 +553,9 @@ void TPdfWriter::Finish() {
         Page(pages, i);
     p_.cairo_surface_finish(surface_);
     if (const cairo_status_t status = p_.cairo_surface_status(surface_); status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(std::string("cannot write the PDF chart: ") + p_.cairo_status_to_string(status));
+        // TRANSLATORS: cairo's reason, in English
+        throw std::runtime_error(
+            lang::Format(lang::Tr("cannot write the PDF chart: %s"), p_.cairo_status_to_string(status)));
     Close();
 }
 
@@ -565,9 +572,9 @@ herd::TResult<std::unique_ptr<herd::THerdWriter>> HerdPdfChartWriter(TSink &out,
     const TPango &p = **pango;
     if (const FcFontSet *fonts = p.FcConfigGetFonts(p.FcConfigGetCurrent(), FcSetSystem); !fonts || fonts->nfont == 0)
         return herd::TError{herd::TErrorKind::Failure,
-                            "cannot draw the PDF chart: fontconfig finds no fonts; install some, e.g. the Debian "
-                            "package fonts-dejavu-core or fonts-noto-core (and fonts-noto-cjk for Chinese, Japanese "
-                            "and Korean names)"};
+                            lang::Tr("cannot draw the PDF chart: fontconfig finds no fonts; install some, e.g. the "
+                                     "Debian package fonts-dejavu-core or fonts-noto-core (and fonts-noto-cjk for "
+                                     "Chinese, Japanese and Korean names)")};
     return std::unique_ptr<herd::THerdWriter>(
         std::make_unique<TPdfWriter>(**pango, out, std::move(title), today, settings, paper));
 }

@@ -131,7 +131,7 @@ std::string TChartRows::Tooltip(const TChartRow &r) const {
     if (r.NameBytes & kNameCut)
         title += "…";
     if (r.NameBytes)
-        title += " (" + std::string(Species(r)) + ")";
+        title = lang::Format(lang::Tr("%s (%s)"), title, Species(r));
     const std::string due = r.Latest != r.Earliest
                                 ? lang::Format(lang::Tr("%s to %s"), Date(r.Earliest), Date(r.Latest))
                                 : Date(r.Earliest);
