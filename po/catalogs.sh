@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$root" && find src -path src/app -prune -o -path src/platform -prune -o \
   \( -name '*.cpp' -o -name '*.h' \) -print | LC_ALL=C sort) >"$work/files"
 (cd "$root" && xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr --keyword=TrN:1,2 \
-  --keyword=TrC:1c,2 --add-location=file --add-comments=TRANSLATORS: --package-name=tovanel --files-from="$work/files" \
+  --keyword=TrC:1c,2 --keyword=Translatable --add-location=file --add-comments=TRANSLATORS: --package-name=tovanel --files-from="$work/files" \
   --output="$work/cpp.pot")
 # The page's: its scripts' Tr, TrN and TrC, and the texts index.html marks with data-tr
 # (the element's text, or the attribute data-tr names), written out as calls for xgettext.

@@ -25,21 +25,26 @@ struct TReproduction {
 };
 
 namespace sources {
+// The sources are prose a breeder reads in the calendar and the notes; the catalogs take
+// them from this marker, and the herd layer shows them in the run's language.
+consteval std::string_view Translatable(std::string_view text) { return text; }
+
 // Merck Veterinary Manual, "Features of the Reproductive Cycle" (table), cycle type and length (range).
-inline constexpr std::string_view kMerckCycle = "the Merck Veterinary Manual's table of reproductive cycle features";
+inline constexpr std::string_view kMerckCycle =
+    Translatable("the Merck Veterinary Manual's table of reproductive cycle features");
 // The same table in its earlier edition: goats 18 to 21 days (19); the current one gives 21 days and no range.
 inline constexpr std::string_view kMerckCycleGoat =
-    "the Merck Veterinary Manual's table of reproductive cycle features, earlier edition";
+    Translatable("the Merck Veterinary Manual's table of reproductive cycle features, earlier edition");
 // Kähn W, Fraunholz J, Kaspar B, Pyczak T: Sonographic diagnosis of early pregnancy in horses,
 // cattle, sheep, goats, swine, dogs and cats. Berl Münch Tierärztl Wochenschr 1990;103(6):206-11
 // (PubMed 2200389): reliable under field conditions from day 14 in the horse, 25 to 28 in cattle,
 // 25 transrectal or 35 transcutaneous in sheep, goats and swine, 24 to 25 in the dog and cat.
 inline constexpr std::string_view kKahnScan =
-    "the day from which ultrasound finds a pregnancy reliably in the field (Kähn et al. 1990)";
+    Translatable("the day from which ultrasound finds a pregnancy reliably in the field (Kähn et al. 1990)");
 // Why a row has no cycle to watch.
-inline constexpr std::string_view kInduced = "ovulates when mated, so has no cycle to watch";
-inline constexpr std::string_view kMonoestrous = "comes into heat only every 6 to 7 months";
-inline constexpr std::string_view kNoFigure = "no reliable figure in the reference";
+inline constexpr std::string_view kInduced = Translatable("ovulates when mated, so has no cycle to watch");
+inline constexpr std::string_view kMonoestrous = Translatable("comes into heat only every 6 to 7 months");
+inline constexpr std::string_view kNoFigure = Translatable("no reliable figure in the reference");
 } // namespace sources
 
 // In the order of kAnimalRows, one row for each. Cattle, 18 to 24 days, sheep 14 to 20, pigs and

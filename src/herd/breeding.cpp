@@ -213,6 +213,11 @@ core::TReproduction SpeciesFigures(const TSpecies &species) {
     const core::TReproduction *row = core::Reproduction(species.Like.empty() ? species.Name : species.Like);
     core::TReproduction figures =
         row ? *row : core::TReproduction{species.Name, 0, 0, lang::Tr("the species table gives no cycle"), 0, {}};
+    // The core's sources are literals, so each view ends where its text does.
+    if (row)
+        for (std::string_view *source : {&figures.CycleSource, &figures.CheckSource})
+            if (!source->empty())
+                *source = lang::Tr(source->data());
     if (species.Cycle) {
         figures.CycleShortest = static_cast<std::int16_t>(species.Cycle->Shortest);
         figures.CycleLongest = static_cast<std::int16_t>(species.Cycle->Longest);

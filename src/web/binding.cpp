@@ -772,7 +772,7 @@ EMSCRIPTEN_KEEPALIVE const char *tovanel_due(const char *species, const char *br
                                              const char *today, const char *sDate, const char *sShortDate,
                                              const char *language) {
     const TBrowserEnvironment environment = Environment(sDate, sShortDate, language);
-    const herd::TDateInput dates = herd::Dates(environment.Dates, std::nullopt, "the date");
+    const herd::TDateInput dates = herd::Dates(environment.Dates, std::nullopt, lang::Tr("the date"));
     answer = "{";
     const herd::TResult<core::TDateTime> day = herd::Today(TodayText(today), dates, environment.Clock);
     if (!day) {
