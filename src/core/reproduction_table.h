@@ -45,6 +45,7 @@ inline constexpr std::string_view kKahnScan =
 inline constexpr std::string_view kInduced = Translatable("ovulates when mated, so has no cycle to watch");
 inline constexpr std::string_view kMonoestrous = Translatable("comes into heat only every 6 to 7 months");
 inline constexpr std::string_view kNoFigure = Translatable("no reliable figure in the reference");
+inline constexpr std::string_view kAll[] = {kMerckCycle, kMerckCycleGoat, kKahnScan, kInduced, kMonoestrous, kNoFigure};
 } // namespace sources
 
 // In the order of kAnimalRows, one row for each. Cattle, 18 to 24 days, sheep 14 to 20, pigs and

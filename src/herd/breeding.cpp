@@ -6,7 +6,9 @@
 #include "herd/species_match.h"
 #include "lang/message.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 
 namespace tovanel::herd {
 
@@ -209,15 +211,34 @@ std::vector<TError> TBreedingReader::Checks(TBreeding &breeding, std::string_vie
     return refused;
 }
 
+namespace {
+
+// A source of the core's table in the run's language. gettext looks a message up anew
+// at every call, a cost on every row of a herd with checks, so each is looked up once.
+std::string_view ShownSource(std::string_view source) {
+    using core::sources::kAll;
+    static const std::array<std::string_view, std::size(kAll)> shown = [] {
+        std::array<std::string_view, std::size(kAll)> texts;
+        // The sources are literals, so each view ends where its text does.
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = lang::Tr(kAll[i].data());
+        return texts;
+    }();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (source == kAll[i])
+            return shown[i];
+    return source;
+}
+
+} // namespace
+
 core::TReproduction SpeciesFigures(const TSpecies &species) {
     const core::TReproduction *row = core::Reproduction(species.Like.empty() ? species.Name : species.Like);
     core::TReproduction figures =
         row ? *row : core::TReproduction{species.Name, 0, 0, lang::Tr("the species table gives no cycle"), 0, {}};
-    // The core's sources are literals, so each view ends where its text does.
     if (row)
         for (std::string_view *source : {&figures.CycleSource, &figures.CheckSource})
-            if (!source->empty())
-                *source = lang::Tr(source->data());
+            *source = ShownSource(*source);
     if (species.Cycle) {
         figures.CycleShortest = static_cast<std::int16_t>(species.Cycle->Shortest);
         figures.CycleLongest = static_cast<std::int16_t>(species.Cycle->Longest);
