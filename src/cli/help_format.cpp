@@ -16,13 +16,12 @@ namespace {
 // The widest name column that still leaves a description room on one line.
 constexpr std::size_t kMostNameWidth = 30;
 
-// The value's name without the validators' notes CLI11 appends ("DAYS:INT in [0 - 3650]").
+} // namespace
+
 std::string ValueName(const CLI::Option *option) {
     const std::string name = option->get_type_name();
     return name.substr(0, name.find(':'));
 }
-
-} // namespace
 
 THelpFormatter::THelpFormatter() {
     label("Usage", Tr("Usage"));

@@ -19,6 +19,9 @@ private:
     static std::string NameColumn(const CLI::Option *option, bool positional);
 };
 
+// The value's name without the validators' notes CLI11 appends: "DAYS" of "DAYS:INT in [0 - 3650]".
+std::string ValueName(const CLI::Option *option);
+
 // Uses the formatter for app and every subcommand.
 void UseHelpFormatter(CLI::App &app);
 

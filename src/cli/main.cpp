@@ -140,9 +140,8 @@ std::string ParseErrorText(const CLI::App &app, const CLI::ParseError &error) {
         const std::string name = text.substr(0, text.find(": "));
         const std::string twice = name + ": At Most 1 required but received ";
         if (const CLI::Option *option = OptionNamed(commands, name); option && text.ends_with(" missing"))
-            // TRANSLATORS: the option, then its value as the help names it: "--remind: 1 required DAYS:INT in [0 -
-            // 3650] missing"
-            return Format(Tr("%s: 1 required %s missing"), name, option->get_type_name());
+            // TRANSLATORS: the option, then its value as the help names it: "--remind: 1 required DAYS missing"
+            return Format(Tr("%s: 1 required %s missing"), name, cli::ValueName(option));
         else if (option && text.starts_with(twice))
             // TRANSLATORS: the option, then how many values it was given: "--remind: At Most 1 required but received 2"
             return Format(Tr("%s: At Most 1 required but received %s"), name, text.substr(twice.size()));
