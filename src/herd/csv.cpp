@@ -292,7 +292,10 @@ void TCsvReader::SetError(TCsvRecord &record, std::string_view message) const {
 
 inline std::string &TCsvReader::NewField(TCsvRecord &record) {
     if (record.Count == kMaxFields) {
-        SetError(record, lang::Tr("more than 1024 fields"));
+        if (record.Error.empty()) {
+            record.Error = lang::Tr("more than 1024 fields");
+            record.ErrorField = kMaxFields + 1; // the field that has no room, as a workbook's cell is named
+        }
         return record.Copies[record.Count - 1];
     }
     if (record.Copies.size() == record.Count)

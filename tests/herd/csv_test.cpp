@@ -87,7 +87,7 @@ TEST(CsvReader, Rows) {
         {"overlong UTF-8", "a,\xC0\xAF\nd\n", {{1, {}, "not UTF-8 text", 2}, {2, {"d"}}}},
         {"surrogate", "\xED\xA0\x80\n", {{1, {}, "not UTF-8 text", 1}}},
         {"cut UTF-8", "a\xE2\x82\n", {{1, {}, "not UTF-8 text", 1}}},
-        {"too many fields", std::string(1100, ',') + "\nd\n", {{1, {}, "more than 1024 fields", 1024}, {2, {"d"}}}},
+        {"too many fields", std::string(1100, ',') + "\nd\n", {{1, {}, "more than 1024 fields", 1025}, {2, {"d"}}}},
         {"too long",
          std::string(TCsvReader::kMaxRecordBytes + 1, 'x') + "\nd\n",
          {{1, {}, "row longer than 1 MiB", 1}, {2, {"d"}}}},
