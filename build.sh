@@ -40,7 +40,7 @@ TEST_PACKAGES=(
   at-spi2-core dbus-daemon python3-pyatspi faketime
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   python3 chromium "${WEB_PACKAGES[@]}"
-  poppler-utils fonts-noto-core fonts-noto-cjk
+  poppler-utils fonts-noto-core fonts-noto-cjk libc-l10n
 )
 # The calendar check runs ical.js on the machine's Node.js; Debian's only where there is none.
 command -v node >/dev/null || { TEST_PACKAGES+=(nodejs npm); WEB_PACKAGES+=(nodejs npm); }

@@ -272,8 +272,8 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t k = i + 1; k < std::size(outputs); ++k)
             if (outputs[i].target && outputs[k].target && outputs[i].target->SameAs(*outputs[k].target))
-                // TRANSLATORS: two of the options -o, --ics and --chart
                 return UsageError(
+                    // TRANSLATORS: two of the options -o, --ics and --chart
                     lang::Format(lang::Tr("%s and %s name the same file"), outputs[i].option, outputs[k].option));
     herd::THerdOptions runOptions = options.Run;
     runOptions.ForCalendar = options.Ics.has_value();
@@ -304,8 +304,8 @@ TStatus Herd(const THerdOptions &options, const TEnvironment &environment) {
             return isPdf.Errors();
         pdf = *isPdf;
         if (!pdf && (options.Paper || options.Wall))
-            // TRANSLATORS: --paper or --wall
             return UsageError(
+                // TRANSLATORS: --paper or --wall
                 lang::Format(lang::Tr("%s is for a PDF chart, --chart OUT.pdf"), options.Paper ? "--paper" : "--wall"));
         if (options.Paper) {
             const TResult<TPaper> named = PaperNamed(*options.Paper);

@@ -47,6 +47,9 @@ void UseLanguages(const std::string &languages, const std::string &directory) {
     std::setlocale(LC_MESSAGES, languages.empty() ? "C" : "C.UTF-8");
     ::bindtextdomain("tovanel", directory.c_str());
     ::bind_textdomain_codeset("tovanel", "UTF-8");
+    // The system's own texts in our messages (strerror's) follow LANGUAGE too; without
+    // the language's locale they would come in ASCII: "Net takogo fajla" for "Нет такого файла".
+    ::bind_textdomain_codeset("libc", "UTF-8");
 }
 
 std::string_view CatalogLanguage() {

@@ -358,6 +358,16 @@ TEST(CliLanguages, IsoDatesWithoutALocaleOfTheLanguage) {
     EXPECT_EQ(english.Out.substr(0, 25), "Cat: due 05/02/2026 to 05");
 }
 
+// The system's reason inside a message, in the language and in UTF-8 when the language's
+// locale is missing (LOCPATH hides those installed).
+TEST(CliLanguages, SystemTextWithoutALocaleOfTheLanguage) {
+    TCliSandbox sandbox;
+    const TRun missing =
+        sandbox.Run({"herd", "{dir}/missing.csv"}, "", {.Environment = {"LC_ALL=ru_RU.UTF-8", "LOCPATH={dir}/none"}});
+    EXPECT_EQ(missing.Err, "tovanel-cli: не удаётся открыть '" + (sandbox.Dir() / "missing.csv").string() +
+                               "': Нет такого файла или каталога\n");
+}
+
 } // namespace
 
 namespace {
