@@ -309,7 +309,7 @@ TEST(CliLanguages, RefusalsInEachCatalogsLanguage) {
          "是 Excel 97-2003 工作簿 (.xls) 或其他 OLE 文件，无法读取，未写入任何内容；请在电子表格程序中另存为 "
          ".xlsx、.ods 或 CSV (UTF-8)\n",
          "tovanel-cli: 多余的参数：extra x\n",
-         "不是 UTF-8 文本, 未写入任何内容；请在电子表格程序中另存为“CSV UTF-8”，或指定其编码，例如 --encoding cp1252"
+         "不是 UTF-8 文本，未写入任何内容；请在电子表格程序中另存为“CSV UTF-8”，或指定其编码，例如 --encoding cp1252"
          "（Windows 上 Excel 的“CSV”）或 --encoding latin1\n"},
     };
     TCliSandbox sandbox;
