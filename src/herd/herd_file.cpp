@@ -21,12 +21,6 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// Where a message about the header line is, in place of a column's name.
-const char *HeaderPlace() {
-    // TRANSLATORS: the header line, where a message names its column: "herd.csv:1: header: ...".
-    return lang::TrC("place of a message", "header");
-}
-
 // The rows that wait for a date that shows the order. A herd's row takes some 300 bytes
 // waiting, so this is some 25 000 rows; a file in either order shows it within a few dozen
 // (19 days of 31 read only one way), so only a file whose days never pass 12 comes near it,

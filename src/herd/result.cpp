@@ -16,6 +16,11 @@ void Report(std::FILE *stream, const TError &error) {
     std::fputs(line.c_str(), stream);
 }
 
+const char *HeaderPlace() {
+    // TRANSLATORS: the header line, where a message names its column: "herd.csv:1: header: ...".
+    return lang::TrC("place of a message", "header");
+}
+
 TError RowError(std::int64_t line, std::string_view column, std::string message) {
     TError error(TErrorKind::Data, std::move(message), std::string(column));
     error.Line = line;

@@ -43,12 +43,6 @@ std::optional<TColumn> ColumnNamed(std::string_view text) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// Where a message about the header line is, in place of a column's name.
-const char *HeaderPlace() {
-    // TRANSLATORS: the header line, where a message names its column: "species.csv:1: header: ...".
-    return lang::TrC("place of a message", "header");
-}
-
 // A row as a message names it: "the built-in 'Sheep'", "'Boer Goat' of farm.csv:2".
 std::string Named(const TSpecies &row) {
     if (row.Source.empty())
