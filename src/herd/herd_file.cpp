@@ -356,9 +356,8 @@ ReadRecords(TReader &reader, const std::string &fitting, const std::function<TEr
             notText = notText || record.NotText;
             bad = true;
         } else if (record.Count != names.size()) {
-            // TRANSLATORS: a row of the file, where a message names its column: "herd.csv:4: row: ...".
             errors.Add(RowError(
-                record.Line, lang::TrC("place of a message", "row"),
+                record.Line, RowPlace(),
                 lang::Format(lang::TrN("%d field, the header has %d", "%d fields, the header has %d", record.Count),
                              record.Count, names.size())));
             bad = true;

@@ -21,6 +21,11 @@ const char *HeaderPlace() {
     return lang::TrC("place of a message", "header");
 }
 
+const char *RowPlace() {
+    // TRANSLATORS: a row of the file, where a message names its column: "herd.csv:4: row: ...".
+    return lang::TrC("place of a message", "row");
+}
+
 TError RowError(std::int64_t line, std::string_view column, std::string message) {
     TError error(TErrorKind::Data, std::move(message), std::string(column));
     error.Line = line;

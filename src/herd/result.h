@@ -56,9 +56,10 @@ void Report(std::FILE *stream, const TError &error);
 // A Data error of a file's row. Example: RowError(4, "bred", "empty").Line == 4.
 TError RowError(std::int64_t line, std::string_view column, std::string message);
 
-// Where a message about a file's header line is, in place of a column's name: "header",
-// in the run's language ("herd.csv:1: header: ...").
+// Where a message about a file's header line, or a row as a whole, is, in place of a
+// column's name: "header" and "row" in the run's language ("herd.csv:1: header: ...").
 const char *HeaderPlace();
+const char *RowPlace();
 
 // Reports the errors of a file's rows as FILE:LINE: column: message on a stream, the first 20 of them.
 class TErrorReport {

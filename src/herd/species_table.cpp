@@ -178,8 +178,7 @@ std::optional<std::size_t> ReadRows(const std::string &name, TCsvReader &reader,
                     : lang::Format(lang::Tr("field %d"), record.ErrorField),
                 record.Error);
         } else if (record.Count != columns.size()) {
-            // TRANSLATORS: a row of the file, where a message names its column: "species.csv:4: row: ...".
-            bad(lang::TrC("place of a message", "row"),
+            bad(RowPlace(),
                 lang::Format(lang::TrN("%d field, the header has %d", "%d fields, the header has %d", record.Count),
                              record.Count, columns.size()));
         } else {
