@@ -87,13 +87,9 @@ box_behind() {
 }
 stop_copy() { kill "$copy" 2>/dev/null; wait "$copy" 2>/dev/null || true; }
 
-# Each sequence: its steps, then its checks; a failing check ends it with 1.
-# The about box opened by the double click and active at minimising comes
-# back active, the main window unchanged; a click into the main window then
-# resets it, as the about box had the focus.
-sequence_open_minimise_restore() {
-    open_box || return 1
-    pause
+# Minimised and restored back to the about box with the dates untouched; a click into the
+# main window then resets them.
+minimise_restore_click_main() {
     minimise
     restore
     settle
@@ -102,18 +98,22 @@ sequence_open_minimise_restore() {
     settle
     [ "$(active)" = "$main" ] && dates_shot clicked && ! same_dates clicked
 }
+
+# Each sequence: its steps, then its checks; a failing check ends it with 1.
+# The about box opened by the double click and active at minimising comes
+# back active, the main window unchanged; a click into the main window then
+# resets it, as the about box had the focus.
+sequence_open_minimise_restore() {
+    open_box || return 1
+    pause
+    minimise_restore_click_main
+}
 # The same with the about box open behind and clicked into.
 sequence_click_box_minimise_restore() {
     box_behind
     click_into_box
     pause
-    minimise
-    restore
-    settle
-    [ "$(active)" = "$box" ] && dates_shot after && same_dates after || return 1
-    click_into_main
-    settle
-    [ "$(active)" = "$main" ] && dates_shot clicked && ! same_dates clicked
+    minimise_restore_click_main
 }
 # Tab typed into the program as it is restored to the about box goes to the about box.
 sequence_restore_then_tab() {
